@@ -1,0 +1,33 @@
+# The two set-up commands are `make run` and `make test`; both install what is missing first.
+JOBS ?= $(shell nproc)
+CMAKE_GEN := -G Ninja
+
+.PHONY: setup run test bench fuzz format clean
+
+setup:
+	@scripts/setup
+
+build/release/build.ninja: | setup
+	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMOOBLE_TESTS=OFF
+
+run: setup build/release/build.ninja
+	cmake --build build/release -j $(JOBS) --target mooble
+	build/release/app/mooble --headless $(ARGS)
+
+test: setup
+	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+	  -DMOOBLE_SANITIZE=ON -DMOOBLE_WERROR=ON
+	cmake --build build/test -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir build/test -j $(JOBS) --output-on-failure --timeout 300
+
+bench: setup
+	cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMOOBLE_TESTS=OFF -DMOOBLE_BENCH=ON
+	cmake --build build/bench -j $(JOBS)
+	@for b in build/bench/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2 || exit 1; done
+
+format:
+	git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build

@@ -1,0 +1,63 @@
+# Shared flags and the two helpers every folder uses: one static library per folder, one test
+# executable beside it.
+
+add_library(mooble_flags INTERFACE)
+target_compile_options(mooble_flags INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(MOOBLE_WERROR)
+  target_compile_options(mooble_flags INTERFACE -Werror)
+endif()
+if(MOOBLE_SANITIZE)
+  target_compile_options(mooble_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                -fno-sanitize-recover=undefined)
+  target_link_options(mooble_flags INTERFACE -fsanitize=address,undefined)
+endif()
+find_package(Threads REQUIRED)
+target_link_libraries(mooble_flags INTERFACE Threads::Threads)
+
+# mooble_library(<target> [DEPS <targets or libraries>...])
+# Sources are src/**/*.cpp, public headers include/. A folder without sources becomes an
+# interface library.
+function(mooble_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp")
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include"
+                                         PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/src")
+    target_link_libraries(${target} PUBLIC mooble_flags ${ARG_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE "${CMAKE_CURRENT_SOURCE_DIR}/include")
+    target_link_libraries(${target} INTERFACE mooble_flags ${ARG_DEPS})
+  endif()
+endfunction()
+
+# mooble_tests(<library target> [DEPS ...]): tests/**/*.cpp into <target>_tests, each GoogleTest
+# case registered with CTest so that ctest runs them in parallel.
+function(mooble_tests target)
+  if(NOT MOOBLE_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${target}_tests ${sources})
+  target_include_directories(${target}_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
+  target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${target}_tests
+    WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "MOOBLE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# mooble_benchmark(<name> <sources...> DEPS ...)
+function(mooble_benchmark name)
+  if(NOT MOOBLE_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+endfunction()
