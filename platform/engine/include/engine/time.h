@@ -16,7 +16,7 @@ double UnscaledTimeAsDouble();
 double RealtimeSinceStartup();  // from the clock, also while no frames run
 std::int64_t FrameCount();
 float TimeScale();
-void SetTimeScale(float scale);  // negative scales are refused
+void SetTimeScale(float scale);  // throws System::ArgumentOutOfRangeException when negative
 int TargetFrameRate();
 void SetTargetFrameRate(int fps);  // <= 0 means the default of 60
 bool InFixedTimeStep();
