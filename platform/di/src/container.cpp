@@ -40,9 +40,13 @@ BuildScope::BuildScope(const std::type_info& type, const void* statement) {
     g_building.push_back({&type, statement});
 }
 
-BuildScope::~BuildScope() { g_building.pop_back(); }
+BuildScope::~BuildScope() {
+    g_building.pop_back();
+}
 
-std::string BuildChain() { return g_building.empty() ? std::string() : " while building " + Chain(g_building, nullptr); }
+std::string BuildChain() {
+    return g_building.empty() ? std::string() : " while building " + Chain(g_building, nullptr);
+}
 
 }  // namespace Detail
 
@@ -72,11 +76,15 @@ void RunHook(Hook&& hook) {
 
 }  // namespace
 
-std::shared_ptr<Container> Container::Create() { return std::make_shared<Container>(Passkey{}, nullptr); }
+std::shared_ptr<Container> Container::Create() {
+    return std::make_shared<Container>(Passkey{}, nullptr);
+}
 
 Container::Container(Passkey, std::shared_ptr<Container> parent) : _parent(std::move(parent)) {}
 
-Container::~Container() { Dispose(); }
+Container::~Container() {
+    Dispose();
+}
 
 std::shared_ptr<Container> Container::CreateSubContainer() {
     CheckUsable();
@@ -115,7 +123,8 @@ std::shared_ptr<void> Container::ResolveKey(TypeKey key, std::string_view id, bo
             if (binding->statement->id != id) continue;
             if (found)
                 throw ResolveException("Found multiple bindings for " + KeyText(key, id) +
-                                       "; Resolve needs exactly one (ResolveAll gives all)" + Detail::BuildChain());
+                                       "; Resolve needs exactly one (ResolveAll gives all)" +
+                                       Detail::BuildChain());
             found = binding;
         }
         if (found) return Get(*found);
@@ -140,7 +149,8 @@ std::vector<std::shared_ptr<void>> Container::ResolveAllKey(TypeKey key, std::st
 }
 
 bool Container::HasKey(TypeKey key, std::string_view id, bool localOnly) const {
-    for (const Container* container = this; container; container = localOnly ? nullptr : container->_parent.get()) {
+    for (const Container* container = this; container;
+         container = localOnly ? nullptr : container->_parent.get()) {
         auto entry = container->_bindings.find(key.tag);
         if (entry == container->_bindings.end()) continue;
         for (const Detail::Binding* binding : entry->second)
@@ -289,7 +299,8 @@ SignalBus& Container::LocalSignalBus() {
     if (!HasLocalBinding<SignalBus>()) {
         if (!HasBinding<SignalBus>())
             throw DiException(
-                "No Di::SignalBus is bound: install Di::SignalBusInstaller in the project context before declaring "
+                "No Di::SignalBus is bound: install Di::SignalBusInstaller in the project context before "
+                "declaring "
                 "signals");
         SignalBusInstaller::Install(*this);
     }

@@ -7,7 +7,9 @@ namespace Di {
 Context::Context(std::string name, std::shared_ptr<Di::Container> parent)
     : _name(std::move(name)), _container(parent ? parent->CreateSubContainer() : Di::Container::Create()) {}
 
-Context::~Context() { Dispose(); }
+Context::~Context() {
+    Dispose();
+}
 
 Context& Context::AddInstaller(std::shared_ptr<Installer> installer) {
     if (!installer) throw System::ArgumentNullException("Context '" + _name + "': null installer");

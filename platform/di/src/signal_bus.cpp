@@ -9,7 +9,9 @@ namespace Di {
 
 SignalBus::SignalBus(std::shared_ptr<SignalBus> parent) : _parent(std::move(parent)) {}
 
-SignalBus::~SignalBus() { LateDispose(); }
+SignalBus::~SignalBus() {
+    LateDispose();
+}
 
 const std::shared_ptr<SignalBus::DeclarationBase>* SignalBus::Find(TypeKey key) const {
     for (const SignalBus* bus = this; bus; bus = bus->_parent.get()) {
@@ -22,8 +24,9 @@ const std::shared_ptr<SignalBus::DeclarationBase>* SignalBus::Find(TypeKey key) 
 void SignalBus::Remember(const std::shared_ptr<DeclarationBase>& declaration) {
     for (const auto& [tag, mine] : _declarations)
         if (mine == declaration) return;
-    bool known = std::any_of(_foreign.begin(), _foreign.end(),
-                             [&](const std::weak_ptr<DeclarationBase>& d) { return d.lock() == declaration; });
+    bool known = std::any_of(_foreign.begin(), _foreign.end(), [&](const std::weak_ptr<DeclarationBase>& d) {
+        return d.lock() == declaration;
+    });
     if (!known) _foreign.push_back(declaration);
 }
 
@@ -39,9 +42,10 @@ void SignalBus::ThrowUndeclared(std::string_view action, const std::string& name
 }
 
 void SignalBus::WarnNoSubscribers(const SignalDeclaration& declaration) {
-    Engine::Debug::LogWarning("Fired signal '" + declaration.Name() +
-                              "' but nothing is subscribed to it; declare it with OptionalSubscriber() when that is "
-                              "expected");
+    Engine::Debug::LogWarning(
+        "Fired signal '" + declaration.Name() +
+        "' but nothing is subscribed to it; declare it with OptionalSubscriber() when that is "
+        "expected");
 }
 
 void SignalBusInstaller::Install(Container& container) {

@@ -18,7 +18,8 @@ public:
     void Add(std::shared_ptr<I> item, const char* what) {
         if (!item) throw System::ArgumentNullException(std::string("TickManager: null ") + what);
         if (std::find(_items.begin(), _items.end(), item) != _items.end())
-            throw System::InvalidOperationException(std::string("TickManager: the ") + what + " was already added");
+            throw System::InvalidOperationException(std::string("TickManager: the ") + what +
+                                                    " was already added");
         _items.push_back(std::move(item));
     }
 
@@ -53,7 +54,8 @@ public:
     }
 
     std::size_t Count() const {
-        return static_cast<std::size_t>(std::count_if(_items.begin(), _items.end(), [](const auto& i) { return i != nullptr; }));
+        return static_cast<std::size_t>(
+            std::count_if(_items.begin(), _items.end(), [](const auto& i) { return i != nullptr; }));
     }
 
     void Clear() {
@@ -103,7 +105,9 @@ TickManager::TickManager(Engine::PlayerLoop& loop) : _lists(std::make_shared<Lis
     add(Engine::LoopPhase::FixedUpdate, [](Lists& l) { l.fixed.Run(); });
 }
 
-TickManager::~TickManager() { Dispose(); }
+TickManager::~TickManager() {
+    Dispose();
+}
 
 void TickManager::Dispose() {
     if (!_lists->loop) return;
@@ -125,12 +129,16 @@ void TickManager::Add(std::shared_ptr<ITickable> tickable) {
     CheckUsable();
     _lists->update.Add(std::move(tickable), "tickable");
 }
-bool TickManager::Remove(const std::shared_ptr<ITickable>& tickable) { return _lists->update.Remove(tickable); }
+bool TickManager::Remove(const std::shared_ptr<ITickable>& tickable) {
+    return _lists->update.Remove(tickable);
+}
 void TickManager::AddLate(std::shared_ptr<ILateTickable> tickable) {
     CheckUsable();
     _lists->late.Add(std::move(tickable), "late tickable");
 }
-bool TickManager::RemoveLate(const std::shared_ptr<ILateTickable>& tickable) { return _lists->late.Remove(tickable); }
+bool TickManager::RemoveLate(const std::shared_ptr<ILateTickable>& tickable) {
+    return _lists->late.Remove(tickable);
+}
 void TickManager::AddFixed(std::shared_ptr<IFixedTickable> tickable) {
     CheckUsable();
     _lists->fixed.Add(std::move(tickable), "fixed tickable");

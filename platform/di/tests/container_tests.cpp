@@ -38,6 +38,7 @@ struct Navigator {
 class ContainerTest : public ::testing::Test {
 protected:
     void SetUp() override { Foo::created = 0; }
+    void TearDown() override { root->Dispose(); }  // also breaks cycles through injected containers
     std::shared_ptr<Container> root = Container::Create();
 };
 
@@ -78,14 +79,18 @@ TEST_F(ContainerTest, EachBindingKindResolvesAsDeclared) {
         {"FromInstance", [&](Container& c) { c.Bind<IFoo>().FromInstance(given); }, true, 0},
         {"FromMethod AsSingle",
          [&](Container& c) {
-             c.Bind<IFoo>().FromMethod([&] {
-                 ++made;
-                 return std::make_shared<OtherFoo>();
-             }).AsSingle();
+             c.Bind<IFoo>()
+                 .FromMethod([&] {
+                     ++made;
+                     return std::make_shared<OtherFoo>();
+                 })
+                 .AsSingle();
          },
          true, 0},
         {"FromMethod with container",
-         [&](Container& c) { c.Bind<IFoo>().FromMethod([](Container& owner) { return owner.Instantiate<Foo>(); }); },
+         [&](Container& c) {
+             c.Bind<IFoo>().FromMethod([](Container& owner) { return owner.Instantiate<Foo>(); });
+         },
          false, 2},
     };
     for (const auto& c : cases) {
@@ -152,7 +157,9 @@ TEST_F(ContainerTest, SameKeyTwiceInOneContainerIsAmbiguousForResolveOnly) {
         root->Resolve<IFoo>();
         FAIL() << "no exception";
     } catch (const Di::ResolveException& e) {
-        EXPECT_NE(std::string(e.what()).find("multiple bindings for '(anonymous namespace)::IFoo'"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("multiple bindings for '(anonymous namespace)::IFoo'"),
+                  std::string::npos)
+            << e.what();
     }
     auto all = root->ResolveAll<IFoo>();
     ASSERT_EQ(all.size(), 2u);
@@ -173,8 +180,9 @@ struct IDebugHook {
 struct Bootstrap {
     using Inject = Di::Args<IFoo, Di::Id<Navigator, "RootScreensNavigator">, Di::Optional<IDebugHook>,
                             Di::Optional<Di::Id<Navigator, "Missing">>, Container>;
-    Bootstrap(std::shared_ptr<IFoo> foo, std::shared_ptr<Navigator> navigator, std::shared_ptr<IDebugHook> hook,
-              std::shared_ptr<Navigator> missing, std::shared_ptr<Container> container)
+    Bootstrap(std::shared_ptr<IFoo> foo, std::shared_ptr<Navigator> navigator,
+              std::shared_ptr<IDebugHook> hook, std::shared_ptr<Navigator> missing,
+              std::shared_ptr<Container> container)
         : foo(std::move(foo)),
           navigator(std::move(navigator)),
           hook(std::move(hook)),
@@ -201,7 +209,6 @@ TEST_F(ContainerTest, ConstructorInjectionFillsIdsOptionalsAndTheOwningContainer
     EXPECT_EQ(bootstrap->hook, nullptr);
     EXPECT_EQ(bootstrap->missing, nullptr);
     EXPECT_EQ(bootstrap->container, root);
-    bootstrap->container.reset();  // no cycle left for the leak checker
 }
 
 // Field injection for objects the container does not construct.
@@ -238,9 +245,12 @@ struct GameTask {
 
 struct PlayTaskCommand {
     using Inject = Di::Args<IFoo, GameTask, Di::Optional<std::function<void()>>, Di::Optional<Navigator>>;
-    PlayTaskCommand(std::shared_ptr<IFoo> foo, std::shared_ptr<GameTask> task, std::shared_ptr<std::function<void()>> done,
-                    std::shared_ptr<Navigator> navigator)
-        : foo(std::move(foo)), task(std::move(task)), done(std::move(done)), navigator(std::move(navigator)) {}
+    PlayTaskCommand(std::shared_ptr<IFoo> foo, std::shared_ptr<GameTask> task,
+                    std::shared_ptr<std::function<void()>> done, std::shared_ptr<Navigator> navigator)
+        : foo(std::move(foo)),
+          task(std::move(task)),
+          done(std::move(done)),
+          navigator(std::move(navigator)) {}
     std::shared_ptr<IFoo> foo;
     std::shared_ptr<GameTask> task;
     std::shared_ptr<std::function<void()>> done;
@@ -265,7 +275,8 @@ TEST_F(ContainerTest, InstantiateTakesExtraArgumentsBeforeBindings) {
     cases.push_back({"bindings only", {}, "Foo", 1, false, nullptr});
     cases.push_back({"shared_ptr extra", {task}, "Foo", 42, false, nullptr});
     cases.push_back({"value extra", {GameTask{5}, std::function<void()>([] {})}, "Foo", 5, true, nullptr});
-    cases.push_back({"extra as interface", {Di::ExtraArg::Of<IFoo>(otherFoo)}, "OtherFoo", 1, false, nullptr});
+    cases.push_back(
+        {"extra as interface", {Di::ExtraArg::Of<IFoo>(otherFoo)}, "OtherFoo", 1, false, nullptr});
     cases.push_back({"extra fills an optional", {Navigator{"given"}}, "Foo", 1, false, "given"});
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,9 +329,10 @@ TEST_F(ContainerTest, MissingBindingNamesTheKeyAndTheChain) {
         root->Resolve<Outer>();
         FAIL() << "no exception";
     } catch (const Di::ResolveException& e) {
-        EXPECT_STREQ(e.what(),
-                     "Unable to resolve '(anonymous namespace)::Navigator' with id \"RootAlertsNavigator\" while "
-                     "building (anonymous namespace)::Outer -> (anonymous namespace)::NeedsNavigator");
+        EXPECT_STREQ(
+            e.what(),
+            "Unable to resolve '(anonymous namespace)::Navigator' with id \"RootAlertsNavigator\" while "
+            "building (anonymous namespace)::Outer -> (anonymous namespace)::NeedsNavigator");
     }
     // Nothing half-built stays behind: a later binding makes it work.
     root->Bind<Navigator>().WithId("RootAlertsNavigator").FromValue(Navigator{});

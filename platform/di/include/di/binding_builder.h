@@ -68,7 +68,8 @@ public:
     // Creates U with its injection.
     template <class U>
     BindingBuilder<U, Contracts...> To() {
-        static_assert((std::is_convertible_v<U*, Contracts*> && ...), "To<U>: U must derive from every bound type");
+        static_assert((std::is_convertible_v<U*, Contracts*> && ...),
+                      "To<U>: U must derive from every bound type");
         static_assert(Detail::CanConstruct<U>(),
                       "To<U>: the container cannot construct U (abstract, no default constructor, or its "
                       "Inject list does not match a constructor)");
@@ -115,20 +116,22 @@ public:
         static_assert((std::is_convertible_v<U*, Contracts*> && ...),
                       "FromMethod: the result must derive from every bound type");
         BindingBuilder<U, Contracts...> next(*_container, *_statement);
-        next.template SetCreator<U>([method = std::move(method)](Container& owner) mutable -> std::shared_ptr<void> {
+        auto create = [method = std::move(method)](Container& owner) mutable -> std::shared_ptr<void> {
             if constexpr (std::invocable<F&, Container&>) {
                 return std::shared_ptr<U>(method(owner));
             } else {
                 return std::shared_ptr<U>(method());
             }
-        });
+        };
+        next.template SetCreator<U>(std::move(create));
         return next;
     }
 
     // TFactory is built by the container each time and its Create() gives the object.
     template <class TFactory>
     auto FromFactory() {
-        return FromMethod([](Container& owner) { return Detail::Construct<TFactory>(owner, nullptr)->Create(); });
+        return FromMethod(
+            [](Container& owner) { return Detail::Construct<TFactory>(owner, nullptr)->Create(); });
     }
 
     BindingBuilder& AsSingle() {
@@ -138,7 +141,8 @@ public:
 
     BindingBuilder& AsTransient() {
         if (_statement->scope == Detail::Scope::Instance)
-            throw DiException("An instance binding of '" + TypeName<FirstContract>() + "' cannot be transient");
+            throw DiException("An instance binding of '" + TypeName<FirstContract>() +
+                              "' cannot be transient");
         _statement->scope = Detail::Scope::Transient;
         return *this;
     }
@@ -161,7 +165,8 @@ public:
     // The builder's own steps; public so that builders of other concrete types can call them.
     template <class U>
     void SetNew() {
-        SetCreator<U>([](Container& owner) -> std::shared_ptr<void> { return Detail::Construct<U>(owner, nullptr); });
+        SetCreator<U>(
+            [](Container& owner) -> std::shared_ptr<void> { return Detail::Construct<U>(owner, nullptr); });
     }
 
     template <class U, class Create>

@@ -10,7 +10,8 @@
 // Statements (see binding_builder.h):
 //   Bind<IFoo>().To<Foo>().AsSingle()          one Foo for IFoo
 //   Bind<IFoo, IBar>().To<Foo>().AsSingle()    one Foo shared by IFoo and IBar
-//   BindInterfacesTo<Foo>()                    IFoo, IBar… from `using Interfaces = Di::Interfaces<…>` in Foo
+//   BindInterfacesTo<Foo>()                    the interfaces Foo lists in
+//                                              `using Interfaces = Di::Interfaces<IFoo, IBar>;`
 //   BindInterfacesAndSelfTo<Foo>()             the same plus Foo itself
 //   Bind<Foo>() / BindInstance(foo)            Foo itself, built or given
 // A single object belongs to its statement: two statements of the same class make two objects.
@@ -102,7 +103,8 @@ public:
     // Runs an installer's bindings on this container now.
     template <class TInstaller, class... A>
     void Install(A&&... args) {
-        static_assert(std::is_base_of_v<Installer, TInstaller>, "Install<T>: T must derive from Di::Installer");
+        static_assert(std::is_base_of_v<Installer, TInstaller>,
+                      "Install<T>: T must derive from Di::Installer");
         TInstaller installer(std::forward<A>(args)...);
         installer.InstallBindings(*this);
     }
@@ -136,7 +138,8 @@ public:
     template <class T>
     std::vector<std::shared_ptr<T>> ResolveAll(std::string_view id = {}) {
         std::vector<std::shared_ptr<T>> all;
-        for (auto& object : ResolveAllKey(TypeKey::Of<T>(), id)) all.push_back(std::static_pointer_cast<T>(object));
+        for (auto& object : ResolveAllKey(TypeKey::Of<T>(), id))
+            all.push_back(std::static_pointer_cast<T>(std::move(object)));
         return all;
     }
     template <class T>
@@ -194,6 +197,11 @@ public:
 private:
     template <class Concrete, class... Contracts>
     BindingBuilder<Concrete, Contracts...> MakeBuilder() {
+        if constexpr (!std::is_void_v<Concrete>) {
+            static_assert(!Detail::HasInjectArgs<Concrete> || std::is_abstract_v<Concrete> ||
+                              Detail::CanConstruct<Concrete>(),
+                          "Bind: the Inject list of this type does not match one of its constructors");
+        }
         auto& statement = AddStatement({TypeKey::Of<Contracts>()...});
         BindingBuilder<Concrete, Contracts...> builder(*this, statement);
         if constexpr (!std::is_void_v<Concrete>) {
@@ -204,7 +212,8 @@ private:
 
     template <class T, bool Self, class... Is>
     auto BindListed(Interfaces<Is...>) {
-        static_assert((std::is_base_of_v<Is, T> && ...), "Interfaces: T must derive from each listed interface");
+        static_assert((std::is_base_of_v<Is, T> && ...),
+                      "Interfaces: T must derive from each listed interface");
         if constexpr (Self) {
             return MakeBuilder<T, Is..., T>();
         } else {

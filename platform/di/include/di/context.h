@@ -41,7 +41,8 @@ public:
 
     template <class TInstaller, class... A>
     Context& AddInstaller(A&&... args) {
-        static_assert(std::is_base_of_v<Installer, TInstaller>, "AddInstaller<T>: T must derive from Di::Installer");
+        static_assert(std::is_base_of_v<Installer, TInstaller>,
+                      "AddInstaller<T>: T must derive from Di::Installer");
         return AddInstaller(std::make_shared<TInstaller>(std::forward<A>(args)...));
     }
     Context& AddInstaller(std::shared_ptr<Installer> installer);

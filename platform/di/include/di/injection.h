@@ -67,7 +67,8 @@ public:
     template <class T>
         requires(!std::is_same_v<std::decay_t<T>, ExtraArg> && !std::is_pointer_v<std::decay_t<T>>)
     ExtraArg(T&& value)
-        : _type(TypeKey::Of<std::decay_t<T>>()), _value(std::make_shared<std::decay_t<T>>(std::forward<T>(value))) {}
+        : _type(TypeKey::Of<std::decay_t<T>>()),
+          _value(std::make_shared<std::decay_t<T>>(std::forward<T>(value))) {}
 
     template <class As, class T>
         requires std::is_convertible_v<T*, As*>

@@ -3,7 +3,7 @@
 //
 //     Di::SignalBusInstaller::Install(container);                 // once, in the project context
 //     container.DeclareSignal<AppStateChangeSignal>().OptionalSubscriber();
-//     bus.Subscribe<AppStateChangeSignal>(this, &Saver::OnFocus);  // void OnFocus(const AppStateChangeSignal&)
+//     bus.Subscribe<AppStateChangeSignal>(this, &Saver::OnFocus);  // OnFocus(const AppStateChangeSignal&)
 //     bus.Subscribe<AppBootstrappedSignal>(this, &Splash::Close);  // void Close(), without the payload
 //     bus.Fire(AppStateChangeSignal{false});
 //     bus.Unsubscribe<AppStateChangeSignal>(this, &Saver::OnFocus);
@@ -141,7 +141,8 @@ public:
     bool TryUnsubscribe(const Engine::Delegate<void(const T&)>& handler) {
         auto* declaration = FindTyped<T>();
         return declaration && handler &&
-               declaration->RemoveLast([&](const auto& s) { return s.withPayload && s.withPayload == handler; });
+               declaration->RemoveLast(
+                   [&](const auto& s) { return s.withPayload && s.withPayload == handler; });
     }
     template <class T>
     bool TryUnsubscribe(const Engine::Delegate<void()>& handler) {
@@ -170,7 +171,7 @@ public:
 
 private:
     struct DeclarationBase : SignalDeclaration {
-        using SignalDeclaration::SignalDeclaration;
+        explicit DeclarationBase(std::string name) : SignalDeclaration(std::move(name)) {}
         virtual void RemoveVia(const SignalBus* bus) = 0;
     };
 
@@ -183,7 +184,7 @@ private:
         };
         using List = std::vector<Subscription>;
 
-        using DeclarationBase::DeclarationBase;
+        explicit Declaration(std::string name) : DeclarationBase(std::move(name)) {}
 
         std::size_t SubscriberCount() const override { return list ? list->size() : 0; }
 
@@ -235,7 +236,8 @@ private:
     template <class T>
     void AddSubscription(typename Declaration<T>::Subscription subscription) {
         if (!subscription.withPayload && !subscription.plain)
-            throw System::ArgumentNullException("Subscribe: empty handler for signal '" + TypeName<T>() + "'");
+            throw System::ArgumentNullException("Subscribe: empty handler for signal '" + TypeName<T>() +
+                                                "'");
         auto* found = Find(TypeKey::Of<T>());
         if (!found) ThrowUndeclared("Subscribed to", TypeName<T>());
         static_cast<Declaration<T>*>(found->get())->Add(std::move(subscription));

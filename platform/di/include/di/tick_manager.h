@@ -5,12 +5,13 @@
 // - Objects tick in the order they were added. Add and Remove work at any time, also from inside
 //   a tick: an object added during a pass first ticks in the next one; a removed object is not
 //   ticked again, not even later in the current pass.
-// - Adding an object twice, or to a disposed manager, is an error; removing one that is not there returns false.
+// - Adding an object twice, or to a disposed manager, is an error; removing one that is not there returns
+// false.
 // - An exception from one object's tick is logged and the others still tick.
 #include <cstddef>
 #include <memory>
 
-#include "di/lifecycle.h"
+#include "di/tickable.h"
 #include "engine/player_loop.h"
 
 namespace Di {

@@ -36,7 +36,8 @@ std::shared_ptr<typename ArgSpec<Spec>::Type> ResolveArg(Container& container, c
     using A = ArgSpec<Spec>;
     using T = typename A::Type;
     if (extras && extras->forParameter[index] >= 0)
-        return std::static_pointer_cast<T>(extras->args[static_cast<std::size_t>(extras->forParameter[index])].Value());
+        return std::static_pointer_cast<T>(
+            extras->args[static_cast<std::size_t>(extras->forParameter[index])].Value());
     if constexpr (std::is_same_v<T, Container>) {
         return container.shared_from_this();
     } else if constexpr (A::optional) {
@@ -47,11 +48,12 @@ std::shared_ptr<typename ArgSpec<Spec>::Type> ResolveArg(Container& container, c
 }
 
 template <class T, class... Specs, std::size_t... I>
-std::shared_ptr<T> ConstructIndexed([[maybe_unused]] Container& container, [[maybe_unused]] const Extras* extras,
-                                    std::index_sequence<I...>) {
+std::shared_ptr<T> ConstructIndexed([[maybe_unused]] Container& container,
+                                    [[maybe_unused]] const Extras* extras, std::index_sequence<I...>) {
     // Braced initialisation resolves the parameters left to right, so creation order is the
     // declared order.
-    std::tuple<std::shared_ptr<typename ArgSpec<Specs>::Type>...> args{ResolveArg<Specs>(container, extras, I)...};
+    std::tuple<std::shared_ptr<typename ArgSpec<Specs>::Type>...> args{
+        ResolveArg<Specs>(container, extras, I)...};
     return std::apply([](auto&... arg) { return std::make_shared<T>(std::move(arg)...); }, args);
 }
 
@@ -79,9 +81,10 @@ std::shared_ptr<T> Construct(Container& container, const Extras* extras) {
 
 template <class T>
 std::shared_ptr<T> Container::Instantiate(std::vector<ExtraArg> extra) {
-    static_assert(Detail::CanConstruct<T>(),
-                  "Instantiate<T>: the container cannot construct T (abstract, no default constructor, or its "
-                  "Inject list does not match a constructor)");
+    static_assert(
+        Detail::CanConstruct<T>(),
+        "Instantiate<T>: the container cannot construct T (abstract, no default constructor, or its "
+        "Inject list does not match a constructor)");
     CheckUsable();
     std::vector<TypeKey> parameters;
     if constexpr (Detail::HasInjectArgs<T>) parameters = Detail::ParameterKeys(typename T::Inject{});
