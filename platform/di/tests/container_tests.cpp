@@ -1,5 +1,7 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,19 @@
 namespace {
 
 using Di::Container;
+using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
+
+// The message of the ResolveException that `action` throws.
+std::string ResolveError(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Di::ResolveException& e) {
+        return e.what();
+    }
+    ADD_FAILURE() << "no Di::ResolveException";
+    return {};
+}
 
 struct IFoo {
     virtual ~IFoo() = default;
@@ -29,6 +44,12 @@ struct Foo : IFoo, IBar {
 
 struct OtherFoo : IFoo {
     std::string Name() const override { return "OtherFoo"; }
+};
+
+// A factory class, itself built with injection.
+struct FooFactory {
+    using Inject = Di::Args<>;
+    std::shared_ptr<IFoo> Create() { return std::make_shared<Foo>(); }
 };
 
 struct Navigator {
@@ -92,6 +113,7 @@ TEST_F(ContainerTest, EachBindingKindResolvesAsDeclared) {
              c.Bind<IFoo>().FromMethod([](Container& owner) { return owner.Instantiate<Foo>(); });
          },
          false, 2},
+        {"FromFactory AsSingle", [](Container& c) { c.Bind<IFoo>().FromFactory<FooFactory>().AsSingle(); }, true, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,14 +175,8 @@ TEST_F(ContainerTest, LazyByDefaultNonLazyAtInitialize) {
 TEST_F(ContainerTest, SameKeyTwiceInOneContainerIsAmbiguousForResolveOnly) {
     root->Bind<IFoo>().To<Foo>().AsSingle();
     root->Bind<IFoo>().To<OtherFoo>().AsSingle();
-    try {
-        root->Resolve<IFoo>();
-        FAIL() << "no exception";
-    } catch (const Di::ResolveException& e) {
-        EXPECT_NE(std::string(e.what()).find("multiple bindings for '(anonymous namespace)::IFoo'"),
-                  std::string::npos)
-            << e.what();
-    }
+    EXPECT_THAT(ResolveError([&] { root->Resolve<IFoo>(); }),
+                HasSubstr("multiple bindings for '(anonymous namespace)::IFoo'"));
     auto all = root->ResolveAll<IFoo>();
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0]->Name(), "Foo");
@@ -301,13 +317,8 @@ TEST_F(ContainerTest, InstantiateTakesExtraArgumentsBeforeBindings) {
     auto fresh = Container::Create();
     fresh->Bind<IFoo>().To<Foo>().AsSingle();
     Foo::created = 0;
-    try {
-        fresh->Instantiate<PlayTaskCommand>(std::string("stray"));
-        FAIL() << "no exception";
-    } catch (const Di::ResolveException& e) {
-        EXPECT_NE(std::string(e.what()).find("std::"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("fits no constructor parameter"), std::string::npos) << e.what();
-    }
+    EXPECT_THAT(ResolveError([&] { fresh->Instantiate<PlayTaskCommand>(std::string("stray")); }),
+                MatchesRegex(".*extra argument of type 'std::.*string.*' fits no constructor parameter"));
     EXPECT_EQ(Foo::created, 0);
 }
 
@@ -325,15 +336,9 @@ struct Outer {
 TEST_F(ContainerTest, MissingBindingNamesTheKeyAndTheChain) {
     root->Bind<NeedsNavigator>().AsSingle();
     root->Bind<Outer>().AsSingle();
-    try {
-        root->Resolve<Outer>();
-        FAIL() << "no exception";
-    } catch (const Di::ResolveException& e) {
-        EXPECT_STREQ(
-            e.what(),
-            "Unable to resolve '(anonymous namespace)::Navigator' with id \"RootAlertsNavigator\" while "
-            "building (anonymous namespace)::Outer -> (anonymous namespace)::NeedsNavigator");
-    }
+    EXPECT_EQ(ResolveError([&] { root->Resolve<Outer>(); }),
+              "Unable to resolve '(anonymous namespace)::Navigator' with id \"RootAlertsNavigator\" while "
+              "building (anonymous namespace)::Outer -> (anonymous namespace)::NeedsNavigator");
     // Nothing half-built stays behind: a later binding makes it work.
     root->Bind<Navigator>().WithId("RootAlertsNavigator").FromValue(Navigator{});
     EXPECT_TRUE(root->Resolve<Outer>());
@@ -362,14 +367,9 @@ TEST_F(ContainerTest, ConstructionCycleIsNamed) {
     root->Bind<CycleA>().AsSingle();
     root->Bind<CycleB>().AsSingle();
     root->Bind<CycleC>().AsTransient();
-    try {
-        root->Resolve<CycleB>();
-        FAIL() << "no exception";
-    } catch (const Di::ResolveException& e) {
-        EXPECT_STREQ(e.what(),
-                     "Circular dependency: (anonymous namespace)::CycleB -> (anonymous namespace)::CycleC -> "
-                     "(anonymous namespace)::CycleA -> (anonymous namespace)::CycleB");
-    }
+    EXPECT_EQ(ResolveError([&] { root->Resolve<CycleB>(); }),
+              "Circular dependency: (anonymous namespace)::CycleB -> (anonymous namespace)::CycleC -> "
+              "(anonymous namespace)::CycleA -> (anonymous namespace)::CycleB");
 }
 
 TEST_F(ContainerTest, DisposedContainerResolvesNothing) {
