@@ -12,6 +12,9 @@ namespace {
 // The stored type of a value; a read of another type gives the caller's default.
 enum class Kind : int { Int = 0, Float = 1, String = 2 };
 
+// Larger strings are read straight into their result instead of through SQLite's own copy.
+constexpr std::int64_t kDirectReadBytes = 64 * 1024;
+
 std::shared_ptr<IPreferences>& InstanceSlot() {
     static std::shared_ptr<IPreferences> instance;
     return instance;
@@ -20,7 +23,7 @@ std::shared_ptr<IPreferences>& InstanceSlot() {
 
 struct Preferences::Statements {
     explicit Statements(Storage::SqliteDatabase& db)
-        : get(db, "SELECT kind, value FROM preferences WHERE key = ?1"),
+        : get(db, "SELECT kind, value, rowid, length(value) FROM preferences WHERE key = ?1"),
           put(db,
               "INSERT INTO preferences (key, kind, value) VALUES (?1, ?2, ?3) "
               "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value"),
@@ -57,7 +60,10 @@ Preferences::~Preferences() = default;
 std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const {
     Storage::SqliteStatement::Use use(_statements->get);
     if (!_statements->Find(key, Kind::String)) return std::string(defaultValue);
-    return _statements->get.ColumnBytes(1);
+    auto& get = _statements->get;
+    std::int64_t length = get.ColumnInt(3);
+    if (length <= kDirectReadBytes) return get.ColumnBytes(1);
+    return _db->ReadBlob("preferences", "value", get.ColumnInt(2), static_cast<std::size_t>(length));
 }
 
 int Preferences::GetInt(std::string_view key, int defaultValue) const {

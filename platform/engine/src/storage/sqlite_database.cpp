@@ -160,6 +160,27 @@ void SqliteDatabase::Exec(const char* sql) {
     }
 }
 
+std::string SqliteDatabase::ReadBlob(const char* table, const char* column, std::int64_t rowid,
+                                     std::size_t length) {
+    sqlite3_blob* blob = nullptr;
+    int rc = sqlite3_blob_open(_db, "main", table, column, rowid, 0, &blob);
+    if (rc != SQLITE_OK) {
+        sqlite3_blob_close(blob);
+        Fail("opening a blob", rc);
+    }
+    std::string bytes;
+    if (length != static_cast<std::size_t>(sqlite3_blob_bytes(blob))) {
+        sqlite3_blob_close(blob);
+        throw SqliteError("storage file " + _file.string() + ": a blob changed while it was read",
+                          SQLITE_ERROR);
+    }
+    bytes.resize(length);
+    rc = sqlite3_blob_read(blob, bytes.data(), static_cast<int>(length), 0);
+    sqlite3_blob_close(blob);
+    if (rc != SQLITE_OK) Fail("reading a blob", rc);
+    return bytes;
+}
+
 void SqliteDatabase::Fail(const char* what, int rc) const {
     std::string message = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
     throw SqliteError("storage file " + _file.string() + ": " + what + " failed: " + message, rc);

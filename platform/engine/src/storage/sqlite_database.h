@@ -73,6 +73,9 @@ class SqliteDatabase {
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
     void Exec(const char* sql);
+    // `length` bytes of a blob cell, read straight into the result (no second copy of a large
+    // value); call while a statement that read the row is still active, so the row cannot change.
+    std::string ReadBlob(const char* table, const char* column, std::int64_t rowid, std::size_t length);
     sqlite3* Handle() const { return _db; }
     const std::filesystem::path& File() const { return _file; }
 
