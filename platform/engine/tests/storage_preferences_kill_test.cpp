@@ -1,17 +1,16 @@
 // A process killed in the middle of its writes leaves every key at a value it wrote, whole, and
 // keeps every write that had returned.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "engine/storage/preferences.h"
@@ -133,8 +132,9 @@ TEST(PreferencesKill, EveryKeyStaysWholeAcrossKilledWriters) {
                 << "writer stopped early in round " << round;
             confirmed[static_cast<std::size_t>(iteration % kKeyCount)] = Stamp{round, iteration};
         }
-        // The pause only spreads the kill over the phases of a write; the checks hold whatever it is.
-        std::this_thread::sleep_for(std::chrono::microseconds((round * 397) % 3000));
+        // Yielding a varying number of times spreads the kill over the phases of the next write;
+        // the checks hold wherever it lands.
+        for (int spin = (round * 397) % 3000; spin > 0; --spin) ::sched_yield();
         int status = child.Kill();
         ::close(fds[0]);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer failed in round " << round;
