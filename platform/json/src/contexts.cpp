@@ -70,9 +70,13 @@ void ReadContext::FailType(std::string_view found, std::string_view expected) co
 namespace {
 std::string NumberText(const Value& in) { return Dump(in); }
 
-// The integral value of a float, when it has one that fits in [min, max] (as doubles).
-bool IntegralFloat(double d, double min, double maxExclusive) {
-    return std::isfinite(d) && d == std::trunc(d) && d >= min && d < maxExclusive;
+// A float read as an integer must be integral and within [min, maxExclusive).
+void CheckIntegralFloat(const Value& in, ReadContext& context, std::string_view typeName, double min,
+                        double maxExclusive) {
+    const double d = in.get<double>();
+    if (d != std::trunc(d)) context.Fail("Value " + NumberText(in) + " is not an integer of '" + std::string(typeName) + "'");
+    if (d < min || d >= maxExclusive)
+        context.Fail("Value " + NumberText(in) + " is out of range for '" + std::string(typeName) + "'");
 }
 }  // namespace
 
@@ -86,10 +90,8 @@ std::int64_t ReadSigned(const Value& in, ReadContext& context, std::string_view 
         if (u > static_cast<std::uint64_t>(max)) context.Fail("Value " + NumberText(in) + " is out of range for '" + std::string(typeName) + "'");
         value = static_cast<std::int64_t>(u);
     } else if (in.is_number_float()) {
-        const double d = in.get<double>();
-        if (!IntegralFloat(d, -9223372036854775808.0, 9223372036854775808.0))
-            context.Fail("Value " + NumberText(in) + " is not an integer of '" + std::string(typeName) + "'");
-        value = static_cast<std::int64_t>(d);
+        CheckIntegralFloat(in, context, typeName, -9223372036854775808.0, 9223372036854775808.0);
+        value = static_cast<std::int64_t>(in.get<double>());
     } else {
         context.FailKind(typeName, in);
     }
@@ -107,10 +109,8 @@ std::uint64_t ReadUnsigned(const Value& in, ReadContext& context, std::string_vi
         if (i < 0) context.Fail("Value " + NumberText(in) + " is out of range for '" + std::string(typeName) + "'");
         value = static_cast<std::uint64_t>(i);
     } else if (in.is_number_float()) {
-        const double d = in.get<double>();
-        if (!IntegralFloat(d, 0.0, 18446744073709551616.0))
-            context.Fail("Value " + NumberText(in) + " is not an integer of '" + std::string(typeName) + "'");
-        value = static_cast<std::uint64_t>(d);
+        CheckIntegralFloat(in, context, typeName, 0.0, 18446744073709551616.0);
+        value = static_cast<std::uint64_t>(in.get<double>());
     } else {
         context.FailKind(typeName, in);
     }
