@@ -63,11 +63,12 @@ function(mooble_benchmark name)
 endfunction()
 
 # mooble_fuzzer(<name> <sources...> CORPUS <dir> DEPS ...): a libFuzzer target, built only with
-# MOOBLE_FUZZ=ON (clang), everything instrumented for coverage and sanitized. Each target is a
+# MOOBLE_FUZZ=ON (clang). Everything is sanitized; the libraries named in DEPS are instrumented
+# for coverage (clang 14 cannot instrument the coroutine code of platform/async). Each target is a
 # CTest test labelled "fuzz": a run of $FUZZ_SECONDS (default 20) from a copy of its seed corpus.
 if(MOOBLE_FUZZ)
-  target_compile_options(mooble_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined
-                                                -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_compile_options(mooble_flags INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined
+                                                -fno-omit-frame-pointer)
   target_link_options(mooble_flags INTERFACE -fsanitize=address,undefined)
   add_custom_target(mooble_fuzzers)
 endif()
@@ -78,7 +79,13 @@ function(mooble_fuzzer name)
   cmake_parse_arguments(ARG "" "CORPUS" "DEPS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE mooble_flags ${ARG_DEPS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  foreach(dep IN LISTS ARG_DEPS)
+    if(TARGET ${dep})
+      target_compile_options(${dep} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
+  endforeach()
   add_dependencies(mooble_fuzzers ${name})
   add_test(NAME ${name} COMMAND "${CMAKE_SOURCE_DIR}/scripts/run-fuzzer" $<TARGET_FILE:${name}>
                                 "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_CORPUS}")

@@ -1,6 +1,7 @@
-// Reads outside text as a typed package: parsing and typed reading may only fail with
-// Json::JsonException. What was read must write and read back to the same text, and any
-// parsed document must dump and parse back to an equal one.
+// Reads outside text as a document and as a typed package: both may only fail with
+// Json::JsonException. The reader must agree with the JSON library's own parser on what is JSON
+// and what it means; a document must dump and parse back to an equal one; a package that was
+// read must write and read back to the same text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,27 +20,27 @@
 
 namespace {
 
-enum class Kind { None = 0, Small = 1, Large = 2 };
+enum class ItemKind { None = 0, Small = 1, Large = 2 };
 
 struct Color {
     float r = 0, g = 0, b = 0, a = 1;
 };
 
-class Item {
+class Thing {
 public:
-    virtual ~Item() = default;
+    virtual ~Thing() = default;
     std::string Id;
-    Kind Kind = Kind::None;
+    ItemKind Kind = ItemKind::None;
     std::optional<int> Count;
 };
 
-class Crate : public Item {
+class Crate : public Thing {
 public:
-    std::vector<std::shared_ptr<Item>> Contents;
-    std::map<Kind, Color> Colors;
+    std::vector<std::shared_ptr<Thing>> Contents;
+    std::map<ItemKind, Color> Colors;
 };
 
-class Stamp : public Item {
+class Stamp : public Thing {
 public:
     System::DateTime When;
     System::Guid Owner;
@@ -47,7 +48,7 @@ public:
 };
 
 struct Package {
-    std::shared_ptr<Item> Item;
+    std::shared_ptr<Thing> Item;
     std::deque<std::int64_t> Queue;
     std::set<std::string> Tags;
     std::map<int, bool> Flags;
@@ -62,19 +63,19 @@ struct Container {
 
 void Register() {
     using Json::TypeRegistry;
-    TypeRegistry::Register<Kind>("Fuzz.Kind, Assembly-CSharp")
-        .Values({{"None", Kind::None}, {"Small", Kind::Small}, {"Large", Kind::Large}});
+    TypeRegistry::Register<ItemKind>("Fuzz.Kind, Assembly-CSharp")
+        .Values({{"None", ItemKind::None}, {"Small", ItemKind::Small}, {"Large", ItemKind::Large}});
     Json::RegisterColor<Color>("Fuzz.Color, Fuzz.Graphics");
-    TypeRegistry::Register<Item>("Fuzz.Item, Assembly-CSharp")
-        .Member("Id", &Item::Id)
-        .Member("Kind", &Item::Kind)
-        .Member("Count", &Item::Count);
+    TypeRegistry::Register<Thing>("Fuzz.Item, Assembly-CSharp")
+        .Member("Id", &Thing::Id)
+        .Member("Kind", &Thing::Kind)
+        .Member("Count", &Thing::Count);
     TypeRegistry::Register<Crate>("Fuzz.Crate, Assembly-CSharp")
-        .Base<Item>()
+        .Base<Thing>()
         .Member("Contents", &Crate::Contents)
         .Member("Colors", &Crate::Colors);
     TypeRegistry::Register<Stamp>("Fuzz.Stamp, Assembly-CSharp")
-        .Base<Item>()
+        .Base<Thing>()
         .Member("When", &Stamp::When)
         .Member("Owner", &Stamp::Owner)
         .Member("Weight", &Stamp::Weight);
@@ -102,12 +103,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const Json::Limits limits{.MaxDepth = 32, .MaxTextSize = 64 * 1024};
 
+    std::optional<Json::Value> document;
+    bool limited = false;
     try {
-        const Json::Value document = Json::Parse(text, limits);
-        Check(Json::Parse(Json::Dump(document), limits) == document ||
-              Json::Dump(Json::Parse(Json::Dump(document), limits)) == Json::Dump(document));
-    } catch (const Json::JsonException&) {
+        document = Json::Parse(text, limits);
+    } catch (const Json::LimitException&) {
+        limited = true;
+    } catch (const Json::ParseException&) {
     }
+    // The library takes a NUL byte for the end of its input; ours rejects what follows the value.
+    if (!limited && text.find('\0') == std::string_view::npos) {
+        std::optional<Json::Value> reference;
+        try {
+            reference = Json::Value::parse(text);
+        } catch (const Json::Value::exception&) {
+        }
+        Check(document.has_value() == reference.has_value());
+        if (document) Check(*document == *reference);
+    }
+    if (document) Check(Json::Parse(Json::Dump(*document), limits) == *document);
 
     const Json::TypedSerializer serializer(limits);
     std::optional<Container<Package>> package;

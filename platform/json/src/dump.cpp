@@ -2,31 +2,13 @@
 #include <cmath>
 
 #include "json/value.h"
+#include "utf8.h"
 
 namespace Json {
 
 namespace {
 
-// Length of the well-formed UTF-8 sequence that starts at s[i], 0 when it is ill-formed.
-std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    auto continuation = [&](std::size_t k, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
-        return k < s.size() && byte(k) >= lo && byte(k) <= hi;
-    };
-    const unsigned char c = byte(i);
-    if (c >= 0xC2 && c <= 0xDF) return continuation(i + 1) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        const unsigned char lo = c == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
-        const unsigned char hi = c == 0xED ? 0x9F : 0xBF;  // no surrogates
-        return continuation(i + 1, lo, hi) && continuation(i + 2) ? 3 : 0;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        const unsigned char lo = c == 0xF0 ? 0x90 : 0x80;
-        const unsigned char hi = c == 0xF4 ? 0x8F : 0xBF;  // nothing past U+10FFFF
-        return continuation(i + 1, lo, hi) && continuation(i + 2) && continuation(i + 3) ? 4 : 0;
-    }
-    return 0;
-}
+using Detail::Utf8SequenceLength;
 
 void AppendString(std::string_view s, std::string& out) {
     static constexpr char hex[] = "0123456789abcdef";
@@ -35,7 +17,7 @@ void AppendString(std::string_view s, std::string& out) {
     std::size_t i = 0;
     while (i < s.size()) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) {
+        if (Detail::IsPlainStringByte(c)) {
             ++i;
             continue;
         }

@@ -1,9 +1,16 @@
+// A JSON reader that builds the document directly: strings are copied in runs, containers are
+// tracked on an explicit stack (so depth costs no native stack), members are appended without a
+// lookup and duplicates resolved once per object.
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "json/value.h"
+#include "utf8.h"
 
 namespace Json {
 
@@ -12,75 +19,283 @@ namespace {
 using Members = Value::object_t;
 using MemberVector = Members::Container;
 
-// Builds the document from the parser's events. Members are appended without a lookup and
-// duplicates are resolved once per object, so wide objects parse in linear time.
-class DocumentBuilder {
+class Parser {
 public:
-    explicit DocumentBuilder(std::size_t maxDepth) : _maxDepth(maxDepth) {}
-
-    bool null() { return Insert(Value(nullptr)) != nullptr; }
-    bool boolean(bool v) { return Insert(Value(v)) != nullptr; }
-    bool number_integer(Value::number_integer_t v) { return Insert(Value(v)) != nullptr; }
-    bool number_unsigned(Value::number_unsigned_t v) { return Insert(Value(v)) != nullptr; }
-    bool number_float(Value::number_float_t v, const std::string&) { return Insert(Value(v)) != nullptr; }
-    bool string(std::string& v) { return Insert(Value(std::move(v))) != nullptr; }
-    bool binary(Value::binary_t&) {
-        _error = "binary values are not JSON";
-        return false;
-    }
-    bool start_object(std::size_t) { return Open(Value::value_t::object); }
-    bool key(std::string& name) {
-        _key = std::move(name);
-        return true;
-    }
-    bool end_object() {
-        RemoveDuplicates(*_open.back());
-        _open.pop_back();
-        return true;
-    }
-    bool start_array(std::size_t) { return Open(Value::value_t::array); }
-    bool end_array() {
-        _open.pop_back();
-        return true;
-    }
-    bool parse_error(std::size_t, const std::string&, const Value::exception& e) {
-        std::string message = e.what();
-        // Drop the library's "[json.exception.parse_error.101] " prefix.
-        if (auto end = message.find("] "); !message.empty() && message[0] == '[' && end != std::string::npos)
-            message.erase(0, end + 2);
-        _error = std::move(message);
-        return false;
+    Parser(std::string_view text, const Limits& limits)
+        : _text(text), _at(0), _maxDepth(limits.MaxDepth) {
+        if (_text.substr(0, 3) == "\xEF\xBB\xBF") _at = 3;  // a byte order mark
     }
 
-    bool DepthExceeded() const { return _depthExceeded; }
-    const std::string& Error() const { return _error; }
-    Value TakeRoot() { return std::move(_root); }
+    Value Run() {
+        Value root;
+        Value* slot = &root;
+        for (;;) {
+            if (ParseValue(*slot)) {
+                slot = First(*slot);
+                if (slot) continue;
+            }
+            slot = Next();
+            if (!slot) break;
+        }
+        SkipWhitespace();
+        if (!AtEnd()) Fail("unexpected text after the value");
+        return root;
+    }
 
 private:
-    bool Open(Value::value_t kind) {
-        if (_open.size() >= _maxDepth) {
-            _depthExceeded = true;
-            return false;
+    // Parses a scalar into `out`, or opens a container (true) whose first element comes next.
+    bool ParseValue(Value& out) {
+        SkipWhitespace();
+        if (AtEnd()) Fail("unexpected end of input; expected a value");
+        switch (_text[_at]) {
+            case '{': Open(out, Value::value_t::object); return true;
+            case '[': Open(out, Value::value_t::array); return true;
+            case '"':
+                out = Value(Value::value_t::string);
+                ++_at;
+                ParseString(out.get_ref<std::string&>());
+                return false;
+            case 't': Literal("true"); out = true; return false;
+            case 'f': Literal("false"); out = false; return false;
+            case 'n': Literal("null"); out = nullptr; return false;
+            case ']':
+            case '}': Fail(std::string("expected a value, found '") + _text[_at] + "'");
+            default:
+                if (_text[_at] == '-' || IsDigit(_text[_at])) {
+                    ParseNumber(out);
+                    return false;
+                }
+                Fail("invalid literal");
         }
-        _open.push_back(Insert(Value(kind)));
-        return true;
     }
 
-    // Pointers on _open stay valid: a container only grows while it is the innermost one.
-    Value* Insert(Value&& value) {
-        if (_open.empty()) {
-            _root = std::move(value);
-            return &_root;
+    void Open(Value& out, Value::value_t kind) {
+        if (_open.size() >= _maxDepth)
+            throw LimitException("JSON text nests deeper than " + std::to_string(_maxDepth) + " levels");
+        ++_at;
+        out = Value(kind);
+        _open.push_back(&out);
+    }
+
+    // The slot of the first element of a container just opened, or null when it is empty (and
+    // so already closed). Slots stay valid: a container grows only while it is the innermost.
+    Value* First(Value& container) {
+        SkipWhitespace();
+        const char close = container.is_array() ? ']' : '}';
+        if (!AtEnd() && _text[_at] == close) {
+            ++_at;
+            _open.pop_back();
+            return nullptr;
         }
-        Value& parent = *_open.back();
-        if (parent.is_array()) {
-            auto& elements = parent.get_ref<Value::array_t&>();
-            elements.push_back(std::move(value));
-            return &elements.back();
+        return container.is_array() ? NewElement(container) : NewMember(container);
+    }
+
+    // After a value: the slot of the next element of the innermost container, closing those
+    // that end; null when the document is complete.
+    Value* Next() {
+        while (!_open.empty()) {
+            Value& container = *_open.back();
+            SkipWhitespace();
+            if (AtEnd()) Fail("unexpected end of input");
+            const char c = _text[_at++];
+            if (c == ',') return container.is_array() ? NewElement(container) : NewMember(container);
+            if (container.is_array() && c == ']') {
+                _open.pop_back();
+            } else if (container.is_object() && c == '}') {
+                RemoveDuplicates(container);
+                _open.pop_back();
+            } else {
+                --_at;
+                Fail(container.is_array() ? "expected ',' or ']'" : "expected ',' or '}'");
+            }
         }
-        auto& members = static_cast<MemberVector&>(parent.get_ref<Members&>());
-        members.emplace_back(std::move(_key), std::move(value));
+        return nullptr;
+    }
+
+    Value* NewElement(Value& array) {
+        auto& elements = array.get_ref<Value::array_t&>();
+        elements.emplace_back();
+        return &elements.back();
+    }
+
+    Value* NewMember(Value& object) {
+        SkipWhitespace();
+        if (AtEnd()) Fail("unexpected end of input; expected a member name");
+        if (_text[_at] != '"') Fail("expected a member name in double quotes");
+        ++_at;
+        std::string name;
+        ParseString(name);
+        SkipWhitespace();
+        if (AtEnd()) Fail("unexpected end of input; expected ':'");
+        if (_text[_at] != ':') Fail("expected ':' after a member name");
+        ++_at;
+        auto& members = static_cast<MemberVector&>(object.get_ref<Members&>());
+        members.emplace_back(std::move(name), Value());
         return &members.back().second;
+    }
+
+    // After the opening quote.
+    void ParseString(std::string& out) {
+        std::size_t run = _at;
+        for (;;) {
+            if (AtEnd()) Fail("unexpected end of input in a string");
+            const unsigned char c = static_cast<unsigned char>(_text[_at]);
+            if (Detail::IsPlainStringByte(c)) {
+                ++_at;
+                continue;
+            }
+            if (c >= 0x80) {
+                const std::size_t length = Detail::Utf8SequenceLength(_text, _at);
+                if (length == 0) Fail("ill-formed UTF-8 in a string");
+                _at += length;
+                continue;
+            }
+            out.append(_text.data() + run, _at - run);
+            if (c == '"') {
+                ++_at;
+                return;
+            }
+            if (c < 0x20) Fail("control character in a string must be escaped");
+            ParseEscape(out);
+            run = _at;
+        }
+    }
+
+    // At the backslash.
+    void ParseEscape(std::string& out) {
+        ++_at;
+        if (AtEnd()) Fail("unexpected end of input in a string");
+        const char c = _text[_at++];
+        switch (c) {
+            case '"': out += '"'; return;
+            case '\\': out += '\\'; return;
+            case '/': out += '/'; return;
+            case 'b': out += '\b'; return;
+            case 'f': out += '\f'; return;
+            case 'n': out += '\n'; return;
+            case 'r': out += '\r'; return;
+            case 't': out += '\t'; return;
+            case 'u': break;
+            default: --_at; Fail("invalid escape in a string");
+        }
+        std::uint32_t codePoint = HexQuad();
+        if (codePoint >= 0xDC00 && codePoint <= 0xDFFF) Fail("unpaired UTF-16 surrogate in a string");
+        if (codePoint >= 0xD800 && codePoint <= 0xDBFF) {
+            if (_text.substr(_at, 2) != "\\u") Fail("unpaired UTF-16 surrogate in a string");
+            _at += 2;
+            const std::uint32_t low = HexQuad();
+            if (low < 0xDC00 || low > 0xDFFF) Fail("unpaired UTF-16 surrogate in a string");
+            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (low - 0xDC00);
+        }
+        Detail::AppendUtf8(codePoint, out);
+    }
+
+    std::uint32_t HexQuad() {
+        std::uint32_t value = 0;
+        for (int i = 0; i < 4; ++i, ++_at) {
+            if (AtEnd()) Fail("unexpected end of input in a string");
+            const char c = _text[_at];
+            int digit = -1;
+            if (c >= '0' && c <= '9') digit = c - '0';
+            if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+            if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+            if (digit < 0) Fail("\\u must be followed by four hex digits");
+            value = value * 16 + static_cast<std::uint32_t>(digit);
+        }
+        return value;
+    }
+
+    // Integers as unsigned (non-negative) or signed 64-bit values when they fit, floats and
+    // larger integers as doubles.
+    void ParseNumber(Value& out) {
+        const std::size_t start = _at;
+        const bool negative = _text[_at] == '-';
+        if (negative) ++_at;
+        if (AtEnd() || !IsDigit(_text[_at])) Fail("invalid number; expected a digit");
+        if (_text[_at] == '0')
+            ++_at;
+        else
+            SkipDigits();
+        bool integral = true;
+        if (!AtEnd() && _text[_at] == '.') {
+            ++_at;
+            if (AtEnd() || !IsDigit(_text[_at])) Fail("invalid number; expected a digit after '.'");
+            SkipDigits();
+            integral = false;
+        }
+        if (!AtEnd() && (_text[_at] == 'e' || _text[_at] == 'E')) {
+            ++_at;
+            if (!AtEnd() && (_text[_at] == '+' || _text[_at] == '-')) ++_at;
+            if (AtEnd() || !IsDigit(_text[_at])) Fail("invalid number; expected a digit in the exponent");
+            SkipDigits();
+            integral = false;
+        }
+        const char* first = _text.data() + start;
+        const char* last = _text.data() + _at;
+        if (integral) {
+            if (negative) {
+                std::int64_t value = 0;
+                if (auto [end, error] = std::from_chars(first, last, value); error == std::errc() && end == last) {
+                    out = value;
+                    return;
+                }
+            } else {
+                std::uint64_t value = 0;
+                if (auto [end, error] = std::from_chars(first, last, value); error == std::errc() && end == last) {
+                    out = value;
+                    return;
+                }
+            }
+        }
+        double value = 0;
+        auto [end, error] = std::from_chars(first, last, value);
+        if (error == std::errc::result_out_of_range) {
+            // Overflow is an error; underflow reads as zero.
+            const std::string token(first, last);
+            value = std::strtod(token.c_str(), nullptr);
+            if (!std::isfinite(value)) {
+                _at = start;
+                Fail("number overflow parsing '" + token.substr(0, 40) + "'");
+            }
+        } else if (error != std::errc() || end != last) {
+            _at = start;
+            Fail("invalid number");
+        }
+        out = value;
+    }
+
+    void SkipDigits() {
+        while (!AtEnd() && IsDigit(_text[_at])) ++_at;
+    }
+
+    void Literal(std::string_view word) {
+        if (_text.substr(_at, word.size()) != word) Fail("invalid literal");
+        _at += word.size();
+    }
+
+    void SkipWhitespace() {
+        while (_at < _text.size()) {
+            const char c = _text[_at];
+            if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return;
+            ++_at;
+        }
+    }
+
+    bool AtEnd() const { return _at >= _text.size(); }
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+    [[noreturn]] void Fail(const std::string& problem) const {
+        std::size_t line = 1, column = 1;
+        for (std::size_t i = 0; i < _at && i < _text.size(); ++i) {
+            if (_text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        throw ParseException("Invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
+                             ": " + problem);
     }
 
     static bool HasDuplicates(const MemberVector& members) {
@@ -115,12 +330,10 @@ private:
         object.get_ref<Members&>() = std::move(kept);
     }
 
+    std::string_view _text;
+    std::size_t _at;
     std::size_t _maxDepth;
-    Value _root;
     std::vector<Value*> _open;
-    std::string _key;
-    std::string _error;
-    bool _depthExceeded = false;
 };
 
 }  // namespace
@@ -129,55 +342,7 @@ Value Parse(std::string_view text, const Limits& limits) {
     if (text.size() > limits.MaxTextSize)
         throw LimitException("JSON text of " + std::to_string(text.size()) + " bytes exceeds the limit of " +
                              std::to_string(limits.MaxTextSize) + " bytes");
-    DocumentBuilder builder(limits.MaxDepth);
-    const bool ok = Value::sax_parse(text.data(), text.data() + text.size(), &builder);
-    if (builder.DepthExceeded())
-        throw LimitException("JSON text nests deeper than " + std::to_string(limits.MaxDepth) + " levels");
-    if (!ok) throw ParseException("Invalid JSON: " + builder.Error());
-    return builder.TakeRoot();
-}
-
-namespace {
-bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-}  // namespace
-
-const Value* FindMemberIgnoreCase(const Value& object, std::string_view name) {
-    if (!object.is_object()) return nullptr;
-    const Value* folded = nullptr;
-    for (const auto& [memberName, member] : object.get_ref<const Members&>()) {
-        if (memberName == name) return &member;
-        if (!folded && EqualsIgnoreAsciiCase(memberName, name)) folded = &member;
-    }
-    return folded;
-}
-
-Value* FindMemberIgnoreCase(Value& object, std::string_view name) {
-    return const_cast<Value*>(FindMemberIgnoreCase(static_cast<const Value&>(object), name));
-}
-
-const char* KindName(const Value& value) {
-    switch (value.type()) {
-        case Value::value_t::null:
-        case Value::value_t::discarded: return "null";
-        case Value::value_t::boolean: return "boolean";
-        case Value::value_t::number_integer:
-        case Value::value_t::number_unsigned:
-        case Value::value_t::number_float: return "number";
-        case Value::value_t::string: return "string";
-        case Value::value_t::array: return "array";
-        case Value::value_t::object: return "object";
-        case Value::value_t::binary: return "binary";
-    }
-    return "unknown";
+    return Parser(text, limits).Run();
 }
 
 }  // namespace Json

@@ -53,7 +53,9 @@ TEST(JsonDump, StringsAreEscapedAndIllFormedBytesReplaced) {
     }
 }
 
-std::string ShortestText(double d) {
+// The shortest form of the value's own precision, with ".0" for integral values.
+template <class Float>
+std::string ShortestText(Float d) {
     char buffer[32];
     auto end = std::to_chars(buffer, buffer + sizeof buffer, d).ptr;
     std::string text(buffer, end);
@@ -95,11 +97,8 @@ TEST(JsonDump, FloatsUseTheirOwnShortestForm) {
         float f;
         std::memcpy(&f, &bits, sizeof f);
         if (!std::isfinite(f)) continue;
-        char buffer[32];
-        std::string expected(buffer, std::to_chars(buffer, buffer + sizeof buffer, f).ptr);
-        if (expected.find_first_of(".e") == std::string::npos) expected += ".0";
         const std::string text = serializer.ToText(f);
-        ASSERT_EQ(text, expected);
+        ASSERT_EQ(text, ShortestText(f));
         ASSERT_EQ(serializer.FromText<float>(text), f) << text;
     }
 }
@@ -128,24 +127,47 @@ TEST(JsonParse, RejectsBadTextWithClearErrors) {
         std::string text;
         const char* message;
     } cases[] = {
-        {"", "unexpected end of input"},
-        {R"({"a":1)", "unexpected end of input"},
-        {R"({"a":1}x)", "expected end of input"},
-        {R"({'a':1})", "invalid literal"},
-        {"[1,]", "unexpected ']'"},
+        {"", "line 1, column 1: unexpected end of input"},
+        {R"({"a":1)", "line 1, column 7: unexpected end of input"},
+        {R"({"a":1}x)", "line 1, column 8: unexpected text after the value"},
+        {"{\n  \"a\": tru\n}", "line 2, column 8: invalid literal"},
+        {"{'a':1}", "expected a member name in double quotes"},
+        {R"({"a" 1})", "expected ':' after a member name"},
+        {"[1,]", "expected a value, found ']'"},
+        {"[1 2]", "expected ',' or ']'"},
+        {"01", "unexpected text after the value"},
+        {"1.", "expected a digit after '.'"},
+        {"-", "expected a digit"},
+        {"1e400", "number overflow parsing '1e400'"},
         {"\"\xFF\"", "ill-formed UTF-8"},
         {"{\"a\":\"\x01\"}", "control character"},
+        {R"("\x")", "invalid escape"},
+        {R"("\u12")", "four hex digits"},
+        {R"("\ud800")", "unpaired UTF-16 surrogate"},
+        {R"("\udc00\ud800")", "unpaired UTF-16 surrogate"},
     };
     for (const auto& c : cases) {
         try {
             Json::Parse(c.text);
             ADD_FAILURE() << "accepted " << c.text;
         } catch (const Json::ParseException& e) {
-            EXPECT_THAT(e.what(), HasSubstr("Invalid JSON: ")) << c.text;
+            EXPECT_THAT(e.what(), HasSubstr("Invalid JSON at ")) << c.text;
             EXPECT_THAT(e.what(), HasSubstr(c.message)) << c.text;
-            EXPECT_THAT(e.what(), ::testing::Not(HasSubstr("[json.exception"))) << c.text;
         }
     }
+}
+
+TEST(JsonParse, ReadsEveryValueKind) {
+    const Value value = Json::Parse(
+        "\xEF\xBB\xBF [ true, false, null, 0, -0, 12, -12, 18446744073709551615, 18446744073709551616,"
+        " -9223372036854775808, 1.5e-3, 1E2, 1e-400, \"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\ud83d\\ude00\", {}, [] ] ");
+    ASSERT_TRUE(value.is_array());
+    EXPECT_EQ(Json::Dump(value),
+              "[true,false,null,0,0,12,-12,18446744073709551615,18446744073709551616.0,-9223372036854775808,0.0015,100.0,"
+              "0.0,\"\\\"\\\\/\\b\\f\\n\\r\\t\xC3\xA9\xF0\x9F\x98\x80\",{},[]]");
+    EXPECT_TRUE(value[7].is_number_unsigned());
+    EXPECT_TRUE(value[9].is_number_integer());
+    EXPECT_TRUE(value[11].is_number_float());
 }
 
 TEST(JsonParse, EnforcesDepthAndSizeLimits) {
