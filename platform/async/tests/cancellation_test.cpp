@@ -112,7 +112,7 @@ TEST_F(CancellationTest, LinkedSourceFollowsAnyParent) {
         CancellationTokenSource parents[2];
         if (c.cancelParentBefore >= 0) parents[c.cancelParentBefore].Cancel();
         auto linked = CancellationTokenSource::CreateLinkedTokenSource(parents[0].Token(), parents[1].Token(),
-                                                                        CancellationToken::None());
+                                                                       CancellationToken::None());
         bool callback = false;
         auto registration = linked.IsDisposed() ? CancellationTokenRegistration()
                                                 : linked.Token().Register([&] { callback = true; });

@@ -12,7 +12,9 @@ namespace {
 
 class CombinatorsTest : public Testing::AsyncTest {};
 
-std::exception_ptr Error(const char* message) { return std::make_exception_ptr(std::runtime_error(message)); }
+std::exception_ptr Error(const char* message) {
+    return std::make_exception_ptr(std::runtime_error(message));
+}
 
 std::string FailureOf(const auto& task) {
     try {
@@ -115,7 +117,8 @@ TEST_F(CombinatorsTest, SuppressCancellationThrowTurnsCancellationIntoAFlag) {
     EXPECT_EQ(FailureOf(SuppressCancellationThrow(FromException(Error("fault")))), "fault");
 
     CancellationTokenSource source;
-    auto quiet = SuppressCancellationThrow(Delay(std::chrono::seconds(1), false, PlayerLoopTiming::Update, source.Token()));
+    auto quiet = SuppressCancellationThrow(
+        Delay(std::chrono::seconds(1), false, PlayerLoopTiming::Update, source.Token()));
     source.Cancel();
     EXPECT_TRUE(quiet.GetResult());
 }

@@ -53,11 +53,13 @@ TEST_F(CompletionSourceTest, SettingTwiceThrowsAClearError) {
         source.SetCanceled();
         FAIL() << "no exception";
     } catch (const InvalidOperationException& e) {
-        EXPECT_STREQ(e.what(),
-                     "The CompletionSource has already been completed; a result, exception or cancellation can be "
-                     "set only once.");
+        EXPECT_STREQ(
+            e.what(),
+            "The CompletionSource has already been completed; a result, exception or cancellation can be "
+            "set only once.");
     }
-    EXPECT_THROW(source.SetException(std::make_exception_ptr(std::runtime_error("x"))), InvalidOperationException);
+    EXPECT_THROW(source.SetException(std::make_exception_ptr(std::runtime_error("x"))),
+                 InvalidOperationException);
     EXPECT_EQ(source.Task().Status(), TaskStatus::Succeeded);
 }
 

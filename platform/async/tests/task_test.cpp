@@ -77,9 +77,11 @@ TEST_F(TaskTest, StatusAndResultFollowTheOutcome) {
     CompletionSource<> never;
     const Case cases[] = {
         {"from result", [] { return FromResult(5); }, TaskStatus::Succeeded, ""},
-        {"from exception", [] { return FromException<int>(std::make_exception_ptr(std::runtime_error("bad"))); },
+        {"from exception",
+         [] { return FromException<int>(std::make_exception_ptr(std::runtime_error("bad"))); },
          TaskStatus::Faulted, "bad"},
-        {"from canceled", [] { return FromCanceled<int>(); }, TaskStatus::Canceled, "The operation was canceled."},
+        {"from canceled", [] { return FromCanceled<int>(); }, TaskStatus::Canceled,
+         "The operation was canceled."},
         {"coroutine throwing", [] { return Throwing(CompletedTask(), false); }, TaskStatus::Faulted, "boom"},
         {"coroutine throwing before suspending", [] { return ThrowsBeforeSuspending(); }, TaskStatus::Faulted,
          "early"},
@@ -141,7 +143,9 @@ TEST_F(TaskTest, LocalsAreGoneBeforeAwaitersResume) {
     EXPECT_EQ(outer.GetResult(), 1);
 }
 
-Task<int> AwaitMember(const Task<int>* held) { co_return co_await *held; }
+Task<int> AwaitMember(const Task<int>* held) {
+    co_return co_await *held;
+}
 
 TEST_F(TaskTest, AwaitKeepsTheAwaitedStateAliveWhenTheHandleGoes) {
     CompletionSource<int> source;

@@ -14,13 +14,13 @@ namespace Async::Testing {
 
 // Counts destructions, so that a test can tell a coroutine frame was destroyed.
 class Guard {
-public:
+  public:
     explicit Guard(int& destroyed) : _destroyed(&destroyed) {}
     Guard(const Guard&) = delete;
     Guard& operator=(const Guard&) = delete;
     ~Guard() { ++*_destroyed; }
 
-private:
+  private:
     int* _destroyed;
 };
 
@@ -42,7 +42,7 @@ struct Moment {
 };
 
 class AsyncTest : public ::testing::Test {
-protected:
+  protected:
     AsyncTest() {
         SetUnobservedExceptionHandler([this](std::exception_ptr e) { unobserved.push_back(MessageOf(e)); });
         loop.onPhase = [this](PlayerLoopTiming phase) { now = {loop.FrameCount(), phase}; };

@@ -11,9 +11,13 @@ namespace {
 
 class UnobservedTest : public Testing::AsyncTest {};
 
-std::exception_ptr Error(const char* message) { return std::make_exception_ptr(std::runtime_error(message)); }
+std::exception_ptr Error(const char* message) {
+    return std::make_exception_ptr(std::runtime_error(message));
+}
 
-Task<> Relay(Task<> task) { co_await task; }
+Task<> Relay(Task<> task) {
+    co_await task;
+}
 
 TEST_F(UnobservedTest, ForgetReportsAFaultWhenItHappens) {
     CompletionSource<> source;

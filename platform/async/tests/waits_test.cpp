@@ -15,11 +15,11 @@ using T = Async::PlayerLoopTiming;
 namespace {
 
 class WaitsTest : public Testing::AsyncTest {
-protected:
+  protected:
     // Creates the wait at `createAt` (or before the first frame), runs frames and tells the moment
     // the awaiting coroutine resumed.
-    std::optional<Moment> ResumeMoment(std::function<Task<>()> make, std::optional<Moment> createAt, int frames,
-                                       double deltaTime, double timeScale, int physicsSteps) {
+    std::optional<Moment> ResumeMoment(std::function<Task<>()> make, std::optional<Moment> createAt,
+                                       int frames, double deltaTime, double timeScale, int physicsSteps) {
         std::optional<Moment> resumed;
         Moment current;
         std::vector<Task<>> flows;
@@ -56,18 +56,27 @@ struct TimingCase {
 TEST_F(WaitsTest, EachWaitEndsAtItsMoment) {
     const TimingCase cases[] = {
         {"zero delay before the loop runs", [] { return Delay(0s); }, {}, Moment{1, T::Update}},
-        {"zero delay waits for a later frame", [] { return Delay(0s); }, Moment{1, T::Update}, Moment{2, T::Update}},
+        {"zero delay waits for a later frame", [] { return Delay(0s); }, Moment{1, T::Update},
+         Moment{2, T::Update}},
         {"zero delay on a later timing of the same frame", [] { return Delay(0s, false, T::LateUpdate); },
          Moment{1, T::Update}, Moment{2, T::LateUpdate}},
         {"negative delay", [] { return DelaySeconds(-3); }, Moment{1, T::Update}, Moment{2, T::Update}},
         {"half a second in quarter-second frames", [] { return Delay(500ms); }, {}, Moment{2, T::Update}},
-        {"seconds on fixed update", [] { return DelaySeconds(0.5, false, T::FixedUpdate); }, {},
+        {"seconds on fixed update",
+         [] { return DelaySeconds(0.5, false, T::FixedUpdate); },
+         {},
          Moment{2, T::FixedUpdate}},
         {"scaled delay at time scale 0", [] { return Delay(500ms); }, {}, std::nullopt, 0.25, 0.0},
-        {"unscaled delay at time scale 0", [] { return Delay(500ms, true); }, {}, Moment{2, T::Update}, 0.25, 0.0},
+        {"unscaled delay at time scale 0",
+         [] { return Delay(500ms, true); },
+         {},
+         Moment{2, T::Update},
+         0.25,
+         0.0},
         {"scaled delay at half speed", [] { return Delay(500ms); }, {}, Moment{4, T::Update}, 0.25, 0.5},
         {"three frames", [] { return DelayFrame(3); }, {}, Moment{3, T::Update}},
-        {"zero frames still waits one", [] { return DelayFrame(0); }, Moment{1, T::Update}, Moment{2, T::Update}},
+        {"zero frames still waits one", [] { return DelayFrame(0); }, Moment{1, T::Update},
+         Moment{2, T::Update}},
         {"frames on late update", [] { return DelayFrame(2, T::LateUpdate); }, Moment{1, T::Input},
          Moment{3, T::LateUpdate}},
         {"yield later in the same frame", [] { return Yield(T::LateUpdate); }, Moment{1, T::Update},
@@ -79,7 +88,8 @@ TEST_F(WaitsTest, EachWaitEndsAtItsMoment) {
          Moment{2, T::Update}},
         {"next frame on end of frame", [] { return NextFrame(T::EndOfFrame); }, Moment{1, T::Update},
          Moment{2, T::EndOfFrame}},
-        {"next physics step", [] { return NextPhysicsStep(); }, Moment{1, T::Update}, Moment{2, T::FixedUpdate}},
+        {"next physics step", [] { return NextPhysicsStep(); }, Moment{1, T::Update},
+         Moment{2, T::FixedUpdate}},
         {"no physics step, no resumption", [] { return NextPhysicsStep(); }, {}, std::nullopt, 0.25, 1.0, 0},
     };
     for (const TimingCase& c : cases) {
