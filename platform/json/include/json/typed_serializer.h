@@ -46,8 +46,6 @@ public:
         return FromValue<T>(Parse(text, _limits));
     }
 
-    const Limits& GetLimits() const { return _limits; }
-
 private:
     Limits _limits;
 };

@@ -25,8 +25,10 @@ enum class Format { Compact, Indented };  // Indented: two spaces, "name": value
 std::string Dump(const Value& value, Format format = Format::Compact);
 void DumpTo(const Value& value, std::string& out, Format format = Format::Compact);
 
-// Throws ParseException for text that is not one JSON value, LimitException past the limits.
-// A member that occurs twice keeps its first place and its last value.
+// Strict JSON (a leading byte order mark is skipped). Throws ParseException, naming line and
+// column, for text that is not one JSON value, and LimitException past the limits. Integers are
+// unsigned or signed 64-bit values where they fit, other numbers doubles. A member that occurs
+// twice keeps its first place and its last value.
 Value Parse(std::string_view text, const Limits& limits = {});
 
 // The member `name` of an object: an exact match first, then one that differs in ASCII case
