@@ -8,16 +8,12 @@
 namespace Tween {
 
 TweenManager::~TweenManager() {
-    // The loop is going: nothing more runs, callbacks included. Waiters are released with the
-    // tweens, which ends the coroutines that awaited them.
+    // The loop is going: nothing more runs, callbacks included, and the flows waiting for a tween
+    // are released.
     auto tweens = std::move(_tweens);
     _tweens.clear();
-    for (auto& tween : tweens) {
-        tween->_manager = nullptr;
-        tween->_active = false;
-        tween->_isPlaying = false;
-        ++tween->_version;
-    }
+    for (auto& tween : tweens)
+        if (tween->_active) tween->Abandon();
 }
 
 void TweenManager::Add(const TweenPtr& tween) {

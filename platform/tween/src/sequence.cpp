@@ -197,3 +197,14 @@ void Sequence::KillChildren(bool callbacks) {
 }
 
 }  // namespace Tween
+
+namespace Tween {
+
+void Sequence::AbandonChildren() {
+    auto entries = std::move(_entries);
+    _entries.clear();
+    for (auto& entry : entries)
+        if (entry.tween && entry.tween->_active) entry.tween->Abandon();
+}
+
+}  // namespace Tween

@@ -213,13 +213,28 @@ void TweenBase::KillInternal(bool callbacks) {
     // Whatever a callback does, the waiters hear of the end and the captures are released.
     Finally release([this] {
         ResolveWaiters();
-        _onStart = _onUpdate = _onStepComplete = _onComplete = _onRewind = _onKill = nullptr;
+        ClearCallbacks();
     });
     KillChildren(callbacks);
     if (callbacks && _onKill) {
         auto onKill = _onKill;
         onKill();
     }
+}
+
+void TweenBase::Abandon() {
+    _active = false;
+    _isPlaying = false;
+    ++_version;
+    _manager = nullptr;
+    auto waiters = std::move(_waiters);
+    _waiters.clear();
+    ClearCallbacks();
+    AbandonChildren();
+}
+
+void TweenBase::ClearCallbacks() {
+    _onStart = _onUpdate = _onStepComplete = _onComplete = _onRewind = _onKill = nullptr;
 }
 
 void TweenBase::AddWaiter(std::shared_ptr<Waiter> waiter) {

@@ -50,6 +50,7 @@ private:
     void EnterLoop(std::int64_t loop, bool forward) override;
     void OnReset() override { _fresh = true; }
     void KillChildren(bool callbacks) override;
+    void AbandonChildren() override;
     bool RenderChildren(double from, double to, bool callbacks, bool includeFrom, std::uint64_t version);
 
     std::vector<Entry> _entries;  // placed order until started, then by start time

@@ -148,6 +148,7 @@ protected:
     // Back at the start through Restart or Rewind.
     virtual void OnReset() {}
     virtual void KillChildren(bool /*callbacks*/) {}
+    virtual void AbandonChildren() {}
 
     // Moves to `position` (seconds, loops included, delay excluded), rendering and, when
     // `callbacks`, firing what is passed. False when a callback changed the tween's course.
@@ -178,6 +179,10 @@ private:
     void Advance(float delta);
     void ResetToStart(bool play, bool includeDelay);
     void KillInternal(bool callbacks);
+    // Its loop is going: ends without callbacks and lets go of its waiters and captures, so that
+    // flows waiting for it are released rather than left pending.
+    void Abandon();
+    void ClearCallbacks();
     void ResolveWaiters();
 
     TweenManager* _manager = nullptr;
