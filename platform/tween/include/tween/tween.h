@@ -8,17 +8,21 @@
 //   Tween::NewSequence()                                          an empty sequence
 //   Tween::Kill(target), Complete(target), Rewind(target), ...   every tween of a target
 //
-// Supported values: float, int, std::int64_t, and any type with + - and * float (the engine's
-// vectors and colours); others through a ValueTraits specialisation.
+// Supported values: float, int, std::int64_t, the engine's vectors and colours (and any type with
+// + - and * float), quaternions; others through a ValueTraits specialisation. Shakes and paths:
+// "tween/shake_path.h".
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
 #include <type_traits>
 
+#include "tween/curve_tweener.h"
 #include "tween/ease.h"
 #include "tween/manager.h"
+#include "tween/math_values.h"
 #include "tween/sequence.h"
+#include "tween/shake_path.h"
 #include "tween/target.h"
 #include "tween/tween_base.h"
 #include "tween/tweener.h"
