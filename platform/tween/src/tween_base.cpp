@@ -100,28 +100,15 @@ TweenPtr TweenBase::SetId(std::string id) {
     return shared_from_this();
 }
 
-TweenPtr TweenBase::OnStart(TweenCallback callback) {
-    _onStart = std::move(callback);
-    return shared_from_this();
-}
-TweenPtr TweenBase::OnUpdate(TweenCallback callback) {
-    _onUpdate = std::move(callback);
-    return shared_from_this();
-}
-TweenPtr TweenBase::OnStepComplete(TweenCallback callback) {
-    _onStepComplete = std::move(callback);
-    return shared_from_this();
-}
-TweenPtr TweenBase::OnComplete(TweenCallback callback) {
-    _onComplete = std::move(callback);
-    return shared_from_this();
-}
-TweenPtr TweenBase::OnRewind(TweenCallback callback) {
-    _onRewind = std::move(callback);
-    return shared_from_this();
-}
-TweenPtr TweenBase::OnKill(TweenCallback callback) {
-    _onKill = std::move(callback);
+TweenPtr TweenBase::OnStart(TweenCallback callback) { return SetCallback(_onStart, std::move(callback)); }
+TweenPtr TweenBase::OnUpdate(TweenCallback callback) { return SetCallback(_onUpdate, std::move(callback)); }
+TweenPtr TweenBase::OnStepComplete(TweenCallback callback) { return SetCallback(_onStepComplete, std::move(callback)); }
+TweenPtr TweenBase::OnComplete(TweenCallback callback) { return SetCallback(_onComplete, std::move(callback)); }
+TweenPtr TweenBase::OnRewind(TweenCallback callback) { return SetCallback(_onRewind, std::move(callback)); }
+TweenPtr TweenBase::OnKill(TweenCallback callback) { return SetCallback(_onKill, std::move(callback)); }
+
+TweenPtr TweenBase::SetCallback(TweenCallback& slot, TweenCallback callback) {
+    slot = std::move(callback);
     return shared_from_this();
 }
 

@@ -44,6 +44,8 @@ using TweenCallback = std::function<void()>;
 
 class TweenManager;
 class Sequence;
+class TweenBase;
+using TweenPtr = std::shared_ptr<TweenBase>;
 
 class TweenBase : public std::enable_shared_from_this<TweenBase> {
 public:
@@ -183,6 +185,7 @@ private:
     // flows waiting for it are released rather than left pending.
     void Abandon();
     void ClearCallbacks();
+    TweenPtr SetCallback(TweenCallback& slot, TweenCallback callback);
     void ResolveWaiters();
 
     TweenManager* _manager = nullptr;
@@ -217,8 +220,6 @@ private:
     TweenCallback _onStart, _onUpdate, _onStepComplete, _onComplete, _onRewind, _onKill;
     std::vector<std::shared_ptr<Waiter>> _waiters;
 };
-
-using TweenPtr = std::shared_ptr<TweenBase>;
 
 // The fluent settings again, returning the handle's own type so that a chain keeps it:
 // `auto t = Tween::To(...)->SetEase(Ease::Linear)->SetLoops(2);`
