@@ -59,20 +59,25 @@ std::vector<Vector3> ShakeOffsets(float duration, Vector3 strength, const ShakeS
     return offsets;
 }
 
-std::shared_ptr<Vector3Tweener> Shake(Vector3Getter getter, Vector3Setter setter, float duration, Vector3 strength,
-                                      ShakeSettings settings) {
+Vector3Tweener::MakeCurve ShakeCurve(float duration, Vector3 strength, ShakeSettings settings) {
     const std::uint32_t seed = NextShakeSeed();
-    auto makeCurve = [duration, strength, settings, seed](const Vector3& start) -> Vector3Tweener::Curve {
+    return [duration, strength, settings, seed](const Vector3& start) -> Vector3Tweener::Curve {
         auto offsets = ShakeOffsets(duration, strength, settings, seed);
         return [start, offsets = std::move(offsets), snapping = settings.snapping](float eased) {
             const float at = std::clamp(eased, 0.0f, 1.0f) * static_cast<float>(offsets.size());
             const auto index = std::min(static_cast<std::size_t>(at), offsets.size() - 1);
             Vector3 from = index == 0 ? Vector3::Zero() : offsets[index - 1];
-            Vector3 offset = eased >= 1 ? Vector3::Zero() : Vector3::LerpUnclamped(from, offsets[index], at - static_cast<float>(index));
+            Vector3 offset =
+                eased >= 1 ? Vector3::Zero() : Vector3::LerpUnclamped(from, offsets[index], at - static_cast<float>(index));
             return start + (snapping ? Rounded(offset) : offset);
         };
     };
-    auto tween = Vector3Tweener::Create(std::move(getter), std::move(setter), std::move(makeCurve), duration);
+}
+
+std::shared_ptr<Vector3Tweener> Shake(Vector3Getter getter, Vector3Setter setter, float duration, Vector3 strength,
+                                      ShakeSettings settings) {
+    auto tween = Vector3Tweener::Create(std::move(getter), std::move(setter), ShakeCurve(duration, strength, settings),
+                                        duration);
     tween->SetEase(Ease::Linear);
     return tween;
 }
@@ -122,14 +127,18 @@ Vector3 PathCurve::At(float fraction) const {
     return Point(segment, t);
 }
 
-std::shared_ptr<Vector3Tweener> Path(Vector3Getter getter, Vector3Setter setter, std::vector<Vector3> waypoints,
-                                     float duration, PathType type, int resolution) {
+Vector3Tweener::MakeCurve PathCurveThrough(std::vector<Vector3> waypoints, PathType type, int resolution) {
     if (waypoints.empty()) throw System::ArgumentException("A path needs at least one waypoint");
-    auto makeCurve = [waypoints = std::move(waypoints), type, resolution](const Vector3& start) -> Vector3Tweener::Curve {
+    return [waypoints = std::move(waypoints), type, resolution](const Vector3& start) -> Vector3Tweener::Curve {
         auto curve = std::make_shared<PathCurve>(start, waypoints, type, resolution);
         return [curve](float eased) { return curve->At(eased); };
     };
-    return Vector3Tweener::Create(std::move(getter), std::move(setter), std::move(makeCurve), duration);
+}
+
+std::shared_ptr<Vector3Tweener> Path(Vector3Getter getter, Vector3Setter setter, std::vector<Vector3> waypoints,
+                                     float duration, PathType type, int resolution) {
+    return Vector3Tweener::Create(std::move(getter), std::move(setter),
+                                  PathCurveThrough(std::move(waypoints), type, resolution), duration);
 }
 
 }  // namespace Tween

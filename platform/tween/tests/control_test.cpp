@@ -253,3 +253,29 @@ TEST_F(Control, ANestedTweenIgnoresItsOwnControls) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TweenWithoutLoop, MakingTweensNeedsALoopAndGroupCallsReachNothing) {
+    float value = 0;
+    EXPECT_THROW(Tween::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 1), System::InvalidOperationException);
+    EXPECT_EQ(Tween::Kill(&value), 0);
+    EXPECT_EQ(Tween::KillAll(), 0);
+    EXPECT_FALSE(Tween::IsTweening(&value));
+}
+
+TEST_F(Control, APartWhoseTargetIsGoneIsSkippedWhileTheSequenceRunsOn) {
+    auto w = std::make_shared<Widget>();
+    int sets = 0;
+    auto part = Tween::To(w, [](Widget& x) { return x.alpha; }, [&](Widget& x, float v) { ++sets; x.alpha = v; }, 1.0f, 1);
+    auto sequence = Tween::NewSequence()->Append(part)->Append(Linear(1, 1));
+    Step(0.5);
+    EXPECT_EQ(sets, 1);
+    w.reset();
+    Step(1);
+    EXPECT_EQ(sets, 1);
+    EXPECT_FLOAT_EQ(value, 0.5f);
+    EXPECT_TRUE(sequence->IsActive());
+}
+
+}  // namespace

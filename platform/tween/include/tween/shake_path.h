@@ -30,6 +30,8 @@ struct ShakeSettings {
 
 std::shared_ptr<Vector3Tweener> Shake(Vector3Getter getter, Vector3Setter setter, float duration,
                                       Engine::Vector3 strength, ShakeSettings settings = {});
+// The curve of such a shake, for tweens of one's own.
+Vector3Tweener::MakeCurve ShakeCurve(float duration, Engine::Vector3 strength, ShakeSettings settings);
 
 // The offsets a shake passes through after the start, the last one zero. `seed` picks the
 // directions, so that equal seeds give equal shakes.
@@ -61,5 +63,7 @@ private:
 
 std::shared_ptr<Vector3Tweener> Path(Vector3Getter getter, Vector3Setter setter, std::vector<Engine::Vector3> waypoints,
                                      float duration, PathType type = PathType::CatmullRom, int resolution = 10);
+// The curve of such a path (throws System::ArgumentException without waypoints).
+Vector3Tweener::MakeCurve PathCurveThrough(std::vector<Engine::Vector3> waypoints, PathType type, int resolution);
 
 }  // namespace Tween

@@ -7,16 +7,20 @@
 
 namespace Tween {
 
+template <class H>
+struct TargetTraits;
+
 class TweenTarget {
 public:
     TweenTarget() = default;
     // An identity only: the caller keeps the object alive for as long as the tween runs.
     TweenTarget(const void* key) : _key(key) {}
     TweenTarget(const void* key, std::function<bool()> isAlive) : _key(key), _isAlive(std::move(isAlive)) {}
-    // Held weakly: the tween stops touching it once the last owner lets go.
-    template <class T>
-    TweenTarget(const std::shared_ptr<T>& object)
-        : _key(object.get()), _isAlive([weak = std::weak_ptr<T>(object)] { return !weak.expired(); }) {}
+    // Any handle with TargetTraits: shared pointers and engine object references are held weakly.
+    template <class H>
+        requires(!std::is_same_v<std::decay_t<H>, TweenTarget> &&
+                 requires(const H& h) { TargetTraits<std::decay_t<H>>::Target(h); })
+    TweenTarget(const H& handle) : TweenTarget(TargetTraits<std::decay_t<H>>::Target(handle)) {}
 
     const void* Key() const { return _key; }
     bool IsAlive() const { return !_isAlive || _isAlive(); }
@@ -33,9 +37,6 @@ private:
 //   static Held Hold(const H&);             what the tween keeps
 //   static P Resolve(const Held&);          pointer-like, null once the object is gone
 //   static TweenTarget Target(const H&);    identity and liveness
-template <class H>
-struct TargetTraits;
-
 template <class T>
 struct TargetTraits<T*> {
     using Object = T;
@@ -49,7 +50,9 @@ struct TargetTraits<std::shared_ptr<T>> {
     using Object = T;
     static std::weak_ptr<T> Hold(const std::shared_ptr<T>& object) { return object; }
     static std::shared_ptr<T> Resolve(const std::weak_ptr<T>& held) { return held.lock(); }
-    static TweenTarget Target(const std::shared_ptr<T>& object) { return TweenTarget(object); }
+    static TweenTarget Target(const std::shared_ptr<T>& object) {
+        return TweenTarget(object.get(), [weak = std::weak_ptr<T>(object)] { return !weak.expired(); });
+    }
 };
 
 template <>

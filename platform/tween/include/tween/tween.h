@@ -19,6 +19,7 @@
 
 #include "tween/curve_tweener.h"
 #include "tween/ease.h"
+#include "tween/engine_targets.h"
 #include "tween/manager.h"
 #include "tween/math_values.h"
 #include "tween/sequence.h"
@@ -44,26 +45,43 @@ std::shared_ptr<ValueTweener<GetterValue<Get>>> To(Get getter, Set setter, std::
                                    std::move(endValue), duration);
 }
 
-// `getter` and `setter` take the object first: member functions (&CanvasGroup::Alpha,
-// &CanvasGroup::SetAlpha) or lambdas. Once the object is gone the tween is killed and neither runs.
+// A property of an object held weakly: `getter` and `setter` take the object first (member
+// functions such as &CanvasGroup::Alpha and &CanvasGroup::SetAlpha, or lambdas). Once the object
+// is gone neither runs.
+template <class T>
+struct BoundProperty {
+    std::function<T()> getter;
+    std::function<void(T)> setter;
+    TweenTarget target;
+};
+
+template <class T, class H, class Get, class Set>
+BoundProperty<T> Bind(const H& object, Get getter, Set setter) {
+    using Traits = TargetTraits<std::decay_t<H>>;
+    auto held = Traits::Hold(object);
+    if (!Traits::Resolve(held)) throw System::ArgumentNullException("A tween target is null");
+    return BoundProperty<T>{
+        [held, getter = std::move(getter)]() mutable -> T {
+            auto resolved = Traits::Resolve(held);
+            return resolved ? T(std::invoke(getter, *resolved)) : T{};
+        },
+        [held, setter = std::move(setter)](T value) mutable {
+            if (auto resolved = Traits::Resolve(held)) std::invoke(setter, *resolved, std::move(value));
+        },
+        Traits::Target(object)};
+}
+
+// The object is the tween's target.
 template <class H, class Get, class Set>
     requires requires { typename TargetTraits<std::decay_t<H>>::Object; }
 std::shared_ptr<ValueTweener<MemberValue<H, Get>>> To(const H& object, Get getter, Set setter,
                                                        std::type_identity_t<MemberValue<H, Get>> endValue,
                                                        float duration) {
-    using Traits = TargetTraits<std::decay_t<H>>;
     using T = MemberValue<H, Get>;
-    auto held = Traits::Hold(object);
-    if (!Traits::Resolve(held)) throw System::ArgumentNullException("A tween target is null");
-    auto get = [held, getter = std::move(getter)]() mutable -> T {
-        auto resolved = Traits::Resolve(held);
-        return resolved ? T(std::invoke(getter, *resolved)) : T{};
-    };
-    auto set = [held, setter = std::move(setter)](T value) mutable {
-        if (auto resolved = Traits::Resolve(held)) std::invoke(setter, *resolved, std::move(value));
-    };
-    auto tween = ValueTweener<T>::Create(std::move(get), std::move(set), std::move(endValue), duration);
-    tween->SetTarget(Traits::Target(object));
+    auto property = Bind<T>(object, std::move(getter), std::move(setter));
+    auto tween = ValueTweener<T>::Create(std::move(property.getter), std::move(property.setter), std::move(endValue),
+                                         duration);
+    tween->SetTarget(std::move(property.target));
     return tween;
 }
 
