@@ -23,7 +23,8 @@ void FloatTweens(benchmark::State& state) {
     std::vector<float> values(count);
     for (std::size_t i = 0; i < count; ++i) {
         float* slot = &values[i];
-        Tween::To([slot] { return *slot; }, [slot](float v) { *slot = v; }, 1.0f, 0.5f + 0.001f * static_cast<float>(i))
+        Tween::To([slot] { return *slot; }, [slot](float v) { *slot = v; }, 1.0f,
+                  0.5f + 0.001f * static_cast<float>(i))
             ->SetLoops(-1, Tween::LoopType::Yoyo)
             ->SetEase(Tween::Ease::OutBack);
     }
@@ -65,8 +66,10 @@ void SequenceParts(benchmark::State& state) {
         for (std::size_t p = 0; p < 4; ++p) {
             float* slot = &values[s * 4 + p];
             auto part = Tween::To([slot] { return *slot; }, [slot](float v) { *slot = v; }, 1.0f, 0.4f);
-            if (p % 2 == 0) sequence->Append(part);
-            else sequence->Join(part);
+            if (p % 2 == 0)
+                sequence->Append(part);
+            else
+                sequence->Join(part);
         }
         sequence->SetLoops(-1);
     }

@@ -38,8 +38,9 @@ TweenManager& TweenManager::Current() {
     auto* loop = Engine::PlayerLoop::Current();
     if (!loop) throw System::InvalidOperationException("Tweens need a player loop");
     auto manager = std::make_shared<TweenManager>();
-    loop->AddSystem(Engine::LoopPhase::Update, UpdateOrder,
-                    [manager] { manager->Update(Engine::Time::DeltaTime(), Engine::Time::UnscaledDeltaTime()); });
+    loop->AddSystem(Engine::LoopPhase::Update, UpdateOrder, [manager] {
+        manager->Update(Engine::Time::DeltaTime(), Engine::Time::UnscaledDeltaTime());
+    });
     Bindings().push_back(Binding{loop, manager});
     return *manager;
 }

@@ -103,8 +103,8 @@ std::vector<TweenPtr> TweenManager::TweensOf(const void* target) const {
 }
 
 int TweenManager::ActiveCount() const {
-    return static_cast<int>(
-        std::count_if(_tweens.begin(), _tweens.end(), [](const TweenPtr& t) { return t->_active && !t->_parent; }));
+    return static_cast<int>(std::count_if(_tweens.begin(), _tweens.end(),
+                                          [](const TweenPtr& t) { return t->_active && !t->_parent; }));
 }
 
 int TweenManager::PlayingCount() const {

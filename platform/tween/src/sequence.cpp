@@ -18,7 +18,9 @@ double CheckedTime(float seconds, const char* what) {
 }
 }  // namespace
 
-Sequence::Sequence() { _ease = Ease::Linear; }
+Sequence::Sequence() {
+    _ease = Ease::Linear;
+}
 
 std::shared_ptr<Sequence> Sequence::Create() {
     std::shared_ptr<Sequence> sequence(new Sequence());
@@ -26,7 +28,9 @@ std::shared_ptr<Sequence> Sequence::Create() {
     return sequence;
 }
 
-std::shared_ptr<Sequence> Sequence::Handle() { return std::static_pointer_cast<Sequence>(shared_from_this()); }
+std::shared_ptr<Sequence> Sequence::Handle() {
+    return std::static_pointer_cast<Sequence>(shared_from_this());
+}
 
 void Sequence::CheckOpen() const {
     if (!_active) throw System::InvalidOperationException("A killed sequence cannot change");
@@ -37,7 +41,8 @@ void Sequence::Adopt(const TweenPtr& tween) {
     if (!tween) throw System::ArgumentNullException("A sequence cannot take a null tween");
     if (!tween->_active) throw System::InvalidOperationException("A killed tween cannot join a sequence");
     if (tween->_parent) throw System::InvalidOperationException("The tween is already in a sequence");
-    if (tween->_started) throw System::InvalidOperationException("A tween that has started cannot join a sequence");
+    if (tween->_started)
+        throw System::InvalidOperationException("A tween that has started cannot join a sequence");
     if (tween->Infinite()) throw System::InvalidOperationException("An endless tween cannot join a sequence");
     for (const TweenBase* p = this; p; p = p->_parent)
         if (p == tween.get()) throw System::InvalidOperationException("A sequence cannot contain itself");
@@ -131,12 +136,14 @@ void Sequence::Startup() {
                      [](const Entry& a, const Entry& b) { return a.start < b.start; });
 }
 
-bool Sequence::RenderSegment(std::int64_t loop, double from, double to, bool callbacks, std::uint64_t version) {
+bool Sequence::RenderSegment(std::int64_t loop, double from, double to, bool callbacks,
+                             std::uint64_t version) {
     const double duration = _duration;
     auto timeline = [&](double t) {
         if (_loopType == LoopType::Yoyo && loop % 2 == 1) t = duration - t;
         if (duration > 0 && (_easeFunction || _ease != Ease::Linear))
-            t = std::clamp(duration * static_cast<double>(EaseAt(static_cast<float>(t / duration))), 0.0, duration);
+            t = std::clamp(duration * static_cast<double>(EaseAt(static_cast<float>(t / duration))), 0.0,
+                           duration);
         return t;
     };
     const double a = timeline(from);
@@ -157,7 +164,8 @@ void Sequence::EnterLoop(std::int64_t, bool forward) {
     }
 }
 
-bool Sequence::RenderChildren(double from, double to, bool callbacks, bool includeFrom, std::uint64_t version) {
+bool Sequence::RenderChildren(double from, double to, bool callbacks, bool includeFrom,
+                              std::uint64_t version) {
     if (to >= from) {
         for (std::size_t i = 0; i < _entries.size(); ++i) {
             const Entry& entry = _entries[i];
@@ -165,7 +173,8 @@ bool Sequence::RenderChildren(double from, double to, bool callbacks, bool inclu
             if (entry.tween) {
                 TweenPtr child = entry.tween;  // a callback may kill this sequence and drop its parts
                 child->MoveAsChild(std::clamp(to - entry.start, 0.0, child->Span()), callbacks);
-            } else if (callbacks && (entry.start > from + kSnap || (includeFrom && entry.start >= from - kSnap))) {
+            } else if (callbacks &&
+                       (entry.start > from + kSnap || (includeFrom && entry.start >= from - kSnap))) {
                 auto callback = entry.callback;
                 callback();
             }

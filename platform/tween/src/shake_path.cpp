@@ -28,13 +28,18 @@ Vector3 RandomDirection(std::mt19937& random) {
     }
 }
 
-Vector3 Scaled(Vector3 v, Vector3 scale) { return {v.x * scale.x, v.y * scale.y, v.z * scale.z}; }
+Vector3 Scaled(Vector3 v, Vector3 scale) {
+    return {v.x * scale.x, v.y * scale.y, v.z * scale.z};
+}
 
-Vector3 Rounded(Vector3 v) { return {std::round(v.x), std::round(v.y), std::round(v.z)}; }
+Vector3 Rounded(Vector3 v) {
+    return {std::round(v.x), std::round(v.y), std::round(v.z)};
+}
 
 }  // namespace
 
-std::vector<Vector3> ShakeOffsets(float duration, Vector3 strength, const ShakeSettings& settings, std::uint32_t seed) {
+std::vector<Vector3> ShakeOffsets(float duration, Vector3 strength, const ShakeSettings& settings,
+                                  std::uint32_t seed) {
     std::mt19937 random(seed);
     const int count = std::max(1, static_cast<int>(std::lround(std::max(0, settings.vibrato) * duration)));
     const float spread = std::clamp(settings.randomness, 0.0f, 180.0f);
@@ -68,16 +73,17 @@ Vector3Tweener::MakeCurve ShakeCurve(float duration, Vector3 strength, ShakeSett
             const auto index = std::min(static_cast<std::size_t>(at), offsets.size() - 1);
             Vector3 from = index == 0 ? Vector3::Zero() : offsets[index - 1];
             Vector3 offset =
-                eased >= 1 ? Vector3::Zero() : Vector3::LerpUnclamped(from, offsets[index], at - static_cast<float>(index));
+                eased >= 1 ? Vector3::Zero()
+                           : Vector3::LerpUnclamped(from, offsets[index], at - static_cast<float>(index));
             return start + (snapping ? Rounded(offset) : offset);
         };
     };
 }
 
-std::shared_ptr<Vector3Tweener> Shake(Vector3Getter getter, Vector3Setter setter, float duration, Vector3 strength,
-                                      ShakeSettings settings) {
-    auto tween = Vector3Tweener::Create(std::move(getter), std::move(setter), ShakeCurve(duration, strength, settings),
-                                        duration);
+std::shared_ptr<Vector3Tweener> Shake(Vector3Getter getter, Vector3Setter setter, float duration,
+                                      Vector3 strength, ShakeSettings settings) {
+    auto tween = Vector3Tweener::Create(std::move(getter), std::move(setter),
+                                        ShakeCurve(duration, strength, settings), duration);
     tween->SetEase(Ease::Linear);
     return tween;
 }
@@ -108,7 +114,9 @@ Vector3 PathCurve::Point(std::size_t segment, float t) const {
     const Vector3 p0 = segment > 0 ? _points[segment - 1] : p1 * 2 - p2;
     const Vector3 p3 = segment + 2 < _points.size() ? _points[segment + 2] : p2 * 2 - p1;
     const float t2 = t * t, t3 = t2 * t;
-    return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 + (p1 * 3 - p0 - p2 * 3 + p3) * t3) * 0.5f;
+    return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 +
+            (p1 * 3 - p0 - p2 * 3 + p3) * t3) *
+           0.5f;
 }
 
 Vector3 PathCurve::At(float fraction) const {
@@ -118,25 +126,29 @@ Vector3 PathCurve::At(float fraction) const {
     if (total <= 0) return _points.back();
     const float wanted = fraction * total;
     auto above = std::upper_bound(_lengths.begin(), _lengths.end(), wanted);
-    const auto sample = std::clamp<std::size_t>(static_cast<std::size_t>(above - _lengths.begin()), 1, _lengths.size() - 1);
+    const auto sample =
+        std::clamp<std::size_t>(static_cast<std::size_t>(above - _lengths.begin()), 1, _lengths.size() - 1);
     const float before = _lengths[sample - 1];
     const float span = _lengths[sample] - before;
     const float within = span > 0 ? (wanted - before) / span : 0;
     const std::size_t segment = (sample - 1) / _resolution;
-    const float t = (static_cast<float>((sample - 1) % _resolution) + within) / static_cast<float>(_resolution);
+    const float t =
+        (static_cast<float>((sample - 1) % _resolution) + within) / static_cast<float>(_resolution);
     return Point(segment, t);
 }
 
 Vector3Tweener::MakeCurve PathCurveThrough(std::vector<Vector3> waypoints, PathType type, int resolution) {
     if (waypoints.empty()) throw System::ArgumentException("A path needs at least one waypoint");
-    return [waypoints = std::move(waypoints), type, resolution](const Vector3& start) -> Vector3Tweener::Curve {
-        auto curve = std::make_shared<PathCurve>(start, waypoints, type, resolution);
-        return [curve](float eased) { return curve->At(eased); };
-    };
+    return
+        [waypoints = std::move(waypoints), type, resolution](const Vector3& start) -> Vector3Tweener::Curve {
+            auto curve = std::make_shared<PathCurve>(start, waypoints, type, resolution);
+            return [curve](float eased) { return curve->At(eased); };
+        };
 }
 
-std::shared_ptr<Vector3Tweener> Path(Vector3Getter getter, Vector3Setter setter, std::vector<Vector3> waypoints,
-                                     float duration, PathType type, int resolution) {
+std::shared_ptr<Vector3Tweener> Path(Vector3Getter getter, Vector3Setter setter,
+                                     std::vector<Vector3> waypoints, float duration, PathType type,
+                                     int resolution) {
     return Vector3Tweener::Create(std::move(getter), std::move(setter),
                                   PathCurveThrough(std::move(waypoints), type, resolution), duration);
 }

@@ -4,7 +4,9 @@
 
 namespace Tween {
 
-SequencePtr NewSequence() { return Sequence::Create(); }
+SequencePtr NewSequence() {
+    return Sequence::Create();
+}
 
 SequencePtr DelayedCall(float delay, TweenCallback callback, bool ignoreTimeScale) {
     if (!callback) throw System::ArgumentNullException("A delayed call needs a callback");

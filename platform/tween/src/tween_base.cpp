@@ -17,13 +17,13 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // Runs `action` when leaving the scope, also by an exception.
 template <class F>
 class Finally {
-public:
+  public:
     explicit Finally(F action) : _action(std::move(action)) {}
     ~Finally() { _action(); }
     Finally(const Finally&) = delete;
     Finally& operator=(const Finally&) = delete;
 
-private:
+  private:
     F _action;
 };
 }  // namespace
@@ -34,7 +34,8 @@ TweenBase::~TweenBase() = default;
 
 void TweenBase::CheckTimingOpen(const char* setting) const {
     if (_parent)
-        throw System::InvalidOperationException(std::string(setting) + " cannot change on a tween inside a sequence");
+        throw System::InvalidOperationException(std::string(setting) +
+                                                " cannot change on a tween inside a sequence");
 }
 
 TweenPtr TweenBase::SetDelay(float seconds) {
@@ -63,7 +64,9 @@ TweenPtr TweenBase::SetEase(Ease ease) {
 
 // One number shapes both families, as the overshoot of the back curves or the amplitude of the
 // elastic ones.
-TweenPtr TweenBase::SetEase(Ease ease, float overshoot) { return SetEase(ease, overshoot, DefaultPeriod); }
+TweenPtr TweenBase::SetEase(Ease ease, float overshoot) {
+    return SetEase(ease, overshoot, DefaultPeriod);
+}
 
 TweenPtr TweenBase::SetEase(Ease ease, float amplitude, float period) {
     _ease = ease;
@@ -100,12 +103,24 @@ TweenPtr TweenBase::SetId(std::string id) {
     return shared_from_this();
 }
 
-TweenPtr TweenBase::OnStart(TweenCallback callback) { return SetCallback(_onStart, std::move(callback)); }
-TweenPtr TweenBase::OnUpdate(TweenCallback callback) { return SetCallback(_onUpdate, std::move(callback)); }
-TweenPtr TweenBase::OnStepComplete(TweenCallback callback) { return SetCallback(_onStepComplete, std::move(callback)); }
-TweenPtr TweenBase::OnComplete(TweenCallback callback) { return SetCallback(_onComplete, std::move(callback)); }
-TweenPtr TweenBase::OnRewind(TweenCallback callback) { return SetCallback(_onRewind, std::move(callback)); }
-TweenPtr TweenBase::OnKill(TweenCallback callback) { return SetCallback(_onKill, std::move(callback)); }
+TweenPtr TweenBase::OnStart(TweenCallback callback) {
+    return SetCallback(_onStart, std::move(callback));
+}
+TweenPtr TweenBase::OnUpdate(TweenCallback callback) {
+    return SetCallback(_onUpdate, std::move(callback));
+}
+TweenPtr TweenBase::OnStepComplete(TweenCallback callback) {
+    return SetCallback(_onStepComplete, std::move(callback));
+}
+TweenPtr TweenBase::OnComplete(TweenCallback callback) {
+    return SetCallback(_onComplete, std::move(callback));
+}
+TweenPtr TweenBase::OnRewind(TweenCallback callback) {
+    return SetCallback(_onRewind, std::move(callback));
+}
+TweenPtr TweenBase::OnKill(TweenCallback callback) {
+    return SetCallback(_onKill, std::move(callback));
+}
 
 TweenPtr TweenBase::SetCallback(TweenCallback& slot, TweenCallback callback) {
     slot = std::move(callback);
@@ -143,9 +158,13 @@ void TweenBase::PlayBackwards() {
     _isPlaying = true;
 }
 
-void TweenBase::Restart(bool includeDelay) { ResetToStart(true, includeDelay); }
+void TweenBase::Restart(bool includeDelay) {
+    ResetToStart(true, includeDelay);
+}
 
-void TweenBase::Rewind() { ResetToStart(false, true); }
+void TweenBase::Rewind() {
+    ResetToStart(false, true);
+}
 
 void TweenBase::ResetToStart(bool play, bool includeDelay) {
     if (!_active || _parent) return;
@@ -241,11 +260,17 @@ void TweenBase::ResolveWaiters() {
 
 // ---- state ----
 
-bool TweenBase::Infinite() const { return _loops < 0 && _duration > 0; }
+bool TweenBase::Infinite() const {
+    return _loops < 0 && _duration > 0;
+}
 
-std::int64_t TweenBase::LoopCount() const { return _loops < 0 ? (_duration > 0 ? -1 : 1) : _loops; }
+std::int64_t TweenBase::LoopCount() const {
+    return _loops < 0 ? (_duration > 0 ? -1 : 1) : _loops;
+}
 
-double TweenBase::FullDuration() const { return Infinite() ? kInfinity : _duration * static_cast<double>(LoopCount()); }
+double TweenBase::FullDuration() const {
+    return Infinite() ? kInfinity : _duration * static_cast<double>(LoopCount());
+}
 
 std::int64_t TweenBase::LoopOf(double position) const {
     if (_duration <= 0) return LoopCount() - 1;
@@ -270,7 +295,9 @@ double TweenBase::Snap(double position) const {
     return position;
 }
 
-double TweenBase::Span() const { return _delay + FullDuration(); }
+double TweenBase::Span() const {
+    return _delay + FullDuration();
+}
 
 float TweenBase::Elapsed(bool includeLoops) const {
     return static_cast<float>(includeLoops ? _position : Local(_position, _loop));
@@ -323,7 +350,8 @@ bool TweenBase::MoveTo(double to, bool callbacks) {
     const std::int64_t toLoop = LoopOf(to);
     if (forward) {
         while (_loop < toLoop) {
-            if (RendersRanges() && !RenderSegment(_loop, Local(_position, _loop), _duration, callbacks, version))
+            if (RendersRanges() &&
+                !RenderSegment(_loop, Local(_position, _loop), _duration, callbacks, version))
                 return false;
             _position = static_cast<double>(_loop + 1) * _duration;
             if (callbacks && !Invoke(_onStepComplete, version)) return false;
@@ -332,7 +360,8 @@ bool TweenBase::MoveTo(double to, bool callbacks) {
         }
     } else {
         while (_loop > toLoop) {
-            if (RendersRanges() && !RenderSegment(_loop, Local(_position, _loop), 0, callbacks, version)) return false;
+            if (RendersRanges() && !RenderSegment(_loop, Local(_position, _loop), 0, callbacks, version))
+                return false;
             _position = static_cast<double>(_loop) * _duration;
             if (callbacks && !Invoke(_onStepComplete, version)) return false;
             --_loop;
@@ -396,6 +425,8 @@ void TweenBase::Advance(float delta) {
     }
 }
 
-void TweenBase::Register(const std::shared_ptr<TweenBase>& tween) { TweenManager::Current().Add(tween); }
+void TweenBase::Register(const std::shared_ptr<TweenBase>& tween) {
+    TweenManager::Current().Add(tween);
+}
 
 }  // namespace Tween

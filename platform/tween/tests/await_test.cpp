@@ -10,7 +10,7 @@
 namespace {
 
 class Awaiting : public TweenTest {
-protected:
+  protected:
     float value = 0;
     std::shared_ptr<Tween::ValueTweener<float>> FloatTo(float end, float duration) {
         return Tween::To([this] { return value; }, [this](float v) { value = v; }, end, duration);
@@ -62,7 +62,8 @@ TEST_F(Awaiting, CancellingKillsTheTweenAndEndsTheWait) {
         Tween::CancelBehaviour behaviour;
         const char* outcome;
     };
-    for (const Case& c : {Case{Tween::CancelBehaviour::Throw, "canceled"}, Case{Tween::CancelBehaviour::Quiet, "ended"}}) {
+    for (const Case& c :
+         {Case{Tween::CancelBehaviour::Throw, "canceled"}, Case{Tween::CancelBehaviour::Quiet, "ended"}}) {
         SCOPED_TRACE(c.outcome);
         value = 0;
         int completes = 0;

@@ -14,7 +14,7 @@ using Tween::Ease;
 namespace {
 
 class Control : public TweenTest {
-protected:
+  protected:
     float value = 0;
     int completes = 0, kills = 0;
     std::shared_ptr<Tween::ValueTweener<float>> Linear(float end, float duration) {
@@ -128,8 +128,9 @@ TEST_F(Control, PauseRestartRewindAndGoto) {
 
 TEST_F(Control, UnscaledTweensIgnoreATimeScaleOfZero) {
     float unscaled = 0;
-    auto independent =
-        Tween::To([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1.0f, 1)->SetEase(Ease::Linear)->SetUpdate(true);
+    auto independent = Tween::To([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1.0f, 1)
+                           ->SetEase(Ease::Linear)
+                           ->SetUpdate(true);
     auto scaled = Linear(1, 1);
     SetTimeScale(0);
     Step(0.5);
@@ -181,7 +182,13 @@ TEST_F(Control, CompleteAndRewindByTarget) {
 TEST_F(Control, ADeadTargetIsNeverTouchedAndItsTweenEnds) {
     int sets = 0;
     auto w = std::make_shared<Widget>();
-    auto tween = Tween::To(w, [](Widget& x) { return x.alpha; }, [&](Widget& x, float v) { ++sets; x.alpha = v; }, 1.0f, 1)
+    auto tween = Tween::To(
+                     w, [](Widget& x) { return x.alpha; },
+                     [&](Widget& x, float v) {
+                         ++sets;
+                         x.alpha = v;
+                     },
+                     1.0f, 1)
                      ->OnKill([&] { ADD_FAILURE() << "OnKill may touch the dead target"; });
     Step(0.1);
     EXPECT_EQ(sets, 1);
@@ -208,8 +215,10 @@ TEST_F(Control, CallbacksMayKillRestartOrMakeTweens) {
     int restarts = 0;
     float spawned = 0;
     tween = Linear(1, 0.5f)->OnComplete([&] {
-        if (restarts++ < 2) tween->Restart();
-        else Tween::To([&] { return spawned; }, [&](float v) { spawned = v; }, 1.0f, 0.1f);
+        if (restarts++ < 2)
+            tween->Restart();
+        else
+            Tween::To([&] { return spawned; }, [&](float v) { spawned = v; }, 1.0f, 0.1f);
     });
     Steps(10, 0.25);
     EXPECT_EQ(restarts, 3);
@@ -218,9 +227,9 @@ TEST_F(Control, CallbacksMayKillRestartOrMakeTweens) {
 
     float own = 0;
     std::shared_ptr<Tween::ValueTweener<float>> self;
-    self = Tween::To([&] { return own; }, [&](float v) { own = v; }, 2.0f, 1)->SetEase(Ease::Linear)->OnUpdate([&] {
-        self->Kill();
-    });
+    self = Tween::To([&] { return own; }, [&](float v) { own = v; }, 2.0f, 1)
+               ->SetEase(Ease::Linear)
+               ->OnUpdate([&] { self->Kill(); });
     Step(0.5);
     EXPECT_FLOAT_EQ(own, 1);  // the first update ran, then it was gone
     EXPECT_FALSE(self->IsActive());
@@ -258,7 +267,8 @@ namespace {
 
 TEST(TweenWithoutLoop, MakingTweensNeedsALoopAndGroupCallsReachNothing) {
     float value = 0;
-    EXPECT_THROW(Tween::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 1), System::InvalidOperationException);
+    EXPECT_THROW(Tween::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 1),
+                 System::InvalidOperationException);
     EXPECT_EQ(Tween::Kill(&value), 0);
     EXPECT_EQ(Tween::KillAll(), 0);
     EXPECT_FALSE(Tween::IsTweening(&value));
@@ -267,7 +277,13 @@ TEST(TweenWithoutLoop, MakingTweensNeedsALoopAndGroupCallsReachNothing) {
 TEST_F(Control, APartWhoseTargetIsGoneIsSkippedWhileTheSequenceRunsOn) {
     auto w = std::make_shared<Widget>();
     int sets = 0;
-    auto part = Tween::To(w, [](Widget& x) { return x.alpha; }, [&](Widget& x, float v) { ++sets; x.alpha = v; }, 1.0f, 1);
+    auto part = Tween::To(
+        w, [](Widget& x) { return x.alpha; },
+        [&](Widget& x, float v) {
+            ++sets;
+            x.alpha = v;
+        },
+        1.0f, 1);
     auto sequence = Tween::NewSequence()->Append(part)->Append(Linear(1, 1));
     Step(0.5);
     EXPECT_EQ(sets, 1);

@@ -13,12 +13,13 @@ using Tween::LoopType;
 namespace {
 
 class Sequences : public TweenTest {
-protected:
+  protected:
     float a = 0, b = 0, c = 0;
     std::vector<std::string> calls;
 
     static std::shared_ptr<Tween::ValueTweener<float>> Linear(float& slot, float end, float duration) {
-        return Tween::To([&slot] { return slot; }, [&slot](float v) { slot = v; }, end, duration)->SetEase(Ease::Linear);
+        return Tween::To([&slot] { return slot; }, [&slot](float v) { slot = v; }, end, duration)
+            ->SetEase(Ease::Linear);
     }
     Tween::TweenCallback Note(std::string name) {
         return [this, name] { calls.push_back(name); };
@@ -27,9 +28,9 @@ protected:
 
 TEST_F(Sequences, AppendJoinAndInsertPlaceTweensInTime) {
     auto sequence = Tween::NewSequence()
-                        ->Append(Linear(a, 1, 1))      // 0 .. 1
-                        ->Join(Linear(b, 1, 2))        // 0 .. 2
-                        ->Append(Linear(c, 1, 1))      // 2 .. 3
+                        ->Append(Linear(a, 1, 1))            // 0 .. 1
+                        ->Join(Linear(b, 1, 2))              // 0 .. 2
+                        ->Append(Linear(c, 1, 1))            // 2 .. 3
                         ->Insert(0.5f, Linear(a, 5, 0.5f));  // 0.5 .. 1, taking over a
     EXPECT_FLOAT_EQ(sequence->Duration(), 3);
     Step(0.5);
@@ -89,8 +90,10 @@ TEST_F(Sequences, PrependPutsATweenFirst) {
 }
 
 TEST_F(Sequences, NestedSequencesPlayInsideTheirParent) {
-    auto inner = Tween::NewSequence()->Append(Linear(b, 1, 1))->AppendCallback(Note("inner done"))->SetLoops(2);
-    auto outer = Tween::NewSequence()->Append(Linear(a, 1, 1))->Append(inner)->AppendCallback(Note("outer done"));
+    auto inner =
+        Tween::NewSequence()->Append(Linear(b, 1, 1))->AppendCallback(Note("inner done"))->SetLoops(2);
+    auto outer =
+        Tween::NewSequence()->Append(Linear(a, 1, 1))->Append(inner)->AppendCallback(Note("outer done"));
     EXPECT_FLOAT_EQ(outer->Duration(), 3);
     Step(1.5);
     EXPECT_EQ(a, 1);

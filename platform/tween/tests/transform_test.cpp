@@ -14,7 +14,7 @@ using Tween::Ease;
 namespace {
 
 class TransformTweens : public TweenTest {
-protected:
+  protected:
     Engine::SceneRegistry registry{&Loop().Loop()};
     Engine::Ref<Engine::GameObject> object = Engine::GameObject::Create("Tweened");
     Engine::Transform& transform = object->Transform();
@@ -43,10 +43,11 @@ TEST_F(TransformTweens, MovesAndScalesReachTheirEnds) {
 
 TEST_F(TransformTweens, PopInFromZeroOvershootsThenPlaysBackToZero) {
     // An element that pops in after a short pause and can be sent back the same way.
-    auto sequence = Tween::NewSequence()
-                        ->AppendInterval(0.1f)
-                        ->Append(Tween::DOScale(&transform, 1, 0.3f)->SetEase(Ease::OutBack)->From(Vector3(0, 0, 0)))
-                        ->SetAutoKill(false);
+    auto sequence =
+        Tween::NewSequence()
+            ->AppendInterval(0.1f)
+            ->Append(Tween::DOScale(&transform, 1, 0.3f)->SetEase(Ease::OutBack)->From(Vector3(0, 0, 0)))
+            ->SetAutoKill(false);
     EXPECT_EQ(transform.LocalScale(), Vector3(0, 0, 0));
     Step(0.1);
     EXPECT_EQ(transform.LocalScale(), Vector3(0, 0, 0));
@@ -72,7 +73,8 @@ TEST_F(TransformTweens, RotationsTakeTheShortWayOrTheWholeTurn) {
     EXPECT_EQ(transform.Rotation(), Quaternion::Euler(0, 0, 10));
 
     transform.SetLocalEulerAngles(Vector3(0, 0, 0));
-    Tween::DOLocalRotate(&transform, Vector3(0, 360, 0), 1, Tween::RotateMode::FastBeyond360)->SetEase(Ease::Linear);
+    Tween::DOLocalRotate(&transform, Vector3(0, 360, 0), 1, Tween::RotateMode::FastBeyond360)
+        ->SetEase(Ease::Linear);
     Step(0.5);
     EXPECT_NEAR(transform.LocalEulerAngles().y, 180, 1e-3f);
 
@@ -122,7 +124,8 @@ TEST_F(TransformTweens, ADestroyedObjectIsLeftAloneAndItsTweensEnd) {
     EXPECT_FALSE(path->IsActive());
     EXPECT_EQ(completes, 0);
     EXPECT_TRUE(log.Entries().empty());
-    EXPECT_THROW(Tween::DOMove(Engine::Ref<Engine::Transform>(), Vector3(), 1), System::ArgumentNullException);
+    EXPECT_THROW(Tween::DOMove(Engine::Ref<Engine::Transform>(), Vector3(), 1),
+                 System::ArgumentNullException);
 }
 
 TEST_F(TransformTweens, PathsAndShakesEndWhereTheyShould) {

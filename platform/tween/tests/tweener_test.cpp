@@ -13,7 +13,7 @@ using Tween::LoopType;
 namespace {
 
 class Tweener : public TweenTest {
-protected:
+  protected:
     float value = 0;
     std::shared_ptr<Tween::ValueTweener<float>> FloatTo(float end, float duration) {
         return Tween::To([this] { return value; }, [this](float v) { value = v; }, end, duration);
@@ -35,7 +35,8 @@ TEST_F(Tweener, ReachesItsEndValueExactlyAndIsKilled) {
 TEST_F(Tweener, EasesWithOutQuadUnlessToldOtherwise) {
     auto easedDefault = FloatTo(1, 1);
     float other = 0;
-    auto linear = Tween::To([&] { return other; }, [&](float v) { other = v; }, 1.0f, 1)->SetEase(Ease::Linear);
+    auto linear =
+        Tween::To([&] { return other; }, [&](float v) { other = v; }, 1.0f, 1)->SetEase(Ease::Linear);
     Step(0.5);
     EXPECT_FLOAT_EQ(value, 0.75f);
     EXPECT_FLOAT_EQ(other, 0.5f);
@@ -146,7 +147,9 @@ TEST_F(Tweener, LoopsRestartYoyoAndIncrement) {
 
 TEST_F(Tweener, EndlessLoopsNeverComplete) {
     int steps = 0;
-    auto tween = FloatTo(1, 0.5f)->SetEase(Ease::Linear)->SetLoops(-1, LoopType::Yoyo)->OnStepComplete([&] { ++steps; });
+    auto tween = FloatTo(1, 0.5f)->SetEase(Ease::Linear)->SetLoops(-1, LoopType::Yoyo)->OnStepComplete([&] {
+        ++steps;
+    });
     Steps(40, 0.1);  // 4 s: 8 loops
     EXPECT_TRUE(tween->IsActive());
     EXPECT_EQ(steps, 8);
@@ -157,7 +160,9 @@ TEST_F(Tweener, EndlessLoopsNeverComplete) {
 
 TEST_F(Tweener, OneBigFrameCrossesEveryLoopItSpans) {
     int steps = 0;
-    FloatTo(1, 0.25f)->SetEase(Ease::Linear)->SetLoops(5, LoopType::Incremental)->OnStepComplete([&] { ++steps; });
+    FloatTo(1, 0.25f)->SetEase(Ease::Linear)->SetLoops(5, LoopType::Incremental)->OnStepComplete([&] {
+        ++steps;
+    });
     Step(1.1);  // four loops and a bit
     EXPECT_EQ(steps, 4);
     EXPECT_NEAR(value, 4.4f, 1e-4f);
@@ -188,7 +193,13 @@ TEST_F(Tweener, IntegersRoundAndSixtyFourBitsKeepTheirRange) {
     std::int64_t big = 0;
     const std::int64_t far = 5'000'000'000'000LL;
     std::vector<int> seen;
-    Tween::To([&] { return count; }, [&](int v) { count = v; seen.push_back(v); }, 10, 1)->SetEase(Ease::Linear);
+    Tween::To([&] { return count; },
+              [&](int v) {
+                  count = v;
+                  seen.push_back(v);
+              },
+              10, 1)
+        ->SetEase(Ease::Linear);
     Tween::To([&] { return big; }, [&](std::int64_t v) { big = v; }, far, 1)->SetEase(Ease::Linear);
     Step(0.26);
     EXPECT_EQ(count, 3);  // 2.6 rounds up
@@ -214,7 +225,9 @@ TEST_F(Tweener, ElapsedDurationAndPercentage) {
 TEST_F(Tweener, BadArgumentsThrow) {
     EXPECT_THROW(FloatTo(1, -1), System::ArgumentOutOfRangeException);
     EXPECT_THROW(FloatTo(1, 1)->SetDelay(-1), System::ArgumentOutOfRangeException);
-    EXPECT_THROW(Tween::To(std::function<float()>(), [](float) {}, 1.0f, 1), System::ArgumentNullException);
+    EXPECT_THROW(Tween::To(
+                     std::function<float()>(), [](float) {}, 1.0f, 1),
+                 System::ArgumentNullException);
     auto started = FloatTo(1, 1);
     Step(0.1);
     EXPECT_THROW(started->From(), System::InvalidOperationException);

@@ -21,7 +21,8 @@ class Values : public TweenTest {};
 
 template <class T>
 std::shared_ptr<Tween::ValueTweener<T>> Linear(T& slot, T end, float duration) {
-    return Tween::To([&slot] { return slot; }, [&slot](T v) { slot = v; }, end, duration)->SetEase(Ease::Linear);
+    return Tween::To([&slot] { return slot; }, [&slot](T v) { slot = v; }, end, duration)
+        ->SetEase(Ease::Linear);
 }
 
 TEST_F(Values, VectorsAndColoursMoveComponentWise) {
@@ -60,8 +61,8 @@ TEST_F(Values, RelativeAndIncrementalRotationsAddTurns) {
 
 TEST_F(Values, ShakeStaysWithinItsStrengthAndEndsWhereItBegan) {
     Vector3 position(5, 5, 0);
-    auto shake = Tween::Shake([&] { return position; }, [&](Vector3 v) { position = v; }, 0.6f, Vector3(8, 8, 0),
-                              {.vibrato = 12, .randomness = 90, .fadeOut = false});
+    auto shake = Tween::Shake([&] { return position; }, [&](Vector3 v) { position = v; }, 0.6f,
+                              Vector3(8, 8, 0), {.vibrato = 12, .randomness = 90, .fadeOut = false});
     int moves = 0;
     Vector3 last = position;
     for (int i = 0; i < 35; ++i) {
@@ -86,11 +87,13 @@ TEST_F(Values, ShakeOffsetsTurnBackAndFade) {
         EXPECT_LT(Vector3::Dot(offsets[i].Normalized(), offsets[i - 1].Normalized()), -0.999f);
         EXPECT_LT(offsets[i].Magnitude(), offsets[i - 1].Magnitude());
     }
-    EXPECT_EQ(Tween::ShakeOffsets(1, Vector3(1, 1, 1), {}, 3), Tween::ShakeOffsets(1, Vector3(1, 1, 1), {}, 3));
+    EXPECT_EQ(Tween::ShakeOffsets(1, Vector3(1, 1, 1), {}, 3),
+              Tween::ShakeOffsets(1, Vector3(1, 1, 1), {}, 3));
 }
 
 TEST_F(Values, PathsPassEveryWaypointAtAnEvenSpeed) {
-    Tween::PathCurve line(Vector3(0, 0, 0), {Vector3(1, 0, 0), Vector3(1, 3, 0)}, Tween::PathType::Linear, 10);
+    Tween::PathCurve line(Vector3(0, 0, 0), {Vector3(1, 0, 0), Vector3(1, 3, 0)}, Tween::PathType::Linear,
+                          10);
     EXPECT_FLOAT_EQ(line.Length(), 4);
     EXPECT_EQ(line.At(0.25f), Vector3(1, 0, 0));
     EXPECT_EQ(line.At(0.5f), Vector3(1, 1, 0));
@@ -114,7 +117,8 @@ TEST_F(Values, PathsPassEveryWaypointAtAnEvenSpeed) {
     EXPECT_FALSE(position == Vector3(0, 0, 0));
     Step(0.75);
     EXPECT_EQ(position, Vector3(6, 2, 1));
-    EXPECT_THROW(Tween::Path([&] { return position; }, [&](Vector3 v) { position = v; }, {}, 1), System::ArgumentException);
+    EXPECT_THROW(Tween::Path([&] { return position; }, [&](Vector3 v) { position = v; }, {}, 1),
+                 System::ArgumentException);
 }
 
 }  // namespace

@@ -12,22 +12,26 @@ namespace Tween {
 
 template <class T>
 class CurveTweener final : public TweenOf<CurveTweener<T>, Tweener> {
-public:
+  public:
     using Getter = std::function<T()>;
     using Setter = std::function<void(T)>;
     using Curve = std::function<T(float)>;
     using MakeCurve = std::function<Curve(const T& start)>;
 
-    static std::shared_ptr<CurveTweener> Create(Getter getter, Setter setter, MakeCurve makeCurve, float duration) {
-        if (!getter || !setter || !makeCurve) throw System::ArgumentNullException("A tween needs a getter and a setter");
-        if (!(duration >= 0)) throw System::ArgumentOutOfRangeException("Tween duration must not be negative");
-        std::shared_ptr<CurveTweener> tween(new CurveTweener(std::move(getter), std::move(setter), std::move(makeCurve)));
+    static std::shared_ptr<CurveTweener> Create(Getter getter, Setter setter, MakeCurve makeCurve,
+                                                float duration) {
+        if (!getter || !setter || !makeCurve)
+            throw System::ArgumentNullException("A tween needs a getter and a setter");
+        if (!(duration >= 0))
+            throw System::ArgumentOutOfRangeException("Tween duration must not be negative");
+        std::shared_ptr<CurveTweener> tween(
+            new CurveTweener(std::move(getter), std::move(setter), std::move(makeCurve)));
         tween->SetLoopDuration(duration);
         TweenBase::Register(tween);
         return tween;
     }
 
-private:
+  private:
     CurveTweener(Getter getter, Setter setter, MakeCurve makeCurve)
         : _getter(std::move(getter)), _setter(std::move(setter)), _makeCurve(std::move(makeCurve)) {}
 

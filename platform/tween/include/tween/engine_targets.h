@@ -24,14 +24,16 @@ struct TargetTraits<Engine::Ref<T>> {
 };
 
 template <class T>
-    requires std::is_base_of_v<Engine::Object, T>
+requires std::is_base_of_v<Engine::Object, T>
 struct TargetTraits<T*> : TargetTraits<Engine::Ref<T>> {
     static Engine::Ref<T> Hold(T* object) { return Engine::Ref<T>(object); }
-    static TweenTarget Target(T* object) { return TargetTraits<Engine::Ref<T>>::Target(Engine::Ref<T>(object)); }
+    static TweenTarget Target(T* object) {
+        return TargetTraits<Engine::Ref<T>>::Target(Engine::Ref<T>(object));
+    }
 };
 
 template <class T>
-    requires std::is_base_of_v<Engine::Object, T>
+requires std::is_base_of_v<Engine::Object, T>
 struct TargetTraits<std::shared_ptr<T>> : TargetTraits<Engine::Ref<T>> {
     static Engine::Ref<T> Hold(const std::shared_ptr<T>& object) { return Engine::Ref<T>(object); }
     static TweenTarget Target(const std::shared_ptr<T>& object) {

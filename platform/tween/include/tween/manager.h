@@ -16,7 +16,7 @@ namespace Tween {
 inline constexpr int UpdateOrder = -50;
 
 class TweenManager {
-public:
+  public:
     TweenManager() = default;
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
@@ -45,7 +45,7 @@ public:
     int ActiveCount() const;
     int PlayingCount() const;
 
-private:
+  private:
     friend class TweenBase;
     friend class Sequence;
     void NoteRemoved() { ++_removed; }

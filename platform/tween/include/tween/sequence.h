@@ -14,7 +14,7 @@
 namespace Tween {
 
 class Sequence final : public TweenOf<Sequence, TweenBase> {
-public:
+  public:
     static std::shared_ptr<Sequence> Create();
 
     // After everything placed so far.
@@ -30,10 +30,10 @@ public:
     std::shared_ptr<Sequence> PrependCallback(TweenCallback callback);
     std::shared_ptr<Sequence> InsertCallback(float atPosition, TweenCallback callback);
 
-private:
+  private:
     struct Entry {
         double start;
-        TweenPtr tween;           // or
+        TweenPtr tween;  // or
         TweenCallback callback;
     };
 
@@ -45,7 +45,8 @@ private:
     void ShiftAll(double seconds);
 
     void Startup() override;
-    bool RenderSegment(std::int64_t loop, double from, double to, bool callbacks, std::uint64_t version) override;
+    bool RenderSegment(std::int64_t loop, double from, double to, bool callbacks,
+                       std::uint64_t version) override;
     bool RendersRanges() const override { return true; }
     void EnterLoop(std::int64_t loop, bool forward) override;
     void OnReset() override { _fresh = true; }

@@ -35,8 +35,8 @@ Vector3Tweener::MakeCurve ShakeCurve(float duration, Engine::Vector3 strength, S
 
 // The offsets a shake passes through after the start, the last one zero. `seed` picks the
 // directions, so that equal seeds give equal shakes.
-std::vector<Engine::Vector3> ShakeOffsets(float duration, Engine::Vector3 strength, const ShakeSettings& settings,
-                                          std::uint32_t seed);
+std::vector<Engine::Vector3> ShakeOffsets(float duration, Engine::Vector3 strength,
+                                          const ShakeSettings& settings, std::uint32_t seed);
 
 enum class PathType {
     Linear,
@@ -45,14 +45,14 @@ enum class PathType {
 
 // The curve through `start` and `waypoints`, read by the fraction of its length travelled.
 class PathCurve {
-public:
+  public:
     // `resolution` is the number of samples per segment used to measure the curve.
     PathCurve(Engine::Vector3 start, std::vector<Engine::Vector3> waypoints, PathType type, int resolution);
 
     Engine::Vector3 At(float fraction) const;
     float Length() const { return _lengths.empty() ? 0.0f : _lengths.back(); }
 
-private:
+  private:
     Engine::Vector3 Point(std::size_t segment, float t) const;
 
     std::vector<Engine::Vector3> _points;  // the start, then the waypoints
@@ -61,9 +61,11 @@ private:
     std::vector<float> _lengths;  // length from the start at every sample
 };
 
-std::shared_ptr<Vector3Tweener> Path(Vector3Getter getter, Vector3Setter setter, std::vector<Engine::Vector3> waypoints,
-                                     float duration, PathType type = PathType::CatmullRom, int resolution = 10);
+std::shared_ptr<Vector3Tweener> Path(Vector3Getter getter, Vector3Setter setter,
+                                     std::vector<Engine::Vector3> waypoints, float duration,
+                                     PathType type = PathType::CatmullRom, int resolution = 10);
 // The curve of such a path (throws System::ArgumentException without waypoints).
-Vector3Tweener::MakeCurve PathCurveThrough(std::vector<Engine::Vector3> waypoints, PathType type, int resolution);
+Vector3Tweener::MakeCurve PathCurveThrough(std::vector<Engine::Vector3> waypoints, PathType type,
+                                           int resolution);
 
 }  // namespace Tween

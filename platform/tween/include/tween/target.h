@@ -11,22 +11,22 @@ template <class H>
 struct TargetTraits;
 
 class TweenTarget {
-public:
+  public:
     TweenTarget() = default;
     // An identity only: the caller keeps the object alive for as long as the tween runs.
     TweenTarget(const void* key) : _key(key) {}
     TweenTarget(const void* key, std::function<bool()> isAlive) : _key(key), _isAlive(std::move(isAlive)) {}
     // Any handle with TargetTraits: shared pointers and engine object references are held weakly.
     template <class H>
-        requires(!std::is_same_v<std::decay_t<H>, TweenTarget> &&
-                 requires(const H& h) { TargetTraits<std::decay_t<H>>::Target(h); })
-    TweenTarget(const H& handle) : TweenTarget(TargetTraits<std::decay_t<H>>::Target(handle)) {}
+    requires(!std::is_same_v<std::decay_t<H>, TweenTarget> &&
+             requires(const H& h) { TargetTraits<std::decay_t<H>>::Target(h); }) TweenTarget(const H& handle)
+        : TweenTarget(TargetTraits<std::decay_t<H>>::Target(handle)) {}
 
     const void* Key() const { return _key; }
     bool IsAlive() const { return !_isAlive || _isAlive(); }
     explicit operator bool() const { return _key != nullptr; }
 
-private:
+  private:
     const void* _key = nullptr;
     std::function<bool()> _isAlive;
 };

@@ -50,8 +50,10 @@ CurveTweenerPtr DORotate(const TransformRef& transform, Engine::Vector3 endValue
                          RotateMode mode = RotateMode::Fast);
 CurveTweenerPtr DOLocalRotate(const TransformRef& transform, Engine::Vector3 endValue, float duration,
                               RotateMode mode = RotateMode::Fast);
-QuaternionTweener DORotateQuaternion(const TransformRef& transform, Engine::Quaternion endValue, float duration);
-QuaternionTweener DOLocalRotateQuaternion(const TransformRef& transform, Engine::Quaternion endValue, float duration);
+QuaternionTweener DORotateQuaternion(const TransformRef& transform, Engine::Quaternion endValue,
+                                     float duration);
+QuaternionTweener DOLocalRotateQuaternion(const TransformRef& transform, Engine::Quaternion endValue,
+                                          float duration);
 
 CurveTweenerPtr DOShakePosition(const TransformRef& transform, float duration, Engine::Vector3 strength,
                                 ShakeSettings settings = {});
@@ -59,8 +61,8 @@ CurveTweenerPtr DOShakePosition(const TransformRef& transform, float duration, f
                                 ShakeSettings settings = {});
 CurveTweenerPtr DOPath(const TransformRef& transform, std::vector<Engine::Vector3> waypoints, float duration,
                        PathType type = PathType::CatmullRom, int resolution = 10);
-CurveTweenerPtr DOLocalPath(const TransformRef& transform, std::vector<Engine::Vector3> waypoints, float duration,
-                            PathType type = PathType::CatmullRom, int resolution = 10);
+CurveTweenerPtr DOLocalPath(const TransformRef& transform, std::vector<Engine::Vector3> waypoints,
+                            float duration, PathType type = PathType::CatmullRom, int resolution = 10);
 
 Vector2TweenerPtr DOAnchorPos(const RectTransformRef& rect, Engine::Vector2 endValue, float duration);
 FloatTweener DOAnchorPosX(const RectTransformRef& rect, float endValue, float duration);

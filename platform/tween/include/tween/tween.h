@@ -37,12 +37,13 @@ template <class H, class Get>
 using MemberValue = std::decay_t<std::invoke_result_t<Get&, typename TargetTraits<std::decay_t<H>>::Object&>>;
 
 template <class Get, class Set>
-    requires std::is_invocable_v<Get&> && std::is_invocable_v<Set&, GetterValue<Get>>
-std::shared_ptr<ValueTweener<GetterValue<Get>>> To(Get getter, Set setter, std::type_identity_t<GetterValue<Get>> endValue,
-                                                    float duration) {
+requires std::is_invocable_v<Get&> && std::is_invocable_v<Set&, GetterValue<Get>>
+    std::shared_ptr<ValueTweener<GetterValue<Get>>> To(Get getter, Set setter,
+                                                       std::type_identity_t<GetterValue<Get>> endValue,
+                                                       float duration) {
     using T = GetterValue<Get>;
-    return ValueTweener<T>::Create(std::function<T()>(std::move(getter)), std::function<void(T)>(std::move(setter)),
-                                   std::move(endValue), duration);
+    return ValueTweener<T>::Create(std::function<T()>(std::move(getter)),
+                                   std::function<void(T)>(std::move(setter)), std::move(endValue), duration);
 }
 
 // A property of an object held weakly: `getter` and `setter` take the object first (member
@@ -60,27 +61,29 @@ BoundProperty<T> Bind(const H& object, Get getter, Set setter) {
     using Traits = TargetTraits<std::decay_t<H>>;
     auto held = Traits::Hold(object);
     if (!Traits::Resolve(held)) throw System::ArgumentNullException("A tween target is null");
-    return BoundProperty<T>{
-        [held, getter = std::move(getter)]() mutable -> T {
-            auto resolved = Traits::Resolve(held);
-            return resolved ? T(std::invoke(getter, *resolved)) : T{};
-        },
-        [held, setter = std::move(setter)](T value) mutable {
-            if (auto resolved = Traits::Resolve(held)) std::invoke(setter, *resolved, std::move(value));
-        },
-        Traits::Target(object)};
+    return BoundProperty<T>{[held, getter = std::move(getter)]() mutable -> T {
+                                auto resolved = Traits::Resolve(held);
+                                return resolved ? T(std::invoke(getter, *resolved)) : T{};
+                            },
+                            [held, setter = std::move(setter)](T value) mutable {
+                                if (auto resolved = Traits::Resolve(held))
+                                    std::invoke(setter, *resolved, std::move(value));
+                            },
+                            Traits::Target(object)};
 }
 
 // The object is the tween's target.
 template <class H, class Get, class Set>
-    requires requires { typename TargetTraits<std::decay_t<H>>::Object; }
+requires requires {
+    typename TargetTraits<std::decay_t<H>>::Object;
+}
 std::shared_ptr<ValueTweener<MemberValue<H, Get>>> To(const H& object, Get getter, Set setter,
-                                                       std::type_identity_t<MemberValue<H, Get>> endValue,
-                                                       float duration) {
+                                                      std::type_identity_t<MemberValue<H, Get>> endValue,
+                                                      float duration) {
     using T = MemberValue<H, Get>;
     auto property = Bind<T>(object, std::move(getter), std::move(setter));
-    auto tween = ValueTweener<T>::Create(std::move(property.getter), std::move(property.setter), std::move(endValue),
-                                         duration);
+    auto tween = ValueTweener<T>::Create(std::move(property.getter), std::move(property.setter),
+                                         std::move(endValue), duration);
     tween->SetTarget(std::move(property.target));
     return tween;
 }

@@ -48,7 +48,7 @@ class TweenBase;
 using TweenPtr = std::shared_ptr<TweenBase>;
 
 class TweenBase : public std::enable_shared_from_this<TweenBase> {
-public:
+  public:
     virtual ~TweenBase();
     TweenBase(const TweenBase&) = delete;
     TweenBase& operator=(const TweenBase&) = delete;
@@ -121,13 +121,13 @@ public:
 
     // Something the tween tells when it completes or is killed (the awaiting helpers).
     class Waiter {
-    public:
+      public:
         virtual ~Waiter() = default;
         virtual void Resolve() = 0;
     };
     void AddWaiter(std::shared_ptr<Waiter> waiter);
 
-protected:
+  protected:
     TweenBase() = default;
 
     // Seconds of one loop.
@@ -142,7 +142,8 @@ protected:
     virtual void Startup() = 0;
     // Shows loop `loop` at loop-local time `to`, coming from `from` (both in [0, loop duration]).
     // Returns false when a callback changed the tween's course.
-    virtual bool RenderSegment(std::int64_t loop, double from, double to, bool callbacks, std::uint64_t version) = 0;
+    virtual bool RenderSegment(std::int64_t loop, double from, double to, bool callbacks,
+                               std::uint64_t version) = 0;
     // Whether every stretch of time matters (sequences fire what lies inside), or only the end.
     virtual bool RendersRanges() const { return false; }
     // Moving into `loop` across a loop boundary.
@@ -167,7 +168,7 @@ protected:
     // Registers a new tween with the current loop's manager.
     static void Register(const std::shared_ptr<TweenBase>& tween);
 
-private:
+  private:
     friend class TweenManager;
     friend class Sequence;
 
@@ -225,33 +226,51 @@ private:
 // `auto t = Tween::To(...)->SetEase(Ease::Linear)->SetLoops(2);`
 template <class Derived, class Base>
 class TweenOf : public Base {
-public:
+  public:
     std::shared_ptr<Derived> SetDelay(float seconds) { return Self(Base::SetDelay(seconds)); }
     std::shared_ptr<Derived> SetLoops(int loops, LoopType loopType = LoopType::Restart) {
         return Self(Base::SetLoops(loops, loopType));
     }
     std::shared_ptr<Derived> SetEase(Ease ease) { return Self(Base::SetEase(ease)); }
-    std::shared_ptr<Derived> SetEase(Ease ease, float overshoot) { return Self(Base::SetEase(ease, overshoot)); }
+    std::shared_ptr<Derived> SetEase(Ease ease, float overshoot) {
+        return Self(Base::SetEase(ease, overshoot));
+    }
     std::shared_ptr<Derived> SetEase(Ease ease, float amplitude, float period) {
         return Self(Base::SetEase(ease, amplitude, period));
     }
     std::shared_ptr<Derived> SetEase(EaseFunction curve) { return Self(Base::SetEase(std::move(curve))); }
-    std::shared_ptr<Derived> SetUpdate(bool isIndependentUpdate) { return Self(Base::SetUpdate(isIndependentUpdate)); }
+    std::shared_ptr<Derived> SetUpdate(bool isIndependentUpdate) {
+        return Self(Base::SetUpdate(isIndependentUpdate));
+    }
     std::shared_ptr<Derived> SetAutoKill(bool autoKill = true) { return Self(Base::SetAutoKill(autoKill)); }
-    std::shared_ptr<Derived> SetTarget(TweenTarget target) { return Self(Base::SetTarget(std::move(target))); }
+    std::shared_ptr<Derived> SetTarget(TweenTarget target) {
+        return Self(Base::SetTarget(std::move(target)));
+    }
     std::shared_ptr<Derived> SetId(std::string id) { return Self(Base::SetId(std::move(id))); }
-    std::shared_ptr<Derived> OnStart(TweenCallback callback) { return Self(Base::OnStart(std::move(callback))); }
-    std::shared_ptr<Derived> OnUpdate(TweenCallback callback) { return Self(Base::OnUpdate(std::move(callback))); }
+    std::shared_ptr<Derived> OnStart(TweenCallback callback) {
+        return Self(Base::OnStart(std::move(callback)));
+    }
+    std::shared_ptr<Derived> OnUpdate(TweenCallback callback) {
+        return Self(Base::OnUpdate(std::move(callback)));
+    }
     std::shared_ptr<Derived> OnStepComplete(TweenCallback callback) {
         return Self(Base::OnStepComplete(std::move(callback)));
     }
-    std::shared_ptr<Derived> OnComplete(TweenCallback callback) { return Self(Base::OnComplete(std::move(callback))); }
-    std::shared_ptr<Derived> OnRewind(TweenCallback callback) { return Self(Base::OnRewind(std::move(callback))); }
-    std::shared_ptr<Derived> OnKill(TweenCallback callback) { return Self(Base::OnKill(std::move(callback))); }
+    std::shared_ptr<Derived> OnComplete(TweenCallback callback) {
+        return Self(Base::OnComplete(std::move(callback)));
+    }
+    std::shared_ptr<Derived> OnRewind(TweenCallback callback) {
+        return Self(Base::OnRewind(std::move(callback)));
+    }
+    std::shared_ptr<Derived> OnKill(TweenCallback callback) {
+        return Self(Base::OnKill(std::move(callback)));
+    }
 
-protected:
+  protected:
     using Base::Base;
-    static std::shared_ptr<Derived> Self(const TweenPtr& self) { return std::static_pointer_cast<Derived>(self); }
+    static std::shared_ptr<Derived> Self(const TweenPtr& self) {
+        return std::static_pointer_cast<Derived>(self);
+    }
 };
 
 }  // namespace Tween

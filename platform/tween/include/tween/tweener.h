@@ -32,7 +32,7 @@ struct ValueTraits {
 
 // Whole numbers land on the nearest value (halves away from zero).
 template <class T>
-    requires std::is_integral_v<T>
+requires std::is_integral_v<T>
 struct ValueTraits<T> {
     static T Lerp(T a, T b, float t) {
         return static_cast<T>(a + std::llround(static_cast<double>(b - a) * static_cast<double>(t)));
@@ -44,7 +44,7 @@ struct ValueTraits<T> {
 
 // A value tween of any type; `ValueTweener<T>` adds what depends on the type.
 class Tweener : public TweenBase {
-protected:
+  protected:
     Tweener() = default;
 };
 
@@ -52,14 +52,16 @@ using TweenerPtr = std::shared_ptr<Tweener>;
 
 template <class T>
 class ValueTweener final : public TweenOf<ValueTweener<T>, Tweener> {
-public:
+  public:
     using Getter = std::function<T()>;
     using Setter = std::function<void(T)>;
 
     static std::shared_ptr<ValueTweener> Create(Getter getter, Setter setter, T endValue, float duration) {
         if (!getter || !setter) throw System::ArgumentNullException("A tween needs a getter and a setter");
-        if (!(duration >= 0)) throw System::ArgumentOutOfRangeException("Tween duration must not be negative");
-        std::shared_ptr<ValueTweener> tween(new ValueTweener(std::move(getter), std::move(setter), std::move(endValue)));
+        if (!(duration >= 0))
+            throw System::ArgumentOutOfRangeException("Tween duration must not be negative");
+        std::shared_ptr<ValueTweener> tween(
+            new ValueTweener(std::move(getter), std::move(setter), std::move(endValue)));
         tween->SetLoopDuration(duration);
         TweenBase::Register(tween);
         return tween;
@@ -87,11 +89,15 @@ public:
     const T& StartValue() const { return _start; }
     const T& EndValue() const { return _end; }
 
-private:
+  private:
     using Traits = ValueTraits<T>;
 
     ValueTweener(Getter getter, Setter setter, T endValue)
-        : _getter(std::move(getter)), _setter(std::move(setter)), _endGiven(endValue), _start(endValue), _end(endValue) {}
+        : _getter(std::move(getter)),
+          _setter(std::move(setter)),
+          _endGiven(endValue),
+          _start(endValue),
+          _end(endValue) {}
 
     std::shared_ptr<ValueTweener> Handle() {
         return std::static_pointer_cast<ValueTweener>(this->shared_from_this());
