@@ -25,11 +25,13 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     const std::size_t count = _tweens.size();
     for (std::size_t i = 0; i < count; ++i) {
         TweenBase* tween = _tweens[i].get();
-        if (!tween->_active || tween->_parent || !tween->_isPlaying) continue;
+        if (!tween->_active || tween->_parent) continue;
+        // Paused and finished tweens too: nothing keeps a tween of a dead target.
         if (!tween->TargetAlive()) {
             tween->KillInternal(false);
             continue;
         }
+        if (!tween->_isPlaying) continue;
         try {
             tween->Advance(tween->_isIndependentUpdate ? unscaledDeltaTime : deltaTime);
         } catch (const std::exception& error) {

@@ -198,6 +198,14 @@ TEST_F(Control, ADeadTargetIsNeverTouchedAndItsTweenEnds) {
     EXPECT_FALSE(tween->IsActive());
     tween->Complete();  // nothing to complete
     EXPECT_EQ(sets, 1);
+
+    auto other = std::make_shared<Widget>();
+    auto kept = Tween::To(other, &Widget::Alpha, &Widget::SetAlpha, 1.0f, 0.1f)->SetAutoKill(false);
+    Step(0.1);
+    EXPECT_TRUE(kept->IsActive());  // finished, waiting to be played back
+    other.reset();
+    Step(0.1);
+    EXPECT_FALSE(kept->IsActive());
 }
 
 TEST_F(Control, IdsNameGroups) {
