@@ -246,3 +246,41 @@ TEST_F(Sequences, DelayedCallRunsOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Sequences, PlayedBackAcrossARestartedLoopTheTimelineRunsInReverse) {
+    auto sequence = Tween::NewSequence()
+                        ->Append(Linear(a, 1, 1))
+                        ->InsertCallback(0.5f, Note("half"))
+                        ->SetLoops(2)
+                        ->SetAutoKill(false);
+    Step(1.25);
+    EXPECT_FLOAT_EQ(a, 0.25f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"half"}));
+    sequence->PlayBackwards();
+    Step(0.5);  // 0.75, back in the first loop
+    EXPECT_FLOAT_EQ(a, 0.75f);
+    Step(0.5);  // 0.25
+    EXPECT_FLOAT_EQ(a, 0.25f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"half", "half"}));
+    Step(1);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(sequence->Elapsed(), 0);
+}
+
+TEST_F(Sequences, GotoShowsTheTimelineAtThatMoment) {
+    auto sequence = Tween::NewSequence()->Append(Linear(a, 1, 1))->Append(Linear(b, 2, 1))->SetAutoKill(false);
+    sequence->Goto(1.5f);
+    EXPECT_EQ(a, 1);
+    EXPECT_FLOAT_EQ(b, 1);
+    EXPECT_FALSE(sequence->IsPlaying());
+    sequence->Goto(0.5f);
+    EXPECT_FLOAT_EQ(a, 0.5f);
+    EXPECT_EQ(b, 0);
+    sequence->Goto(5, true);
+    EXPECT_TRUE(sequence->IsComplete());
+    EXPECT_EQ(b, 2);
+}
+
+}  // namespace
