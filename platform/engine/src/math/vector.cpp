@@ -55,6 +55,21 @@ V SmoothDampVector(V current, V target, V& velocity, float smoothTime, float max
     return output;
 }
 
+template <class V>
+V MoveTowardsVector(V current, V target, float maxDistanceDelta) {
+    const V toTarget = target - current;
+    const float sqrDistance = toTarget.SqrMagnitude();
+    if (sqrDistance == 0 || (maxDistanceDelta >= 0 && sqrDistance <= maxDistanceDelta * maxDistanceDelta))
+        return target;
+    return current + toTarget / Mathf::Sqrt(sqrDistance) * maxDistanceDelta;
+}
+
+template <class V>
+V ClampMagnitudeVector(V v, float maxLength) {
+    const float sqrLength = v.SqrMagnitude();
+    return sqrLength > maxLength * maxLength ? v / Mathf::Sqrt(sqrLength) * maxLength : v;
+}
+
 }  // namespace
 
 // Vector2
@@ -78,17 +93,10 @@ float Vector2::SignedAngle(Vector2 from, Vector2 to) {
 }
 
 Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta) {
-    Vector2 toTarget = target - current;
-    float sqrDistance = toTarget.SqrMagnitude();
-    if (sqrDistance == 0 || (maxDistanceDelta >= 0 && sqrDistance <= maxDistanceDelta * maxDistanceDelta))
-        return target;
-    return current + toTarget / Mathf::Sqrt(sqrDistance) * maxDistanceDelta;
+    return MoveTowardsVector(current, target, maxDistanceDelta);
 }
 
-Vector2 Vector2::ClampMagnitude(Vector2 v, float maxLength) {
-    float sqrLength = v.SqrMagnitude();
-    return sqrLength > maxLength * maxLength ? v / Mathf::Sqrt(sqrLength) * maxLength : v;
-}
+Vector2 Vector2::ClampMagnitude(Vector2 v, float maxLength) { return ClampMagnitudeVector(v, maxLength); }
 
 Vector2 Vector2::Reflect(Vector2 direction, Vector2 normal) { return direction - 2.0f * Dot(normal, direction) * normal; }
 
@@ -135,17 +143,10 @@ Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) {
 }
 
 Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
-    Vector3 toTarget = target - current;
-    float sqrDistance = toTarget.SqrMagnitude();
-    if (sqrDistance == 0 || (maxDistanceDelta >= 0 && sqrDistance <= maxDistanceDelta * maxDistanceDelta))
-        return target;
-    return current + toTarget / Mathf::Sqrt(sqrDistance) * maxDistanceDelta;
+    return MoveTowardsVector(current, target, maxDistanceDelta);
 }
 
-Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) {
-    float sqrLength = v.SqrMagnitude();
-    return sqrLength > maxLength * maxLength ? v / Mathf::Sqrt(sqrLength) * maxLength : v;
-}
+Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) { return ClampMagnitudeVector(v, maxLength); }
 
 Vector3 Vector3::Project(Vector3 v, Vector3 onNormal) {
     float sqrLength = onNormal.SqrMagnitude();

@@ -60,6 +60,14 @@ std::shared_ptr<Component> Component::Clone() const {
 
 void Component::RemapReferences(const CloneMap&) {}
 
+Async::CancellationToken Component::DestroyCancellationToken() {
+    if (!_destroySource) {
+        _destroySource.emplace();
+        if (IsDestroyed()) _destroySource->Cancel();
+    }
+    return _destroySource->Token();
+}
+
 void Behaviour::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
@@ -103,6 +111,26 @@ void ComponentAccess::Disable(Component& c) {
 
 void ComponentAccess::CallOnDestroy(Component& c) {
     if (c._awakeCalled) Call(c, &Component::OnDestroy);
+}
+
+void ComponentAccess::InjectTree(GameObject& root, const std::function<void(Component&)>& inject) {
+    if (!inject) return;
+    root.VisitTree(true, [&inject](Component& c) {
+        if (!c._injected) {
+            c._injected = true;
+            inject(c);
+        }
+        return true;
+    });
+}
+
+void ComponentAccess::CancelDestroyToken(Component& c) {
+    if (!c._destroySource) return;
+    try {
+        c._destroySource->Cancel();
+    } catch (...) {
+        Debug::LogException(std::current_exception());
+    }
 }
 
 void ComponentAccess::NotifyParentChanged(GameObject& o) { NotifyBehaviours(o, &Behaviour::OnTransformParentChanged); }

@@ -72,7 +72,7 @@ void Hierarchy::ParentChanged(Transform& t, bool worldPositionStays) {
     t.ParentChanged(worldPositionStays);
 }
 
-void Hierarchy::SetParent(Transform& t, Transform* parent, bool worldPositionStays) {
+void Hierarchy::SetParent(Transform& t, Transform* parent, bool worldPositionStays, bool announce) {
     GameObject& o = t.GameObject();
     if (parent) {
         parent->ThrowIfDestroyed();
@@ -112,7 +112,8 @@ void Hierarchy::SetParent(Transform& t, Transform* parent, bool worldPositionSta
 
     if (oldParent) ComponentAccess::NotifyChildrenChanged(*oldParent);
     if (parent) ComponentAccess::NotifyChildrenChanged(parent->GameObject());
-    for (auto& member : Subtree(o)) ComponentAccess::NotifyParentChanged(*member);
+    if (announce)
+        for (auto& member : Subtree(o)) ComponentAccess::NotifyParentChanged(*member);
 }
 
 void Hierarchy::MoveToScene(GameObject& o, Scene& scene) {

@@ -11,28 +11,17 @@ namespace {
 
 constexpr const char* kCloneSuffix = "(Clone)";
 
-void InjectTree(GameObject& root, const ComponentHook& inject) {
-    if (!inject) return;
-    root.VisitTree(true, [&inject](Component& c) {
-        if (!ComponentAccess::Injected(c)) {
-            ComponentAccess::SetInjected(c);
-            inject(c);
-        }
-        return true;
-    });
-}
-
 // Moves what a build left in the staging scene to its place; only then does anything wake.
 Ref<GameObject> Place(SceneRegistry& registry, Scene& staging, GameObject& root, const InstantiateOptions& options) {
     root.SetName(root.Name() + kCloneSuffix);
-    InjectTree(root, options.inject);
+    ComponentAccess::InjectTree(root, options.inject);
 
     // Other roots the build made stay as roots of the scene being built around this call.
     for (auto& stray : staging.GetRootGameObjects())
         if (auto strong = stray.Lock(); strong && strong.get() != &root) Hierarchy::MoveToScene(*strong, registry.CreationScene());
 
     if (options.parent)
-        Hierarchy::SetParent(root.Transform(), options.parent, options.worldPositionStays);
+        Hierarchy::SetParent(root.Transform(), options.parent, options.worldPositionStays, false);
     else
         Hierarchy::MoveToScene(root, registry.CreationScene());
     if (options.rotation) root.Transform().SetRotation(*options.rotation);
@@ -58,7 +47,8 @@ std::shared_ptr<GameObject> CloneTree(const GameObject& original, Transform* par
         const Component& source = *components[i];
         if (source.IsDestroyed()) continue;
         std::shared_ptr<Component> cloned = source.Clone();
-        if (!cloned || typeid(*cloned) != typeid(source))
+        const Component* clonedPtr = cloned.get();
+        if (!clonedPtr || typeid(*clonedPtr) != typeid(source))
             throw System::NotSupportedException("The component of type '" + source.TypeName() +
                                                 "' cannot be cloned: its Clone makes a different type.");
         map.Add(source, *cloned);

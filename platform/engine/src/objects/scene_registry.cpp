@@ -17,16 +17,6 @@ void DestroyRoots(Scene& scene) {
     for (auto& root : scene.GetRootGameObjects()) DestroyImmediate(root);
 }
 
-void InjectTree(GameObject& root, const ComponentHook& inject) {
-    if (!inject) return;
-    root.VisitTree(true, [&inject](Component& c) {
-        if (!ComponentAccess::Injected(c)) {
-            ComponentAccess::SetInjected(c);
-            inject(c);
-        }
-        return true;
-    });
-}
 }  // namespace
 
 SceneRegistry::SceneRegistry(PlayerLoop* loop) : _loop(loop), _runner(std::make_unique<BehaviourRunner>()) {
@@ -105,7 +95,7 @@ Scene& SceneRegistry::LoadScene(std::string name, const std::function<void(Scene
         throw;
     }
     for (auto& root : scene.GetRootGameObjects())
-        if (auto strong = root.Lock()) InjectTree(*strong, inject);
+        if (auto strong = root.Lock()) ComponentAccess::InjectTree(*strong, inject);
     ActivateScene(scene);
     return scene;
 }

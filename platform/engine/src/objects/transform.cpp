@@ -109,20 +109,17 @@ void Transform::Translate(Vector3 translation, const Transform& relativeTo) {
     SetPosition(Position() + relativeTo.TransformDirection(translation));
 }
 
-void Transform::Rotate(Vector3 eulers, Space relativeTo) {
-    const Quaternion turn = Quaternion::Euler(eulers);
+void Transform::Turn(Quaternion turn, Space relativeTo) {
     if (relativeTo == Space::Self)
         SetLocalRotation(_localRotation * turn);
     else
         SetRotation(turn * Rotation());
 }
 
+void Transform::Rotate(Vector3 eulers, Space relativeTo) { Turn(Quaternion::Euler(eulers), relativeTo); }
+
 void Transform::Rotate(Vector3 axis, float angle, Space relativeTo) {
-    const Quaternion turn = Quaternion::AngleAxis(angle, axis);
-    if (relativeTo == Space::Self)
-        SetLocalRotation(_localRotation * turn);
-    else
-        SetRotation(turn * Rotation());
+    Turn(Quaternion::AngleAxis(angle, axis), relativeTo);
 }
 
 void Transform::RotateAround(Vector3 point, Vector3 axis, float angle) {

@@ -11,10 +11,14 @@
 //   OnDisable  each time it stops being enabled and active (also before OnDestroy).
 //   OnDestroy  once, when destroyed, for components whose Awake ran.
 // A component's constructor runs before it is attached: use Awake for work that needs the object.
+// Inside a component's class, GameObject and Transform name its accessors; spell the types
+// Engine::GameObject and Engine::Transform there.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "async/cancellation.h"
 #include "engine/objects/object.h"
 #include "engine/objects/ref.h"
 
@@ -37,6 +41,10 @@ public:
     std::string Name() const override;
     const std::string& Tag() const;
     bool CompareTag(const std::string& tag) const;
+
+    // Cancelled when this component is destroyed (after its OnDestroy); flows of the component
+    // pass it to their waits. Already cancelled when asked after destruction.
+    Async::CancellationToken DestroyCancellationToken();
 
     template <class T>
     Ref<T> GetComponent() const;
@@ -66,6 +74,7 @@ protected:
 private:
     friend class ComponentAccess;
     std::weak_ptr<Engine::GameObject> _gameObject;
+    std::optional<Async::CancellationTokenSource> _destroySource;
     bool _awakeCalled = false;
     bool _injected = false;
 };

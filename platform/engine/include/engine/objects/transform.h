@@ -115,6 +115,7 @@ private:
 
     void MarkDirty();
     void UpdateWorld() const;
+    void Turn(Quaternion turn, Space relativeTo);
 
     Vector3 _localPosition;
     Quaternion _localRotation;
