@@ -40,27 +40,19 @@ void Matrix4x4::SetRow(int index, Vector4 row) {
 
 Matrix4x4 Matrix4x4::Translate(Vector3 v) { return {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {v.x, v.y, v.z, 1}}; }
 
-Matrix4x4 Matrix4x4::Rotate(Quaternion q) {
-    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
-    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
-    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
-    return {{1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy), 0},
-            {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx), 0},
-            {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy), 0},
-            {0, 0, 0, 1}};
-}
+Matrix4x4 Matrix4x4::Rotate(Quaternion q) { return TRS(Vector3::Zero(), q, Vector3::One()); }
 
 Matrix4x4 Matrix4x4::Scale(Vector3 v) { return {{v.x, 0, 0, 0}, {0, v.y, 0, 0}, {0, 0, v.z, 0}, {0, 0, 0, 1}}; }
 
 Matrix4x4 Matrix4x4::TRS(Vector3 translation, Quaternion rotation, Vector3 scale) {
-    Matrix4x4 m = Rotate(rotation);
-    for (int r = 0; r < 3; ++r) {
-        m(r, 0) *= scale.x;
-        m(r, 1) *= scale.y;
-        m(r, 2) *= scale.z;
-    }
-    m.SetColumn(3, {translation.x, translation.y, translation.z, 1});
-    return m;
+    const Quaternion& q = rotation;
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    return {{(1 - 2 * (yy + zz)) * scale.x, 2 * (xy + wz) * scale.x, 2 * (xz - wy) * scale.x, 0},
+            {2 * (xy - wz) * scale.y, (1 - 2 * (xx + zz)) * scale.y, 2 * (yz + wx) * scale.y, 0},
+            {2 * (xz + wy) * scale.z, 2 * (yz - wx) * scale.z, (1 - 2 * (xx + yy)) * scale.z, 0},
+            {translation.x, translation.y, translation.z, 1}};
 }
 
 Matrix4x4 Matrix4x4::LookAt(Vector3 from, Vector3 to, Vector3 up) {
@@ -185,12 +177,11 @@ Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {
 
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
     Matrix4x4 r;
-    for (int c = 0; c < 4; ++c) {
-        for (int row = 0; row < 4; ++row) {
-            float sum = 0;
-            for (int k = 0; k < 4; ++k) sum += a._m[static_cast<std::size_t>(k * 4 + row)] * b._m[static_cast<std::size_t>(c * 4 + k)];
-            r._m[static_cast<std::size_t>(c * 4 + row)] = sum;
-        }
+    const auto& x = a._m;
+    const auto& y = b._m;
+    for (std::size_t c = 0; c < 16; c += 4) {
+        for (std::size_t row = 0; row < 4; ++row)
+            r._m[c + row] = x[row] * y[c] + x[4 + row] * y[c + 1] + x[8 + row] * y[c + 2] + x[12 + row] * y[c + 3];
     }
     return r;
 }

@@ -77,7 +77,8 @@ void Transform::UpdateWorld() const {
     if (_parent) {
         _parent->UpdateWorld();
         _localToWorld = _parent->_localToWorld * local;
-        _worldRotation = (_parent->_worldRotation * _localRotation).Normalized();
+        // Local rotations are stored normalised; their product stays unit length to float precision.
+        _worldRotation = _parent->_worldRotation * _localRotation;
     } else {
         _localToWorld = local;
         _worldRotation = _localRotation;
