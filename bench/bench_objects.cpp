@@ -17,10 +17,10 @@ using namespace Engine;
 constexpr double kFrame = 0.02;
 
 class Counter : public Behaviour {
-public:
+  public:
     int updates = 0;
 
-protected:
+  protected:
     void Update() override { ++updates; }
 };
 

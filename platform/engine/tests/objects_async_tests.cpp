@@ -9,7 +9,7 @@ using namespace ObjectsTest;
 namespace {
 
 class Blinker : public Behaviour {
-public:
+  public:
     int blinks = 0;
 
     // A member flow: keeps its object's memory while it runs and ends with the object.

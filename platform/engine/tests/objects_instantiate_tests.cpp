@@ -13,7 +13,7 @@ namespace {
 
 // Points at another recorder of the same tree, which a clone must re-point at its own copy.
 class Link : public Cloneable<Link> {
-public:
+  public:
     Ref<Recorder> target;
     // Inside a component, GameObject and Transform name its members; the types need Engine::.
     Ref<Engine::GameObject> outside;
@@ -28,7 +28,7 @@ class Uncopyable : public Link {};
 class Plain : public Behaviour {};
 
 class InstantiateTest : public LoopTest {
-protected:
+  protected:
     // "Panel" (inactive, at (1, 2, 3)) with an active child "Button" that records.
     Template PanelTemplate() {
         return Template("UI/Panel", [this] {
@@ -69,10 +69,12 @@ TEST_F(InstantiateTest, TheHookSeesEveryComponentBeforeAnyAwake) {
         Record(off, "off");
         return root;
     });
-    auto root = Instantiate(active, parent->Transform(),
-                            [this](Component& c) { journal.push_back("inject " + c.TypeName() + " on " + c.Name()); });
+    auto root = Instantiate(active, parent->Transform(), [this](Component& c) {
+        journal.push_back("inject " + c.TypeName() + " on " + c.Name());
+    });
     EXPECT_THAT(Take(), ElementsAre("inject Transform on Root(Clone)", "inject Recorder on Root(Clone)",
-                                    "inject Transform on Off", "inject Recorder on Off", "root.Awake", "root.OnEnable"));
+                                    "inject Transform on Off", "inject Recorder on Off", "root.Awake",
+                                    "root.OnEnable"));
 }
 
 TEST_F(InstantiateTest, NestedInstancesAreInjectedOnce) {
@@ -89,7 +91,8 @@ TEST_F(InstantiateTest, NestedInstancesAreInjectedOnce) {
 
 TEST_F(InstantiateTest, WorldPlacementAndSceneRoots) {
     const int roots = registry.ActiveScene().RootCount();
-    auto panel = Instantiate(PanelTemplate(), Vector3{5, 5, 5}, Quaternion::Euler(0, 90, 0), &parent->Transform());
+    auto panel =
+        Instantiate(PanelTemplate(), Vector3{5, 5, 5}, Quaternion::Euler(0, 90, 0), &parent->Transform());
     EXPECT_TRUE(Near(panel->Transform().Position(), {5, 5, 5}));
     auto loose = Instantiate(PanelTemplate());
     EXPECT_EQ(&loose->Scene(), &registry.ActiveScene());

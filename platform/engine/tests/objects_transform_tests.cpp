@@ -21,7 +21,8 @@ struct Placement {
 std::vector<Ref<GameObject>> Chain(const std::vector<Placement>& placements) {
     std::vector<Ref<GameObject>> chain;
     for (const auto& p : placements) {
-        auto o = chain.empty() ? GameObject::Create("node") : GameObject::Create("node", chain.back()->Transform());
+        auto o = chain.empty() ? GameObject::Create("node")
+                               : GameObject::Create("node", chain.back()->Transform());
         o->Transform().SetLocalPosition(p.position);
         o->Transform().SetLocalEulerAngles(p.euler);
         o->Transform().SetLocalScale(p.scale);
@@ -43,16 +44,30 @@ TEST_F(TransformTest, PointsDirectionsAndVectorsThroughNestedRotationAndScale) {
     const Case cases[] = {
         {"yawed and scaled parent",
          {{{10, 0, 0}, {0, 90, 0}, {2, 2, 2}}, {{0, 0, 1}, {0, 0, 0}, {1, 1, 1}}},
-         {1, 0, 0}, {12, 0, -2}, {0, 0, -1}, {0, 0, -2}},
+         {1, 0, 0},
+         {12, 0, -2},
+         {0, 0, -1},
+         {0, 0, -2}},
         {"rotated child under non-uniform scale",
          {{{0, 0, 0}, {0, 0, 0}, {2, 1, 1}}, {{0, 0, 0}, {0, 0, 90}, {1, 1, 1}}},
-         {0, 1, 0}, {-2, 0, 0}, {-1, 0, 0}, {-2, 0, 0}},
+         {0, 1, 0},
+         {-2, 0, 0},
+         {-1, 0, 0},
+         {-2, 0, 0}},
         {"three levels",
-         {{{0, 5, 0}, {0, 0, 90}, {1, 1, 1}}, {{1, 0, 0}, {0, 0, 0}, {0.5f, 0.5f, 0.5f}}, {{0, 2, 0}, {0, 90, 0}, {1, 1, 1}}},
-         {0, 0, 1}, {-1, 6.5f, 0}, {0, 1, 0}, {0, 0.5f, 0}},
+         {{{0, 5, 0}, {0, 0, 90}, {1, 1, 1}},
+          {{1, 0, 0}, {0, 0, 0}, {0.5f, 0.5f, 0.5f}},
+          {{0, 2, 0}, {0, 90, 0}, {1, 1, 1}}},
+         {0, 0, 1},
+         {-1, 6.5f, 0},
+         {0, 1, 0},
+         {0, 0.5f, 0}},
         {"pitch then roll order",
          {{{0, 0, 0}, {90, 0, 90}, {1, 1, 3}}},
-         {1, 0, 0}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}},
+         {1, 0, 0},
+         {0, 0, 1},
+         {0, 0, 1},
+         {0, 0, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,7 +85,8 @@ TEST_F(TransformTest, PointsDirectionsAndVectorsThroughNestedRotationAndScale) {
 }
 
 TEST_F(TransformTest, WorldValuesFollowParentChanges) {
-    auto chain = Chain({{{0, 5, 0}, {0, 0, 90}, {1, 1, 1}}, {{1, 0, 0}, {0, 0, 0}, {0.5f, 0.5f, 0.5f}},
+    auto chain = Chain({{{0, 5, 0}, {0, 0, 90}, {1, 1, 1}},
+                        {{1, 0, 0}, {0, 0, 0}, {0.5f, 0.5f, 0.5f}},
                         {{0, 2, 0}, {0, 90, 0}, {1, 1, 1}}});
     Transform& root = chain[0]->Transform();
     Transform& leaf = chain[2]->Transform();

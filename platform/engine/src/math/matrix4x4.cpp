@@ -19,10 +19,18 @@ std::size_t Index(int index) {
 }
 }  // namespace
 
-float& Matrix4x4::operator()(int row, int column) { return _m[Index(row, column)]; }
-float Matrix4x4::operator()(int row, int column) const { return _m[Index(row, column)]; }
-float& Matrix4x4::operator[](int index) { return _m[Index(index)]; }
-float Matrix4x4::operator[](int index) const { return _m[Index(index)]; }
+float& Matrix4x4::operator()(int row, int column) {
+    return _m[Index(row, column)];
+}
+float Matrix4x4::operator()(int row, int column) const {
+    return _m[Index(row, column)];
+}
+float& Matrix4x4::operator[](int index) {
+    return _m[Index(index)];
+}
+float Matrix4x4::operator[](int index) const {
+    return _m[Index(index)];
+}
 
 Vector4 Matrix4x4::GetColumn(int index) const {
     std::size_t c = Index(0, index);
@@ -38,11 +46,17 @@ void Matrix4x4::SetRow(int index, Vector4 row) {
     for (int c = 0; c < 4; ++c) (*this)(index, c) = row[c];
 }
 
-Matrix4x4 Matrix4x4::Translate(Vector3 v) { return {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {v.x, v.y, v.z, 1}}; }
+Matrix4x4 Matrix4x4::Translate(Vector3 v) {
+    return {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {v.x, v.y, v.z, 1}};
+}
 
-Matrix4x4 Matrix4x4::Rotate(Quaternion q) { return TRS(Vector3::Zero(), q, Vector3::One()); }
+Matrix4x4 Matrix4x4::Rotate(Quaternion q) {
+    return TRS(Vector3::Zero(), q, Vector3::One());
+}
 
-Matrix4x4 Matrix4x4::Scale(Vector3 v) { return {{v.x, 0, 0, 0}, {0, v.y, 0, 0}, {0, 0, v.z, 0}, {0, 0, 0, 1}}; }
+Matrix4x4 Matrix4x4::Scale(Vector3 v) {
+    return {{v.x, 0, 0, 0}, {0, v.y, 0, 0}, {0, 0, v.z, 0}, {0, 0, 0, 1}};
+}
 
 Matrix4x4 Matrix4x4::TRS(Vector3 translation, Quaternion rotation, Vector3 scale) {
     const Quaternion& q = rotation;
@@ -89,16 +103,26 @@ struct Minors {
     float b0, b1, b2, b3, b4, b5;
 
     explicit Minors(const std::array<float, 16>& m)
-        : a0(m[0] * m[5] - m[1] * m[4]), a1(m[0] * m[6] - m[2] * m[4]), a2(m[0] * m[7] - m[3] * m[4]),
-          a3(m[1] * m[6] - m[2] * m[5]), a4(m[1] * m[7] - m[3] * m[5]), a5(m[2] * m[7] - m[3] * m[6]),
-          b0(m[8] * m[13] - m[9] * m[12]), b1(m[8] * m[14] - m[10] * m[12]), b2(m[8] * m[15] - m[11] * m[12]),
-          b3(m[9] * m[14] - m[10] * m[13]), b4(m[9] * m[15] - m[11] * m[13]), b5(m[10] * m[15] - m[11] * m[14]) {}
+        : a0(m[0] * m[5] - m[1] * m[4]),
+          a1(m[0] * m[6] - m[2] * m[4]),
+          a2(m[0] * m[7] - m[3] * m[4]),
+          a3(m[1] * m[6] - m[2] * m[5]),
+          a4(m[1] * m[7] - m[3] * m[5]),
+          a5(m[2] * m[7] - m[3] * m[6]),
+          b0(m[8] * m[13] - m[9] * m[12]),
+          b1(m[8] * m[14] - m[10] * m[12]),
+          b2(m[8] * m[15] - m[11] * m[12]),
+          b3(m[9] * m[14] - m[10] * m[13]),
+          b4(m[9] * m[15] - m[11] * m[13]),
+          b5(m[10] * m[15] - m[11] * m[14]) {}
 
     float Determinant() const { return a0 * b5 - a1 * b4 + a2 * b3 + a3 * b2 - a4 * b1 + a5 * b0; }
 };
 }  // namespace
 
-float Matrix4x4::Determinant() const { return Minors(_m).Determinant(); }
+float Matrix4x4::Determinant() const {
+    return Minors(_m).Determinant();
+}
 
 Matrix4x4 Matrix4x4::Inverse() const {
     const auto& m = _m;
@@ -135,7 +159,9 @@ Matrix4x4 Matrix4x4::Transpose() const {
     return t;
 }
 
-bool Matrix4x4::IsIdentity() const { return *this == Identity(); }
+bool Matrix4x4::IsIdentity() const {
+    return *this == Identity();
+}
 
 Vector3 Matrix4x4::LossyScale() const {
     Vector3 scale{Vector3(GetColumn(0)).Magnitude(), Vector3(GetColumn(1)).Magnitude(),
@@ -181,15 +207,18 @@ Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
     const auto& y = b._m;
     for (std::size_t c = 0; c < 16; c += 4) {
         for (std::size_t row = 0; row < 4; ++row)
-            r._m[c + row] = x[row] * y[c] + x[4 + row] * y[c + 1] + x[8 + row] * y[c + 2] + x[12 + row] * y[c + 3];
+            r._m[c + row] =
+                x[row] * y[c] + x[4 + row] * y[c + 1] + x[8 + row] * y[c + 2] + x[12 + row] * y[c + 3];
     }
     return r;
 }
 
 Vector4 operator*(const Matrix4x4& m, Vector4 v) {
     const auto& a = m._m;
-    return {a[0] * v.x + a[4] * v.y + a[8] * v.z + a[12] * v.w, a[1] * v.x + a[5] * v.y + a[9] * v.z + a[13] * v.w,
-            a[2] * v.x + a[6] * v.y + a[10] * v.z + a[14] * v.w, a[3] * v.x + a[7] * v.y + a[11] * v.z + a[15] * v.w};
+    return {a[0] * v.x + a[4] * v.y + a[8] * v.z + a[12] * v.w,
+            a[1] * v.x + a[5] * v.y + a[9] * v.z + a[13] * v.w,
+            a[2] * v.x + a[6] * v.y + a[10] * v.z + a[14] * v.w,
+            a[3] * v.x + a[7] * v.y + a[11] * v.z + a[15] * v.w};
 }
 
 std::string Matrix4x4::ToString() const {
@@ -205,6 +234,8 @@ std::string Matrix4x4::ToString() const {
     return text;
 }
 
-std::ostream& operator<<(std::ostream& out, const Matrix4x4& m) { return out << m.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Matrix4x4& m) {
+    return out << m.ToString();
+}
 
 }  // namespace Engine

@@ -74,15 +74,21 @@ V ClampMagnitudeVector(V v, float maxLength) {
 
 // Vector2
 
-float& Vector2::operator[](int index) { return this->*Member(kVector2Members, index, "Vector2"); }
-float Vector2::operator[](int index) const { return this->*Member(kVector2Members, index, "Vector2"); }
+float& Vector2::operator[](int index) {
+    return this->*Member(kVector2Members, index, "Vector2");
+}
+float Vector2::operator[](int index) const {
+    return this->*Member(kVector2Members, index, "Vector2");
+}
 
 Vector2 Vector2::Normalized() const {
     float length = Magnitude();
     return length > kEpsilon ? *this / length : Zero();
 }
 
-float Vector2::Distance(Vector2 a, Vector2 b) { return (a - b).Magnitude(); }
+float Vector2::Distance(Vector2 a, Vector2 b) {
+    return (a - b).Magnitude();
+}
 
 float Vector2::Angle(Vector2 from, Vector2 to) {
     return AngleFromDot(Dot(from, to), from.SqrMagnitude(), to.SqrMagnitude());
@@ -96,9 +102,13 @@ Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDistanceD
     return MoveTowardsVector(current, target, maxDistanceDelta);
 }
 
-Vector2 Vector2::ClampMagnitude(Vector2 v, float maxLength) { return ClampMagnitudeVector(v, maxLength); }
+Vector2 Vector2::ClampMagnitude(Vector2 v, float maxLength) {
+    return ClampMagnitudeVector(v, maxLength);
+}
 
-Vector2 Vector2::Reflect(Vector2 direction, Vector2 normal) { return direction - 2.0f * Dot(normal, direction) * normal; }
+Vector2 Vector2::Reflect(Vector2 direction, Vector2 normal) {
+    return direction - 2.0f * Dot(normal, direction) * normal;
+}
 
 Vector2 Vector2::SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVelocity, float smoothTime,
                             float maxSpeed) {
@@ -109,13 +119,21 @@ Vector2 Vector2::SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVel
     return SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
-std::string Vector2::ToString() const { return MathFormat::Tuple({x, y}, 2); }
-std::ostream& operator<<(std::ostream& out, const Vector2& v) { return out << v.ToString(); }
+std::string Vector2::ToString() const {
+    return MathFormat::Tuple({x, y}, 2);
+}
+std::ostream& operator<<(std::ostream& out, const Vector2& v) {
+    return out << v.ToString();
+}
 
 // Vector3
 
-float& Vector3::operator[](int index) { return this->*Member(kVector3Members, index, "Vector3"); }
-float Vector3::operator[](int index) const { return this->*Member(kVector3Members, index, "Vector3"); }
+float& Vector3::operator[](int index) {
+    return this->*Member(kVector3Members, index, "Vector3");
+}
+float Vector3::operator[](int index) const {
+    return this->*Member(kVector3Members, index, "Vector3");
+}
 
 Vector3 Vector3::Normalize(Vector3 v) {
     float length = v.Magnitude();
@@ -146,7 +164,9 @@ Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceD
     return MoveTowardsVector(current, target, maxDistanceDelta);
 }
 
-Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) { return ClampMagnitudeVector(v, maxLength); }
+Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) {
+    return ClampMagnitudeVector(v, maxLength);
+}
 
 Vector3 Vector3::Project(Vector3 v, Vector3 onNormal) {
     float sqrLength = onNormal.SqrMagnitude();
@@ -154,9 +174,13 @@ Vector3 Vector3::Project(Vector3 v, Vector3 onNormal) {
     return onNormal * (Dot(v, onNormal) / sqrLength);
 }
 
-Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 planeNormal) { return v - Project(v, planeNormal); }
+Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 planeNormal) {
+    return v - Project(v, planeNormal);
+}
 
-Vector3 Vector3::Reflect(Vector3 direction, Vector3 normal) { return direction - 2.0f * Dot(normal, direction) * normal; }
+Vector3 Vector3::Reflect(Vector3 direction, Vector3 normal) {
+    return direction - 2.0f * Dot(normal, direction) * normal;
+}
 
 Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
                             float maxSpeed) {
@@ -167,20 +191,32 @@ Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVel
     return SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
-std::string Vector3::ToString() const { return MathFormat::Tuple({x, y, z}, 2); }
-std::ostream& operator<<(std::ostream& out, const Vector3& v) { return out << v.ToString(); }
+std::string Vector3::ToString() const {
+    return MathFormat::Tuple({x, y, z}, 2);
+}
+std::ostream& operator<<(std::ostream& out, const Vector3& v) {
+    return out << v.ToString();
+}
 
 // Vector4
 
-float& Vector4::operator[](int index) { return this->*Member(kVector4Members, index, "Vector4"); }
-float Vector4::operator[](int index) const { return this->*Member(kVector4Members, index, "Vector4"); }
+float& Vector4::operator[](int index) {
+    return this->*Member(kVector4Members, index, "Vector4");
+}
+float Vector4::operator[](int index) const {
+    return this->*Member(kVector4Members, index, "Vector4");
+}
 
 Vector4 Vector4::Normalized() const {
     float length = Magnitude();
     return length > kEpsilon ? *this / length : Zero();
 }
 
-std::string Vector4::ToString() const { return MathFormat::Tuple({x, y, z, w}, 2); }
-std::ostream& operator<<(std::ostream& out, const Vector4& v) { return out << v.ToString(); }
+std::string Vector4::ToString() const {
+    return MathFormat::Tuple({x, y, z, w}, 2);
+}
+std::ostream& operator<<(std::ostream& out, const Vector4& v) {
+    return out << v.ToString();
+}
 
 }  // namespace Engine

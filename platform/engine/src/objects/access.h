@@ -14,7 +14,7 @@
 namespace Engine {
 
 class ObjectLifetime {
-public:
+  public:
     static bool Scheduled(const Object& o) { return o._destroyScheduled; }
     static void SetScheduled(Object& o) { o._destroyScheduled = true; }
     static bool Destroying(const Object& o) { return o._destroying; }
@@ -25,7 +25,7 @@ public:
 };
 
 class ComponentAccess {
-public:
+  public:
     static void Bind(Component& c, const std::shared_ptr<GameObject>& owner) { c._gameObject = owner; }
     // Null when detached or gone.
     static GameObject* Owner(const Component& c);
@@ -57,7 +57,7 @@ public:
 
 // Parent, sibling and scene bookkeeping.
 class Hierarchy {
-public:
+  public:
     static GameObject* ParentObject(const GameObject& o);
     // The list that holds `o`: its parent's children or its scene's roots.
     static std::vector<std::shared_ptr<GameObject>>& Siblings(GameObject& o);

@@ -43,15 +43,21 @@ Engine::GameObject& Component::GameObject() const {
     return *owner;
 }
 
-Engine::Transform& Component::Transform() const { return GameObject().Transform(); }
+Engine::Transform& Component::Transform() const {
+    return GameObject().Transform();
+}
 
 std::string Component::Name() const {
     auto owner = _gameObject.lock();
     return owner ? owner->Name() : std::string();
 }
 
-const std::string& Component::Tag() const { return GameObject().Tag(); }
-bool Component::CompareTag(const std::string& tag) const { return GameObject().CompareTag(tag); }
+const std::string& Component::Tag() const {
+    return GameObject().Tag();
+}
+bool Component::CompareTag(const std::string& tag) const {
+    return GameObject().CompareTag(tag);
+}
 
 std::shared_ptr<Component> Component::Clone() const {
     throw System::NotSupportedException("The component of type '" + TypeName() +
@@ -74,7 +80,9 @@ void Behaviour::SetEnabled(bool enabled) {
     ComponentAccess::Refresh(*this);
 }
 
-GameObject* ComponentAccess::Owner(const Component& c) { return c._gameObject.lock().get(); }
+GameObject* ComponentAccess::Owner(const Component& c) {
+    return c._gameObject.lock().get();
+}
 
 void ComponentAccess::Refresh(Component& c) {
     GameObject* owner = Owner(c);
@@ -133,7 +141,9 @@ void ComponentAccess::CancelDestroyToken(Component& c) {
     }
 }
 
-void ComponentAccess::NotifyParentChanged(GameObject& o) { NotifyBehaviours(o, &Behaviour::OnTransformParentChanged); }
+void ComponentAccess::NotifyParentChanged(GameObject& o) {
+    NotifyBehaviours(o, &Behaviour::OnTransformParentChanged);
+}
 void ComponentAccess::NotifyChildrenChanged(GameObject& o) {
     NotifyBehaviours(o, &Behaviour::OnTransformChildrenChanged);
 }
@@ -141,9 +151,17 @@ void ComponentAccess::NotifyRectChanged(GameObject& o) {
     NotifyBehaviours(o, &Behaviour::OnRectTransformDimensionsChange);
 }
 
-void ComponentAccess::CallStart(Behaviour& b) { Call(b, &Behaviour::Start); }
-void ComponentAccess::CallFixedUpdate(Behaviour& b) { Call(b, &Behaviour::FixedUpdate); }
-void ComponentAccess::CallUpdate(Behaviour& b) { Call(b, &Behaviour::Update); }
-void ComponentAccess::CallLateUpdate(Behaviour& b) { Call(b, &Behaviour::LateUpdate); }
+void ComponentAccess::CallStart(Behaviour& b) {
+    Call(b, &Behaviour::Start);
+}
+void ComponentAccess::CallFixedUpdate(Behaviour& b) {
+    Call(b, &Behaviour::FixedUpdate);
+}
+void ComponentAccess::CallUpdate(Behaviour& b) {
+    Call(b, &Behaviour::Update);
+}
+void ComponentAccess::CallLateUpdate(Behaviour& b) {
+    Call(b, &Behaviour::LateUpdate);
+}
 
 }  // namespace Engine

@@ -72,7 +72,8 @@ void DestroyComponent(Component& component) {
 }  // namespace
 
 void Destroy(Object& object) {
-    if (object.IsDestroyed() || ObjectLifetime::Scheduled(object) || ObjectLifetime::Destroying(object)) return;
+    if (object.IsDestroyed() || ObjectLifetime::Scheduled(object) || ObjectLifetime::Destroying(object))
+        return;
     RefuseTransform(object);
     GameObject* owner = OwningObject(object);
     Scene* scene = owner ? Hierarchy::SceneOf(*owner) : nullptr;

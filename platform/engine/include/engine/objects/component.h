@@ -31,7 +31,7 @@ class BehaviourRunner;
 class ComponentAccess;
 
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     // The object this component is on; throws MissingReferenceException once destroyed.
@@ -63,7 +63,7 @@ public:
     virtual std::shared_ptr<Component> Clone() const;
     virtual void RemapReferences(const CloneMap& map);
 
-protected:
+  protected:
     Component() = default;
     // Copies carry no attachment or lifecycle state.
     Component(const Component& other) : Object(other) {}
@@ -71,7 +71,7 @@ protected:
     virtual void Awake() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class ComponentAccess;
     std::weak_ptr<Engine::GameObject> _gameObject;
     std::optional<Async::CancellationTokenSource> _destroySource;
@@ -80,13 +80,13 @@ private:
 };
 
 class Behaviour : public Component {
-public:
+  public:
     bool Enabled() const noexcept { return _enabled; }
     void SetEnabled(bool enabled);
     // Enabled, active in the hierarchy and its OnEnable has run.
     bool IsActiveAndEnabled() const noexcept { return _active; }
 
-protected:
+  protected:
     Behaviour() = default;
     Behaviour(const Behaviour& other) : Component(other), _enabled(other._enabled) {}
 
@@ -103,7 +103,7 @@ protected:
     virtual void OnTransformChildrenChanged() {}
     virtual void OnRectTransformDimensionsChange() {}
 
-private:
+  private:
     friend class ComponentAccess;
     friend class BehaviourRunner;
     bool _enabled = true;
@@ -117,12 +117,12 @@ private:
 // or `Engine::Cloneable<MyImage, Graphic>` over another base.
 template <class Derived, class Base = Behaviour>
 class Cloneable : public Base {
-public:
+  public:
     std::shared_ptr<Component> Clone() const override {
         return std::make_shared<Derived>(static_cast<const Derived&>(*this));
     }
 
-protected:
+  protected:
     using Base::Base;
     Cloneable() = default;
     Cloneable(const Cloneable&) = default;
