@@ -31,8 +31,8 @@ class RenderTexture final : public Texture {
     void MarkRendered() { MarkUpdated(); }
 
     // A texture from the pool, or a new one.
-    static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depth = 0,
-                                                       RenderTextureFormat format = RenderTextureFormat::ARGB32);
+    static std::shared_ptr<RenderTexture> GetTemporary(
+        int width, int height, int depth = 0, RenderTextureFormat format = RenderTextureFormat::ARGB32);
     // Returns a temporary texture to the pool. Throws System::ArgumentException for one that
     // GetTemporary did not hand out or that was already released.
     static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture);
