@@ -16,6 +16,9 @@ class RenderTexture final : public Texture {
     // PixelBuffer::kMaxSide, or a depth other than 0, 16, 24 or 32 bits.
     RenderTexture(int width, int height, int depth = 24,
                   RenderTextureFormat format = RenderTextureFormat::ARGB32);
+    // Render targets are not copied (a copy of a pooled one would confuse the pool).
+    RenderTexture(const RenderTexture&) = delete;
+    RenderTexture& operator=(const RenderTexture&) = delete;
 
     int Depth() const noexcept { return _depth; }
     RenderTextureFormat Format() const noexcept { return _format; }
