@@ -10,6 +10,11 @@ if(MOOBLE_SANITIZE)
   target_compile_options(mooble_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                 -fno-sanitize-recover=undefined)
   target_link_options(mooble_flags INTERFACE -fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Clang 14's function sanitizer cannot emit inline coroutines ("Cannot represent a difference
+    # across sections").
+    target_compile_options(mooble_flags INTERFACE -fno-sanitize=function)
+  endif()
 endif()
 find_package(Threads REQUIRED)
 target_link_libraries(mooble_flags INTERFACE Threads::Threads)

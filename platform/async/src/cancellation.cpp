@@ -15,7 +15,7 @@ namespace Async {
 namespace Detail {
 
 class CancellationState {
-public:
+  public:
     std::atomic<bool> cancelled{false};
     std::atomic<bool> disposed{false};
     std::mutex mutex;
@@ -76,7 +76,8 @@ CancellationTokenRegistration::CancellationTokenRegistration(std::shared_ptr<Det
 CancellationTokenRegistration::CancellationTokenRegistration(CancellationTokenRegistration&& other) noexcept
     : _state(std::move(other._state)), _id(std::exchange(other._id, 0)) {}
 
-CancellationTokenRegistration& CancellationTokenRegistration::operator=(CancellationTokenRegistration&& other) noexcept {
+CancellationTokenRegistration& CancellationTokenRegistration::operator=(
+    CancellationTokenRegistration&& other) noexcept {
     if (this != &other) {
         Dispose();
         _state = std::move(other._state);
@@ -129,9 +130,13 @@ CancellationToken CancellationTokenSource::Token() const {
     return CancellationToken(_state);
 }
 
-bool CancellationTokenSource::IsCancellationRequested() const noexcept { return _state->cancelled.load(); }
+bool CancellationTokenSource::IsCancellationRequested() const noexcept {
+    return _state->cancelled.load();
+}
 
-bool CancellationTokenSource::IsDisposed() const noexcept { return _state->disposed.load(); }
+bool CancellationTokenSource::IsDisposed() const noexcept {
+    return _state->disposed.load();
+}
 
 void CancellationTokenSource::Cancel() {
     if (_state->disposed) Detail::ThrowDisposed();
@@ -173,11 +178,13 @@ void CancellationTokenSource::Dispose() noexcept {
     }
 }
 
-CancellationTokenSource CancellationTokenSource::CreateLinkedTokenSource(std::initializer_list<CancellationToken> tokens) {
+CancellationTokenSource CancellationTokenSource::CreateLinkedTokenSource(
+    std::initializer_list<CancellationToken> tokens) {
     return CreateLinkedTokenSource(std::vector<CancellationToken>(tokens));
 }
 
-CancellationTokenSource CancellationTokenSource::CreateLinkedTokenSource(const std::vector<CancellationToken>& tokens) {
+CancellationTokenSource CancellationTokenSource::CreateLinkedTokenSource(
+    const std::vector<CancellationToken>& tokens) {
     CancellationTokenSource linked;
     std::weak_ptr<Detail::CancellationState> weak = linked._state;
     for (const CancellationToken& token : tokens) {

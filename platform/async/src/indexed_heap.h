@@ -9,7 +9,7 @@ namespace Async::Detail {
 
 template <class T>
 class IndexedHeap {
-public:
+  public:
     bool Empty() const noexcept { return _items.empty(); }
     std::size_t Size() const noexcept { return _items.size(); }
     T* Top() const noexcept { return _items.front(); }
@@ -39,7 +39,7 @@ public:
         }
     }
 
-private:
+  private:
     void Place(std::size_t index, T* item) noexcept {
         _items[index] = item;
         item->heapIndex = index;

@@ -6,7 +6,7 @@
 namespace Async::Detail {
 
 class ListHook {
-public:
+  public:
     bool IsLinked() const noexcept { return _next != nullptr; }
     void Unlink() noexcept {
         if (!_next) return;
@@ -15,7 +15,7 @@ public:
         _prev = _next = nullptr;
     }
 
-private:
+  private:
     template <class T>
     friend class IntrusiveList;
     ListHook* _prev = nullptr;
@@ -24,7 +24,7 @@ private:
 
 template <class T>
 class IntrusiveList {
-public:
+  public:
     IntrusiveList() noexcept { _root._prev = _root._next = &_root; }
     IntrusiveList(const IntrusiveList&) = delete;
     IntrusiveList& operator=(const IntrusiveList&) = delete;
@@ -65,7 +65,7 @@ public:
         }
     }
 
-private:
+  private:
     ListHook _root;
 };
 

@@ -26,7 +26,9 @@ Queue& PostQueue() {
 
 }  // namespace
 
-void MainThread::BindToCurrentThread() { g_mainThread.store(std::this_thread::get_id()); }
+void MainThread::BindToCurrentThread() {
+    g_mainThread.store(std::this_thread::get_id());
+}
 
 bool MainThread::IsMainThread() noexcept {
     return g_mainThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
@@ -40,7 +42,8 @@ void MainThread::Post(std::function<void()> action) {
 }
 
 void MainThread::Drain() {
-    if (!IsMainThread()) throw InvalidOperationException("MainThread::Drain must be called on the main thread.");
+    if (!IsMainThread())
+        throw InvalidOperationException("MainThread::Drain must be called on the main thread.");
     Queue& queue = PostQueue();
     std::vector<std::function<void()>> batch;
     {

@@ -17,7 +17,9 @@ SchedulerCore& SchedulerCore::Instance() {
 const ILoopTime& SchedulerCore::RequireTime() const {
     if (!MainThread::IsMainThread())
         throw InvalidOperationException("Async waits can only be created on the main thread.");
-    if (!_time) throw InvalidOperationException("Async waits need the player loop: no clock is attached to the Scheduler.");
+    if (!_time)
+        throw InvalidOperationException(
+            "Async waits need the player loop: no clock is attached to the Scheduler.");
     return *_time;
 }
 
@@ -122,7 +124,8 @@ void SchedulerCore::Drop(WaitOp* op) noexcept {
 
 void SchedulerCore::RunPhase(PlayerLoopTiming timing) {
     if (!_time) return;
-    if (_inRunPhase) throw InvalidOperationException("Scheduler::RunPhase was called from inside a RunPhase.");
+    if (_inRunPhase)
+        throw InvalidOperationException("Scheduler::RunPhase was called from inside a RunPhase.");
     _inRunPhase = true;
     struct Leave {
         bool& flag;
@@ -142,7 +145,7 @@ bool SchedulerCore::RunDelays(Queues& queues, std::int64_t frame, std::uint64_t 
         auto& heap = queues.delays[clock];
         const double now = clock == static_cast<int>(WaitClock::Scaled)     ? _time->Time()
                            : clock == static_cast<int>(WaitClock::Unscaled) ? _time->UnscaledTime()
-                                                                             : static_cast<double>(frame);
+                                                                            : static_cast<double>(frame);
         while (!heap.Empty() && heap.Top()->deadline <= now) {
             WaitOp* op = heap.Pop();
             if (op->createdFrame >= frame) {  // however short, a delay ends in a later frame
@@ -228,11 +231,23 @@ bool SchedulerCore::EvaluateAndFinish(WaitOp* op, std::int64_t frame) {
 
 }  // namespace Detail
 
-void Scheduler::Attach(const ILoopTime* time) { Detail::SchedulerCore::Instance().Attach(time); }
-void Scheduler::Detach() { Detail::SchedulerCore::Instance().Detach(); }
-void Scheduler::Reset() { Detail::SchedulerCore::Instance().Reset(); }
-bool Scheduler::IsAttached() noexcept { return Detail::SchedulerCore::Instance().Time() != nullptr; }
-void Scheduler::RunPhase(PlayerLoopTiming timing) { Detail::SchedulerCore::Instance().RunPhase(timing); }
-std::size_t Scheduler::PendingCount() noexcept { return Detail::SchedulerCore::Instance().PendingCount(); }
+void Scheduler::Attach(const ILoopTime* time) {
+    Detail::SchedulerCore::Instance().Attach(time);
+}
+void Scheduler::Detach() {
+    Detail::SchedulerCore::Instance().Detach();
+}
+void Scheduler::Reset() {
+    Detail::SchedulerCore::Instance().Reset();
+}
+bool Scheduler::IsAttached() noexcept {
+    return Detail::SchedulerCore::Instance().Time() != nullptr;
+}
+void Scheduler::RunPhase(PlayerLoopTiming timing) {
+    Detail::SchedulerCore::Instance().RunPhase(timing);
+}
+std::size_t Scheduler::PendingCount() noexcept {
+    return Detail::SchedulerCore::Instance().PendingCount();
+}
 
 }  // namespace Async

@@ -30,8 +30,8 @@ struct WaitOp : ListHook {
     WaitKind kind = WaitKind::Yield;
     WaitClock clock = WaitClock::Scaled;
     WaitPlace place = WaitPlace::Outside;
-    bool until = true;             // predicate: end when it holds, else when it fails
-    bool canceledEarly = false;    // cancelled while being registered
+    bool until = true;           // predicate: end when it holds, else when it fails
+    bool canceledEarly = false;  // cancelled while being registered
     bool canceledWhileEvaluating = false;
     bool abandonedWhileEvaluating = false;
     std::size_t heapIndex = 0;
@@ -47,7 +47,7 @@ struct WaitOp : ListHook {
 };
 
 class SchedulerCore {
-public:
+  public:
     static SchedulerCore& Instance();
 
     void Attach(const ILoopTime* time) noexcept { _time = time; }
@@ -64,7 +64,7 @@ public:
     void Cancel(WaitOp* op);
     std::size_t PendingCount() const noexcept { return _pending; }
 
-private:
+  private:
     struct Queues {
         std::array<IndexedHeap<WaitOp>, WaitClockCount> delays;
         IntrusiveList<WaitOp> yields;

@@ -33,7 +33,8 @@ Task<> Schedule(std::unique_ptr<WaitOp> op, const CancellationToken& token) {
     return task;
 }
 
-Task<> ScheduleDelay(double amount, Detail::WaitClock clock, PlayerLoopTiming timing, const CancellationToken& token) {
+Task<> ScheduleDelay(double amount, Detail::WaitClock clock, PlayerLoopTiming timing,
+                     const CancellationToken& token) {
     const ILoopTime& time = SchedulerCore::Instance().RequireTime();
     auto op = NewWait(Detail::WaitKind::Delay, timing, time);
     op->clock = clock;
@@ -45,10 +46,12 @@ Task<> ScheduleDelay(double amount, Detail::WaitClock clock, PlayerLoopTiming ti
 }
 
 Task<> ScheduleFrameWait(Detail::WaitKind kind, std::int64_t framesAhead, PlayerLoopTiming timing,
-                         const CancellationToken& token, std::function<bool()> predicate = {}, bool until = true) {
+                         const CancellationToken& token, std::function<bool()> predicate = {},
+                         bool until = true) {
     const ILoopTime& time = SchedulerCore::Instance().RequireTime();
     auto op = NewWait(kind, timing, time);
-    op->notBeforeFrame = framesAhead == 0 ? std::numeric_limits<std::int64_t>::min() : op->createdFrame + framesAhead;
+    op->notBeforeFrame =
+        framesAhead == 0 ? std::numeric_limits<std::int64_t>::min() : op->createdFrame + framesAhead;
     op->lastCheckedFrame = std::numeric_limits<std::int64_t>::min();
     op->predicate = std::move(predicate);
     op->until = until;
@@ -60,7 +63,8 @@ Task<> ScheduleFrameWait(Detail::WaitKind kind, std::int64_t framesAhead, Player
 Task<> Delay(std::chrono::duration<double> time, bool ignoreTimeScale, PlayerLoopTiming timing,
              CancellationToken token) {
     return ScheduleDelay(std::max(0.0, time.count()),
-                         ignoreTimeScale ? Detail::WaitClock::Unscaled : Detail::WaitClock::Scaled, timing, token);
+                         ignoreTimeScale ? Detail::WaitClock::Unscaled : Detail::WaitClock::Scaled, timing,
+                         token);
 }
 
 Task<> DelaySeconds(double seconds, bool ignoreTimeScale, PlayerLoopTiming timing, CancellationToken token) {
@@ -79,7 +83,9 @@ Task<> Yield(PlayerLoopTiming timing, CancellationToken token) {
     return ScheduleFrameWait(Detail::WaitKind::Yield, 0, timing, token);
 }
 
-Task<> NextPhysicsStep(CancellationToken token) { return Yield(PlayerLoopTiming::FixedUpdate, std::move(token)); }
+Task<> NextPhysicsStep(CancellationToken token) {
+    return Yield(PlayerLoopTiming::FixedUpdate, std::move(token));
+}
 
 Task<> WaitUntil(std::function<bool()> predicate, PlayerLoopTiming timing, CancellationToken token) {
     if (!predicate) throw InvalidOperationException("WaitUntil needs a predicate.");

@@ -11,7 +11,7 @@
 namespace Async::Testing {
 
 class FakeLoop : public ILoopTime {
-public:
+  public:
     FakeLoop() {
         MainThread::BindToCurrentThread();
         Scheduler::Attach(this);
@@ -47,7 +47,7 @@ public:
         for (int i = 0; i < count; ++i) Frame(deltaTime, timeScale);
     }
 
-private:
+  private:
     void Phase(PlayerLoopTiming timing) {
         if (onPhase) onPhase(timing);
         Scheduler::RunPhase(timing);

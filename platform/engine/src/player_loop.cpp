@@ -6,6 +6,7 @@
 
 #include "async/main_thread.h"
 #include "async/scheduler.h"
+#include "async/unobserved.h"
 #include "engine/log.h"
 
 namespace Engine {

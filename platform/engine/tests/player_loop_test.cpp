@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/exceptions.h"
 #include "engine/player_loop.h"
 #include "engine/testing/virtual_loop.h"
 #include "engine/time.h"
@@ -20,6 +21,8 @@ TEST(PlayerLoop, RunsPhasesInOrderAndSystemsByOrderThenInsertion) {
     loop.AddSystem(LoopPhase::LateUpdate, 0, [&] { calls.push_back("late"); });
     loop.AddSystem(LoopPhase::Input, 0, [&] { calls.push_back("input"); });
     loop.AddSystem(LoopPhase::FixedUpdate, 0, [&] { calls.push_back("fixed"); });
+    v.RunFrame();  // the first frame has no delta, so no physics step
+    calls.clear();
     v.RunFrame(0.02);
     EXPECT_EQ(calls, (std::vector<std::string>{"input", "fixed", "update-5a", "update-5b", "update5", "late", "end"}));
 }
@@ -86,9 +89,9 @@ TEST(PlayerLoop, FixedStepsFollowScaledTime) {
 
 TEST(PlayerLoop, RealtimeRunsWithTheClockEvenWithoutFrames) {
     Testing::VirtualLoop v;
-    v.RunFrame();
+    v.RunFrame(0.5);
     v.Clock().Advance(10);
-    EXPECT_DOUBLE_EQ(Time::RealtimeSinceStartup(), 10.0);
+    EXPECT_DOUBLE_EQ(Time::RealtimeSinceStartup(), 10.5);
     EXPECT_DOUBLE_EQ(Time::TimeAsDouble(), 0.0);
 }
 

@@ -23,7 +23,7 @@ class CancellationState;
 }
 
 class CancellationTokenRegistration {
-public:
+  public:
     CancellationTokenRegistration() = default;
     CancellationTokenRegistration(CancellationTokenRegistration&& other) noexcept;
     CancellationTokenRegistration& operator=(CancellationTokenRegistration&& other) noexcept;
@@ -32,16 +32,17 @@ public:
     // Unregisters the callback; a callback that already ran or is running is not affected.
     void Dispose() noexcept;
 
-private:
+  private:
     friend class CancellationToken;
-    CancellationTokenRegistration(std::shared_ptr<Detail::CancellationState> state, std::uint64_t id) noexcept;
+    CancellationTokenRegistration(std::shared_ptr<Detail::CancellationState> state,
+                                  std::uint64_t id) noexcept;
 
     std::shared_ptr<Detail::CancellationState> _state;
     std::uint64_t _id = 0;
 };
 
 class CancellationToken {
-public:
+  public:
     CancellationToken() = default;
     static CancellationToken None() { return {}; }
 
@@ -55,7 +56,7 @@ public:
     // Tokens are equal when they come from the same source (all None tokens are equal).
     bool operator==(const CancellationToken& other) const noexcept { return _state == other._state; }
 
-private:
+  private:
     friend class CancellationTokenSource;
     explicit CancellationToken(std::shared_ptr<Detail::CancellationState> state) noexcept
         : _state(std::move(state)) {}
@@ -64,7 +65,7 @@ private:
 };
 
 class CancellationTokenSource {
-public:
+  public:
     CancellationTokenSource();
 
     CancellationToken Token() const;
@@ -82,11 +83,12 @@ public:
     static CancellationTokenSource CreateLinkedTokenSource(std::initializer_list<CancellationToken> tokens);
     static CancellationTokenSource CreateLinkedTokenSource(const std::vector<CancellationToken>& tokens);
     template <class... Tokens>
-    static CancellationTokenSource CreateLinkedTokenSource(const CancellationToken& first, const Tokens&... rest) {
+    static CancellationTokenSource CreateLinkedTokenSource(const CancellationToken& first,
+                                                           const Tokens&... rest) {
         return CreateLinkedTokenSource({first, rest...});
     }
 
-private:
+  private:
     std::shared_ptr<Detail::CancellationState> _state;
 };
 

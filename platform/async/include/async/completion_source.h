@@ -21,7 +21,7 @@ namespace Detail {
 
 template <class T = void>
 class CompletionSource {
-public:
+  public:
     using State = Detail::TaskState<T>;
 
     CompletionSource() : _state(new State) {}
@@ -29,17 +29,14 @@ public:
     Async::Task<T> Task() const { return Async::Task<T>(Detail::Ref<State>(Checked())); }
 
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    bool TrySetResult(U&& value) {
+    requires(!std::is_void_v<U>) bool TrySetResult(U&& value) {
         State* state = Checked();
         if (!state->TryClaim()) return false;
         state->SetValue(std::forward<U>(value));
         state->PublishFromAnyThread();
         return true;
     }
-    bool TrySetResult()
-        requires std::is_void_v<T>
-    {
+    bool TrySetResult() requires std::is_void_v<T> {
         State* state = Checked();
         if (!state->TryClaim()) return false;
         state->SetValue();
@@ -63,13 +60,10 @@ public:
     }
 
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    void SetResult(U&& value) {
+    requires(!std::is_void_v<U>) void SetResult(U&& value) {
         if (!TrySetResult(std::forward<U>(value))) Detail::ThrowAlreadyCompleted();
     }
-    void SetResult()
-        requires std::is_void_v<T>
-    {
+    void SetResult() requires std::is_void_v<T> {
         if (!TrySetResult()) Detail::ThrowAlreadyCompleted();
     }
     void SetException(std::exception_ptr error) {
@@ -79,7 +73,7 @@ public:
         if (!TrySetCanceled()) Detail::ThrowAlreadyCompleted();
     }
 
-private:
+  private:
     State* Checked() const {
         if (!_state) Detail::ThrowMovedFrom();
         return _state.get();

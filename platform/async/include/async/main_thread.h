@@ -6,7 +6,7 @@
 namespace Async {
 
 class MainThread {
-public:
+  public:
     // Until a thread binds itself, the main thread is the one that started the process.
     static void BindToCurrentThread();
     static bool IsMainThread() noexcept;

@@ -12,7 +12,7 @@
 namespace Async {
 
 class Scheduler {
-public:
+  public:
     // The clock must outlive the attachment.
     static void Attach(const ILoopTime* time);
     // Abandons every pending wait (their awaiting coroutines are destroyed), then drops the clock.

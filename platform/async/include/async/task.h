@@ -28,7 +28,7 @@ enum class AwaitMode { Result, Settle };
 // Awaits a state. Result mode gives the value or throws the failure; Settle mode only waits.
 template <class T, AwaitMode Mode>
 class TaskAwaiter final : public Waiter {
-public:
+  public:
     explicit TaskAwaiter(Ref<TaskState<T>> state) noexcept : _state(std::move(state)) {}
 
     bool await_ready() const noexcept { return !_state || _state->IsCompleted(); }
@@ -50,7 +50,7 @@ public:
     void OnCompleted() noexcept override { _handle.resume(); }
     void OnAbandoned() noexcept override { _handle.destroy(); }
 
-private:
+  private:
     Ref<TaskState<T>> _state;
     std::coroutine_handle<> _handle;
 };
@@ -69,13 +69,13 @@ struct FinalAwaiter {
 
 template <class T>
 class PromiseBase {
-public:
+  public:
     PromiseBase() : _state(new TaskState<T>) {}
     std::suspend_never initial_suspend() const noexcept { return {}; }
     FinalAwaiter final_suspend() const noexcept { return {}; }
     void unhandled_exception() noexcept { _state->SetFailure(std::current_exception()); }
 
-protected:
+  protected:
     friend struct FinalAwaiter;
     // A frame destroyed before completing drops the last producer of its state, abandoning it.
     ProducerRef<TaskState<T>> _state;
@@ -83,7 +83,7 @@ protected:
 
 template <class T>
 class Promise : public PromiseBase<T> {
-public:
+  public:
     Task<T> get_return_object() noexcept;
     template <class U = T>
     void return_value(U&& value) {
@@ -93,7 +93,7 @@ public:
 
 template <>
 class Promise<void> : public PromiseBase<void> {
-public:
+  public:
     Task<void> get_return_object() noexcept;
     void return_void() noexcept { _state->SetValue(); }
 };
@@ -111,7 +111,7 @@ Ref<TaskState<T>> MakeSettledState(auto&& settle) {
 // A default-constructed task has already succeeded (with a value-initialised result).
 template <class T>
 class [[nodiscard]] Task {
-public:
+  public:
     using promise_type = Detail::Promise<T>;
     using State = Detail::TaskState<T>;
 
@@ -140,20 +140,17 @@ public:
         if (_state) _state->ForgetQuietly();
     }
 
-    auto operator co_await() const noexcept { return Detail::TaskAwaiter<T, Detail::AwaitMode::Result>(_state); }
+    auto operator co_await() const noexcept {
+        return Detail::TaskAwaiter<T, Detail::AwaitMode::Result>(_state);
+    }
     // Waits without reading the outcome (nor marking a fault observed).
     auto Settled() const noexcept { return Detail::TaskAwaiter<T, Detail::AwaitMode::Settle>(_state); }
 
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    static Task FromResult(U value) {
+    requires(!std::is_void_v<U>) static Task FromResult(U value) {
         return Task(Detail::MakeSettledState<T>([&](State& s) { s.SetValue(std::move(value)); }));
     }
-    static Task CompletedTask()
-        requires std::is_void_v<T>
-    {
-        return Task();
-    }
+    static Task CompletedTask() requires std::is_void_v<T> { return Task(); }
     static Task FromException(std::exception_ptr error) {
         if (!error) throw InvalidOperationException("Task::FromException needs an exception.");
         return Task(Detail::MakeSettledState<T>([&](State& s) { s.SetFailure(std::move(error)); }));
@@ -162,7 +159,7 @@ public:
         return Task(Detail::MakeSettledState<T>([](State& s) { s.SetCanceled(); }));
     }
 
-private:
+  private:
     Detail::Ref<State> _state;
 };
 
@@ -174,7 +171,9 @@ inline Task<void> Detail::Promise<void>::get_return_object() noexcept {
     return Task<void>(Ref<TaskState<void>>(_state.get()));
 }
 
-inline Task<> CompletedTask() { return Task<>(); }
+inline Task<> CompletedTask() {
+    return Task<>();
+}
 
 template <class T>
 Task<std::decay_t<T>> FromResult(T&& value) {

@@ -17,11 +17,12 @@ namespace Async {
 // scaled delay does not run out.
 Task<> Delay(std::chrono::duration<double> time, bool ignoreTimeScale = false,
              PlayerLoopTiming timing = PlayerLoopTiming::Update, CancellationToken token = {});
-Task<> DelaySeconds(double seconds, bool ignoreTimeScale = false, PlayerLoopTiming timing = PlayerLoopTiming::Update,
-                    CancellationToken token = {});
+Task<> DelaySeconds(double seconds, bool ignoreTimeScale = false,
+                    PlayerLoopTiming timing = PlayerLoopTiming::Update, CancellationToken token = {});
 
 // Ends `frames` frames later (at least one).
-Task<> DelayFrame(int frames, PlayerLoopTiming timing = PlayerLoopTiming::Update, CancellationToken token = {});
+Task<> DelayFrame(int frames, PlayerLoopTiming timing = PlayerLoopTiming::Update,
+                  CancellationToken token = {});
 
 // Ends at the timing in a later frame.
 Task<> NextFrame(PlayerLoopTiming timing = PlayerLoopTiming::Update, CancellationToken token = {});

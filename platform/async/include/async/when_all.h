@@ -15,8 +15,7 @@
 namespace Async {
 
 template <class T>
-    requires std::is_void_v<T>
-Task<> WhenAll(std::vector<Task<T>> tasks) {
+requires std::is_void_v<T> Task<> WhenAll(std::vector<Task<T>> tasks) {
     for (const Task<>& task : tasks) co_await task.Settled();
     std::exception_ptr first;
     for (const Task<>& task : tasks)
@@ -25,8 +24,7 @@ Task<> WhenAll(std::vector<Task<T>> tasks) {
 }
 
 template <class T>
-    requires(!std::is_void_v<T>)
-Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
+requires(!std::is_void_v<T>) Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
     for (const Task<T>& task : tasks) co_await task.Settled();
     std::exception_ptr first;
     for (const Task<T>& task : tasks)
@@ -39,14 +37,13 @@ Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
 }
 
 template <class... Ts>
-    requires(sizeof...(Ts) > 0 && (std::is_void_v<Ts> && ...))
-Task<> WhenAll(Task<Ts>... tasks) {
+requires(sizeof...(Ts) > 0 && (std::is_void_v<Ts> && ...)) Task<> WhenAll(Task<Ts>... tasks) {
     return WhenAll(std::vector<Task<>>{std::move(tasks)...});
 }
 
 template <class... Ts>
-    requires(sizeof...(Ts) > 0 && (!std::is_void_v<Ts> && ...))
-Task<std::tuple<Ts...>> WhenAll(Task<Ts>... tasks) {
+requires(sizeof...(Ts) > 0 &&
+         (!std::is_void_v<Ts> && ...)) Task<std::tuple<Ts...>> WhenAll(Task<Ts>... tasks) {
     (co_await tasks.Settled(), ...);
     std::exception_ptr first;
     ((first = first ? first : Detail::TakeFailure(tasks)), ...);
@@ -59,7 +56,7 @@ namespace Detail {
 
 template <class T>
 class FailFastJoin {
-public:
+  public:
     using Result = std::conditional_t<std::is_void_v<T>, void, std::vector<T>>;
 
     explicit FailFastJoin(std::size_t count) : _remaining(count) {
@@ -86,7 +83,7 @@ public:
         }
     }
 
-private:
+  private:
     CompletionSource<Result> _source;
     std::size_t _remaining;
     std::vector<std::optional<std::conditional_t<std::is_void_v<T>, char, T>>> _values;
@@ -104,8 +101,7 @@ auto WhenAllFailFast(std::vector<Task<T>> tasks) {
 }
 
 template <class T, class... Rest>
-    requires(std::is_same_v<T, Rest> && ...)
-auto WhenAllFailFast(Task<T> first, Task<Rest>... rest) {
+requires(std::is_same_v<T, Rest>&&...) auto WhenAllFailFast(Task<T> first, Task<Rest>... rest) {
     return WhenAllFailFast(std::vector<Task<T>>{std::move(first), std::move(rest)...});
 }
 

@@ -18,7 +18,7 @@ namespace Detail {
 
 template <class T>
 class AnyJoin {
-public:
+  public:
     using Result = std::conditional_t<std::is_void_v<T>, int, std::pair<int, T>>;
 
     Task<Result> Output() const { return _source.Task(); }
@@ -35,7 +35,7 @@ public:
         }
     }
 
-private:
+  private:
     CompletionSource<Result> _source;
     bool _decided = false;
 };
@@ -52,8 +52,7 @@ auto WhenAny(std::vector<Task<T>> tasks) {
 }
 
 template <class T, class... Rest>
-    requires(std::is_same_v<T, Rest> && ...)
-auto WhenAny(Task<T> first, Task<Rest>... rest) {
+requires(std::is_same_v<T, Rest>&&...) auto WhenAny(Task<T> first, Task<Rest>... rest) {
     return WhenAny(std::vector<Task<T>>{std::move(first), std::move(rest)...});
 }
 

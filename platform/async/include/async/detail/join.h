@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the combinators: reading an outcome without throwing, and the watchers that
+// What the combinators share: reading an outcome without throwing, and the watchers that
 // report each input to a shared join. A watcher is a coroutine holding the join; when an input
 // can never complete its watcher is destroyed, and once every watcher is gone an unfinished
 // join drops its completion source, abandoning the combined task.

@@ -26,7 +26,7 @@ class StateBase;
 
 // Something waiting for a state to settle, linked into the state's list without allocating.
 class Waiter {
-public:
+  public:
     Waiter(const Waiter&) = delete;
     Waiter& operator=(const Waiter&) = delete;
 
@@ -34,12 +34,12 @@ public:
     // The state can never complete. A coroutine waiter destroys its frame here.
     virtual void OnAbandoned() noexcept = 0;
 
-protected:
+  protected:
     Waiter() = default;
     ~Waiter() { Unlink(); }
     void Unlink() noexcept;
 
-private:
+  private:
     friend class StateBase;
     StateBase* _owner = nullptr;
     Waiter* _prev = nullptr;
@@ -47,7 +47,7 @@ private:
 };
 
 class StateBase {
-public:
+  public:
     StateBase(const StateBase&) = delete;
     StateBase& operator=(const StateBase&) = delete;
 
@@ -86,12 +86,12 @@ public:
     void Forget() noexcept;
     void ForgetQuietly() noexcept { _observed = true; }
 
-protected:
+  protected:
     StateBase() = default;
     virtual ~StateBase();
     void MarkSucceeded() noexcept { _outcome = TaskStatus::Succeeded; }
 
-private:
+  private:
     void LostLastProducer() noexcept;
     void RemoveWaiter(Waiter* waiter) noexcept;
     friend class Waiter;
@@ -115,7 +115,7 @@ inline void Waiter::Unlink() noexcept {
 
 template <class T>
 class TaskState final : public StateBase {
-public:
+  public:
     template <class U>
     void SetValue(U&& value) {
         _value.emplace(std::forward<U>(value));
@@ -131,13 +131,13 @@ public:
             return std::move(*_value);
     }
 
-private:
+  private:
     std::optional<T> _value;
 };
 
 template <>
 class TaskState<void> final : public StateBase {
-public:
+  public:
     void SetValue() noexcept { MarkSucceeded(); }
     void GetResult() { RethrowIfFailed(); }
 };
@@ -145,7 +145,7 @@ public:
 // A memory reference: keeps the state readable.
 template <class S>
 class Ref {
-public:
+  public:
     Ref() = default;
     explicit Ref(S* state) noexcept : _p(state) {
         if (_p) _p->AddRef();
@@ -163,14 +163,14 @@ public:
     S* operator->() const noexcept { return _p; }
     explicit operator bool() const noexcept { return _p != nullptr; }
 
-private:
+  private:
     S* _p = nullptr;
 };
 
 // A producer reference: keeps the state readable and completable.
 template <class S>
 class ProducerRef {
-public:
+  public:
     ProducerRef() = default;
     explicit ProducerRef(S* state) noexcept : _p(state) {
         if (_p) {
@@ -195,7 +195,7 @@ public:
     S* operator->() const noexcept { return _p; }
     explicit operator bool() const noexcept { return _p != nullptr; }
 
-private:
+  private:
     S* _p = nullptr;
 };
 
