@@ -2,11 +2,9 @@
 // its local clock, started and stopped by the test.
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,11 +27,12 @@
 #include "foundation/services/ntp/ntp_packet.h"
 #include "foundation/services/ntp/ntp_service.h"
 #include "ntp_test_support.h"
+#include "testing_peers/loopback_ports.h"
+#include "testing_peers/run_until_settled.h"
 
 using namespace Services::Ntp;
-using Services::Ntp::Testing::AwaitResult;
+using Engine::Testing::AwaitResult;
 using Services::Ntp::Testing::FakeRemoteConfig;
-using Services::Ntp::Testing::RunUntilSettled;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
@@ -53,22 +52,10 @@ std::optional<fs::path> FindChronyd() {
     return std::nullopt;
 }
 
-std::uint16_t FreeUdpPort() {
-    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 // A chronyd in the foreground (-d) that leaves the system clock alone (-x), with its files in a
 // temporary folder. Stopped and reaped on destruction, killed if it does not stop in time.
 class Chronyd {
-public:
+  public:
     Chronyd(const fs::path& program, std::uint16_t port) : _port(port) {
         char pattern[] = "/tmp/mooble-chrony-XXXXXX";
         if (!::mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
@@ -148,7 +135,7 @@ public:
         return std::string(std::istreambuf_iterator<char>(file), {});
     }
 
-private:
+  private:
     std::uint16_t _port;
     fs::path _folder;
     fs::path _logPath;
@@ -175,7 +162,7 @@ TEST(NtpServiceAgainstChronyd, AnswersWithinSecondsOfTheSystemClock) {
 
     Engine::Application::Reset();
     Engine::Testing::VirtualLoop loop;
-    std::uint16_t port = FreeUdpPort();
+    std::uint16_t port = Engine::Testing::UnusedUdpPort();
     Chronyd chronyd(*program, port);
 
     // chronyd binds its port shortly after it starts; until then queries are refused.

@@ -10,14 +10,15 @@
 #include "engine/wall_clock.h"
 #include "foundation/services/ntp/ntp_service.h"
 #include "ntp_test_support.h"
+#include "testing_peers/run_until_settled.h"
 #include "testing_peers/sntp_responder.h"
 
 using namespace Services::Ntp;
+using Engine::Testing::AwaitResult;
+using Engine::Testing::RunUntilSettled;
 using Engine::Testing::SntpReply;
 using Engine::Testing::SntpResponder;
-using Services::Ntp::Testing::AwaitResult;
 using Services::Ntp::Testing::FakeRemoteConfig;
-using Services::Ntp::Testing::RunUntilSettled;
 using Services::RemoteConfig::ParameterVariant;
 using System::DateTime;
 using System::DateTimeKind;
@@ -31,7 +32,8 @@ constexpr std::uint32_t kNewYear2024 = 3'913'056'000u;
 const TimeSpan kLocalOffset = TimeSpan::FromHours(2);
 
 // Within a millisecond: the base's moment is kept in single precision.
-::testing::AssertionResult Near(const DateTime& actual, const DateTime& expected, TimeSpan tolerance = TimeSpan::FromMilliseconds(1)) {
+::testing::AssertionResult Near(const DateTime& actual, const DateTime& expected,
+                                TimeSpan tolerance = TimeSpan::FromMilliseconds(1)) {
     TimeSpan off = actual - expected;
     if (off < -tolerance || off > tolerance)
         return ::testing::AssertionFailure() << actual.ToIsoString() << " is " << off.TotalMilliseconds()
@@ -45,7 +47,7 @@ const TimeSpan kDeviceTolerance =
     TimeSpan::FromSeconds(Engine::Testing::VirtualLoop::kFrame) + TimeSpan::FromMilliseconds(1);
 
 class NtpServiceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::Application::Reset();
         Engine::WallClock::SetForTests(DateTime(2026, 3, 1, 12, 0, 0, 0, DateTimeKind::Utc), kLocalOffset);
@@ -118,7 +120,8 @@ TEST_F(NtpServiceTest, ACallerBeforeBootstrapWaitsForTheBase) {
     EXPECT_TRUE(bootstrap.IsCompleted());
     DateTime base = DateTime(2024, 1, 1, 2, 0, 0, 0, DateTimeKind::Local);
     EXPECT_GE(answer, base - TimeSpan::FromMilliseconds(1));
-    EXPECT_LE(answer, base + TimeSpan::FromSeconds(Engine::Testing::VirtualLoop::kFrame) + TimeSpan::FromMilliseconds(1));
+    EXPECT_LE(answer, base + TimeSpan::FromSeconds(Engine::Testing::VirtualLoop::kFrame) +
+                          TimeSpan::FromMilliseconds(1));
 }
 
 TEST_F(NtpServiceTest, UnusableRepliesFailATryEachAndTheNextTryGoesOn) {
@@ -171,7 +174,8 @@ TEST_F(NtpServiceTest, AFocusChangeTakesAFreshBaseAndAFailedOneKeepsTheLast) {
         return now.IsCompleted() && now.GetResult() >= rebased - TimeSpan::FromSeconds(1);
     });
     DateTime afterRebase = Now(ntp);
-    EXPECT_LT(afterRebase - rebased, TimeSpan::FromSeconds(1)) << "counts on from the new answer, not from the start";
+    EXPECT_LT(afterRebase - rebased, TimeSpan::FromSeconds(1))
+        << "counts on from the new answer, not from the start";
     EXPECT_GE(afterRebase - rebased, -TimeSpan::FromMilliseconds(1));
 
     responder.SetDefault(SntpReply::KissOfDeath);

@@ -22,16 +22,34 @@ State& Current() {
 
 }  // namespace
 
-bool Application::IsFocused() { return Current().focused; }
-bool Application::IsPaused() { return Current().paused; }
-bool Application::IsQuitting() { return Current().quitting; }
+bool Application::IsFocused() {
+    return Current().focused;
+}
+bool Application::IsPaused() {
+    return Current().paused;
+}
+bool Application::IsQuitting() {
+    return Current().quitting;
+}
 
-void Application::AddFocusChangedListener(FocusListener listener) { Current().focusChanged.Add(std::move(listener)); }
-void Application::RemoveFocusChangedListener(const FocusListener& listener) { Current().focusChanged.Remove(listener); }
-void Application::AddPauseListener(PauseListener listener) { Current().pause.Add(std::move(listener)); }
-void Application::RemovePauseListener(const PauseListener& listener) { Current().pause.Remove(listener); }
-void Application::AddQuitListener(QuitListener listener) { Current().quit.Add(std::move(listener)); }
-void Application::RemoveQuitListener(const QuitListener& listener) { Current().quit.Remove(listener); }
+void Application::AddFocusChangedListener(FocusListener listener) {
+    Current().focusChanged.Add(std::move(listener));
+}
+void Application::RemoveFocusChangedListener(const FocusListener& listener) {
+    Current().focusChanged.Remove(listener);
+}
+void Application::AddPauseListener(PauseListener listener) {
+    Current().pause.Add(std::move(listener));
+}
+void Application::RemovePauseListener(const PauseListener& listener) {
+    Current().pause.Remove(listener);
+}
+void Application::AddQuitListener(QuitListener listener) {
+    Current().quit.Add(std::move(listener));
+}
+void Application::RemoveQuitListener(const QuitListener& listener) {
+    Current().quit.Remove(listener);
+}
 
 void Application::SetFocus(bool focused) {
     State& state = Current();
@@ -55,6 +73,8 @@ void Application::Quit() {
     if (PlayerLoop* loop = PlayerLoop::Current()) loop->RequestQuit();
 }
 
-void Application::Reset() { Current() = State{}; }
+void Application::Reset() {
+    Current() = State{};
+}
 
 }  // namespace Engine

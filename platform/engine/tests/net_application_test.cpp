@@ -11,7 +11,7 @@ using Engine::Application;
 namespace {
 
 class ApplicationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Application::Reset(); }
     void TearDown() override { Application::Reset(); }
 };

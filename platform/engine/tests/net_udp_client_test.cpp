@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <array>
 #include <string>
 #include <vector>
 
 #include "async/async.h"
 #include "engine/net/udp_client.h"
-#include "net_test_support.h"
+#include "testing_peers/loopback_ports.h"
+#include "testing_peers/run_until_settled.h"
 #include "testing_peers/sntp_responder.h"
 
 using namespace Engine::Net;
@@ -29,22 +26,9 @@ std::array<std::uint8_t, 48> SntpRequest() {
     return request;
 }
 
-// A loopback UDP port nobody listens on: datagrams to it are refused.
-std::uint16_t ClosedUdpPort() {
-    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 // One query as the time service makes it; notes whether it resumed on the main thread.
-Async::Task<std::vector<std::uint8_t>> Query(std::string host, std::uint16_t port, std::chrono::milliseconds wait,
-                                             bool* onMainThread) {
+Async::Task<std::vector<std::uint8_t>> Query(std::string host, std::uint16_t port,
+                                             std::chrono::milliseconds wait, bool* onMainThread) {
     UdpClient client;
     co_await client.Connect(std::move(host), port);
     *onMainThread = Async::MainThread::IsMainThread();
@@ -71,7 +55,7 @@ std::string FailureOf(const Async::Task<std::vector<std::uint8_t>>& task, const 
 }
 
 class UdpClientTest : public ::testing::Test {
-protected:
+  protected:
     VirtualLoop loop;
     SntpResponder responder;
 };
@@ -102,7 +86,7 @@ TEST_F(UdpClientTest, FailuresEndTheQueryWithinItsBound) {
     };
     const std::vector<Case> cases = {
         {"no reply", "127.0.0.1", responder.Port(), "timeout", "within 100 ms"},
-        {"nobody listening", "127.0.0.1", ClosedUdpPort(), "socket", "refused"},
+        {"nobody listening", "127.0.0.1", Engine::Testing::UnusedUdpPort(), "socket", "refused"},
         {"unresolvable host", "nonexistent.invalid", 123, "socket", "Cannot resolve \"nonexistent.invalid\""},
     };
     for (const auto& c : cases) {

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -14,38 +10,20 @@
 #include "engine/exceptions.h"
 #include "engine/net/web_request.h"
 #include "engine/time.h"
-#include "net_test_support.h"
 #include "testing_peers/loopback_http_server.h"
+#include "testing_peers/loopback_ports.h"
+#include "testing_peers/run_until_settled.h"
 
 using namespace Engine::Net;
 using Engine::Testing::AwaitResult;
 using Engine::Testing::HttpReply;
 using Engine::Testing::LoopbackHttpServer;
+using Engine::Testing::RefusingTcpPort;
 using Engine::Testing::RunUntilSettled;
 using Engine::Testing::VirtualLoop;
 using namespace std::chrono_literals;
 
 namespace {
-
-// A loopback TCP port that is bound but not listening, so connections to it are refused.
-class RefusingPort {
-public:
-    RefusingPort() : _fd(::socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        ::getsockname(_fd, reinterpret_cast<sockaddr*>(&address), &length);
-        _port = ntohs(address.sin_port);
-    }
-    ~RefusingPort() { ::close(_fd); }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/"; }
-
-private:
-    int _fd;
-    std::uint16_t _port = 0;
-};
 
 // The headers of `record` whose names are among `names`, in the order they arrived.
 std::vector<std::pair<std::string, std::string>> Only(const Engine::Testing::HttpRequestRecord& record,
@@ -58,7 +36,7 @@ std::vector<std::pair<std::string, std::string>> Only(const Engine::Testing::Htt
 }
 
 class WebRequestTest : public ::testing::Test {
-protected:
+  protected:
     WebRequestResult SendAndWait(WebRequest& request) { return AwaitResult(loop, request.Send()); }
 
     VirtualLoop loop;
@@ -71,7 +49,8 @@ TEST_F(WebRequestTest, MethodHeadersInOrderAndBodyReachTheServer) {
         std::string method;
         std::string body;
     };
-    const std::vector<Case> cases = {{"GET", ""}, {"POST", body}, {"PUT", body}, {"PATCH", body}, {"DELETE", ""}};
+    const std::vector<Case> cases = {
+        {"GET", ""}, {"POST", body}, {"PUT", body}, {"PATCH", body}, {"DELETE", ""}};
     server.Route("/users/data", HttpReply::Text(200, "ok"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.method);
@@ -113,7 +92,7 @@ TEST_F(WebRequestTest, ResponseStatusHeadersAndFinalAddressAreReported) {
 }
 
 TEST_F(WebRequestTest, OutcomesFallIntoTheirErrorClasses) {
-    RefusingPort refusing;
+    RefusingTcpPort refusing;
     server.Route("/ok", HttpReply::Text(200, "fine"));
     server.Route("/missing", HttpReply::Text(404, "no such thing"));
     server.Route("/broken", HttpReply::Text(500, "oops"));
@@ -138,7 +117,13 @@ TEST_F(WebRequestTest, OutcomesFallIntoTheirErrorClasses) {
         {"404", server.Url("/missing"), {}, RequestResult::ProtocolError, 404, "no such thing", false},
         {"500", server.Url("/broken"), {}, RequestResult::ProtocolError, 500, "oops", false},
         {"refused port", refusing.Url(), {}, RequestResult::ConnectionError, 0, "", false},
-        {"unresolvable host", "http://nonexistent.invalid/", {}, RequestResult::ConnectionError, 0, "", false},
+        {"unresolvable host",
+         "http://nonexistent.invalid/",
+         {},
+         RequestResult::ConnectionError,
+         0,
+         "",
+         false},
         {"disconnect mid-body", server.Url("/cut"), {}, RequestResult::ConnectionError, 200, "", false},
         {"time-out", server.Url("/slow"), 200ms, RequestResult::ConnectionError, 0, "", true},
         {"not http", "file:///etc/passwd", {}, RequestResult::ConnectionError, 0, "", false},

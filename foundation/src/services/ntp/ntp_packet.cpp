@@ -36,10 +36,13 @@ System::DateTime ReadTransmitTime(std::span<const std::uint8_t> reply) {
     int leap = reply[0] >> 6;
     int mode = reply[0] & 0x7;
     int stratum = reply[1];
-    if (mode != 4 && mode != 5) throw NtpReplyException("The NTP reply is not from a server (mode " + std::to_string(mode) + ")");
-    if (stratum == 0) throw NtpReplyException("The NTP server sent a kiss-of-death reply (" + KissCode(reply) + ")");
+    if (mode != 4 && mode != 5)
+        throw NtpReplyException("The NTP reply is not from a server (mode " + std::to_string(mode) + ")");
+    if (stratum == 0)
+        throw NtpReplyException("The NTP server sent a kiss-of-death reply (" + KissCode(reply) + ")");
     if (stratum > 15 || leap == 3)
-        throw NtpReplyException("The NTP server is not synchronised (stratum " + std::to_string(stratum) + ")");
+        throw NtpReplyException("The NTP server is not synchronised (stratum " + std::to_string(stratum) +
+                                ")");
 
     std::uint64_t seconds = ReadUint32(reply, 40);
     std::uint64_t fraction = ReadUint32(reply, 44);
@@ -50,7 +53,8 @@ System::DateTime ReadTransmitTime(std::span<const std::uint8_t> reply) {
     std::uint64_t milliseconds = seconds * 1000 + (fraction * 1000) / 0x100000000ULL;
 
     static const System::DateTime kEpoch(1900, 1, 1, 0, 0, 0, 0, System::DateTimeKind::Utc);
-    return kEpoch.Add(System::TimeSpan(static_cast<std::int64_t>(milliseconds) * System::TimeSpan::TicksPerMillisecond));
+    return kEpoch.Add(
+        System::TimeSpan(static_cast<std::int64_t>(milliseconds) * System::TimeSpan::TicksPerMillisecond));
 }
 
 }  // namespace Services::Ntp

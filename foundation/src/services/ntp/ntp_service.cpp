@@ -16,10 +16,13 @@ namespace Services::Ntp {
 NtpService::NtpService(std::shared_ptr<RemoteConfig::IRemoteConfigService> remoteConfigService_,
                        std::shared_ptr<NtpSettings> settings)
     : remoteConfigService(std::move(remoteConfigService_)), _settings(settings ? *settings : NtpSettings{}) {
-    if (!remoteConfigService) throw System::ArgumentNullException("NtpService needs the remote configuration service");
+    if (!remoteConfigService)
+        throw System::ArgumentNullException("NtpService needs the remote configuration service");
 }
 
-NtpService::~NtpService() { Unsubscribe(); }
+NtpService::~NtpService() {
+    Unsubscribe();
+}
 
 Async::Task<> NtpService::Bootstrap() {
     auto self = shared_from_this();
@@ -69,7 +72,9 @@ Async::Task<System::DateTime> NtpService::GetNetworkTimeAsync(std::string ntpSer
     co_return ReadTransmitTime(reply).ToLocalTime();
 }
 
-void NtpService::OnFocusChanged(bool) { Rebase().ForgetQuietly(); }
+void NtpService::OnFocusChanged(bool) {
+    Rebase().ForgetQuietly();
+}
 
 Async::Task<> NtpService::Rebase() {
     auto self = shared_from_this();

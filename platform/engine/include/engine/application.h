@@ -8,7 +8,7 @@
 namespace Engine {
 
 class Application {
-public:
+  public:
     using FocusListener = Delegate<void(bool)>;
     using PauseListener = Delegate<void(bool)>;
     using QuitListener = Delegate<void()>;

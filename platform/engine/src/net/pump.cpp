@@ -29,7 +29,9 @@ struct LoopMembership {
 
 }  // namespace
 
-Pump* Pump::Existing() { return g_pump; }
+Pump* Pump::Existing() {
+    return g_pump;
+}
 
 Pump& Pump::ForCurrentLoop() {
     if (!Async::MainThread::IsMainThread())
@@ -66,7 +68,8 @@ Pump::~Pump() {
 
 void Pump::Add(const std::shared_ptr<WebRequest::Transfer>& transfer) {
     CURLMcode code = curl_multi_add_handle(_multi, transfer->Easy());
-    if (code != CURLM_OK) throw System::Exception(std::string("libcurl refused a transfer: ") + curl_multi_strerror(code));
+    if (code != CURLM_OK)
+        throw System::Exception(std::string("libcurl refused a transfer: ") + curl_multi_strerror(code));
     _active.push_back(transfer);
     // Starts name resolution and connecting now rather than a frame later; completions are still
     // handled only in Step.
@@ -75,7 +78,8 @@ void Pump::Add(const std::shared_ptr<WebRequest::Transfer>& transfer) {
 }
 
 void Pump::Remove(const WebRequest::Transfer& transfer) {
-    auto at = std::find_if(_active.begin(), _active.end(), [&](const auto& t) { return t.get() == &transfer; });
+    auto at =
+        std::find_if(_active.begin(), _active.end(), [&](const auto& t) { return t.get() == &transfer; });
     if (at == _active.end()) return;
     curl_multi_remove_handle(_multi, transfer.Easy());
     _active.erase(at);

@@ -14,7 +14,7 @@
 namespace Engine::Net::Detail {
 
 class Pump {
-public:
+  public:
     // The pump of the current loop, joining it on first use. Throws
     // System::InvalidOperationException without a loop.
     static Pump& ForCurrentLoop();
@@ -31,7 +31,7 @@ public:
 
     void Step();
 
-private:
+  private:
     PlayerLoop& _loop;
     CURLM* _multi;
     std::vector<std::shared_ptr<WebRequest::Transfer>> _active;

@@ -34,14 +34,18 @@ bool IsBodyHeader(std::string_view name) {
 template <class T>
 void SetOption(CURL* easy, CURLoption option, T value) {
     CURLcode code = curl_easy_setopt(easy, option, value);
-    if (code != CURLE_OK) throw System::Exception(std::string("libcurl rejected an option: ") + curl_easy_strerror(code));
+    if (code != CURLE_OK)
+        throw System::Exception(std::string("libcurl rejected an option: ") + curl_easy_strerror(code));
 }
 
 }  // namespace
 
-WebRequest::Transfer::Transfer(std::string url_, std::string method_) : url(std::move(url_)), method(std::move(method_)) {}
+WebRequest::Transfer::Transfer(std::string url_, std::string method_)
+    : url(std::move(url_)), method(std::move(method_)) {}
 
-WebRequest::Transfer::~Transfer() { ReleaseCurl(); }
+WebRequest::Transfer::~Transfer() {
+    ReleaseCurl();
+}
 
 Async::Task<WebRequestResult> WebRequest::Transfer::Start(Async::CancellationToken token) {
     if (_started) throw System::InvalidOperationException("A web request can be sent only once.");
@@ -109,10 +113,12 @@ void WebRequest::Transfer::ConfigureHop() {
     SetOption(_easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
     SetOption(_easy, CURLOPT_HEADERDATA, this);
 
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(_deadline - std::chrono::steady_clock::now());
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(_deadline - std::chrono::steady_clock::now());
     SetOption(_easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(1, left.count())));
 
-    bool sendsBody = !_hopBody.empty() || _hopMethod == "POST" || _hopMethod == "PUT" || _hopMethod == "PATCH";
+    bool sendsBody =
+        !_hopBody.empty() || _hopMethod == "POST" || _hopMethod == "PUT" || _hopMethod == "PATCH";
     if (_hopMethod == "HEAD") {
         SetOption(_easy, CURLOPT_NOBODY, 1L);
         sendsBody = false;
@@ -164,7 +170,8 @@ std::size_t WebRequest::Transfer::OnWrite(char* data, std::size_t size, std::siz
     }
     std::string& text = transfer->_result.text;
     if (text.size() + length > transfer->maxResponseBytes) {
-        transfer->_writeFailure = "The reply is larger than " + std::to_string(transfer->maxResponseBytes) + " bytes.";
+        transfer->_writeFailure =
+            "The reply is larger than " + std::to_string(transfer->maxResponseBytes) + " bytes.";
         return 0;
     }
     text.append(data, length);
@@ -200,7 +207,8 @@ void WebRequest::Transfer::DeliverChunks() {
         try {
             streamHandler(chunk);
         } catch (const std::exception& e) {
-            Complete(RequestResult::DataProcessingError, std::string("The stream handler failed: ") + e.what());
+            Complete(RequestResult::DataProcessingError,
+                     std::string("The stream handler failed: ") + e.what());
             return;
         } catch (...) {
             Complete(RequestResult::DataProcessingError, "The stream handler failed.");
@@ -216,25 +224,35 @@ void WebRequest::Transfer::OnDone(CURLcode code) {
         if (WillFollow(status)) {
             char* location = nullptr;
             curl_easy_getinfo(_easy, CURLINFO_REDIRECT_URL, &location);
-            if (!location) return Complete(RequestResult::ConnectionError, "The redirect location could not be read.");
-            if (_redirects >= MaxRedirects) return Complete(RequestResult::ConnectionError, "Too many redirects.");
+            if (!location)
+                return Complete(RequestResult::ConnectionError, "The redirect location could not be read.");
+            if (_redirects >= MaxRedirects)
+                return Complete(RequestResult::ConnectionError, "Too many redirects.");
             return FollowRedirect(location, status);
         }
         if (status >= 400)
-            return Complete(RequestResult::ProtocolError, "The server answered with status " + std::to_string(status) + ".");
+            return Complete(RequestResult::ProtocolError,
+                            "The server answered with status " + std::to_string(status) + ".");
         return Complete(RequestResult::Success, {});
     }
-    if (code == CURLE_WRITE_ERROR && !_writeFailure.empty()) return Complete(RequestResult::DataProcessingError, _writeFailure);
+    if (code == CURLE_WRITE_ERROR && !_writeFailure.empty())
+        return Complete(RequestResult::DataProcessingError, _writeFailure);
 
     std::string error;
     switch (code) {
-        case CURLE_COULDNT_RESOLVE_HOST: error = "Cannot resolve destination host"; break;
-        case CURLE_COULDNT_CONNECT: error = "Cannot connect to destination host"; break;
+        case CURLE_COULDNT_RESOLVE_HOST:
+            error = "Cannot resolve destination host";
+            break;
+        case CURLE_COULDNT_CONNECT:
+            error = "Cannot connect to destination host";
+            break;
         case CURLE_OPERATION_TIMEDOUT:
             error = "Request timeout";
             _result.timedOut = true;
             break;
-        default: error = curl_easy_strerror(code); break;
+        default:
+            error = curl_easy_strerror(code);
+            break;
     }
     if (_errorBuffer[0]) error += std::string(" (") + _errorBuffer + ")";
     Complete(RequestResult::ConnectionError, std::move(error));
@@ -248,7 +266,8 @@ void WebRequest::Transfer::FollowRedirect(const std::string& location, long stat
     if (pump) pump->Remove(*this);
     try {
         // What browsers and curl do: 303 turns into GET, and so does a POST answered with 301 or 302.
-        if ((status == 303 && _hopMethod != "HEAD") || ((status == 301 || status == 302) && _hopMethod == "POST")) {
+        if ((status == 303 && _hopMethod != "HEAD") ||
+            ((status == 301 || status == 302) && _hopMethod == "POST")) {
             _hopMethod = "GET";
             _hopBody.clear();
             _hopDroppedBody = true;
@@ -268,7 +287,8 @@ void WebRequest::Transfer::Finish() {
     if (_easy) {
         _result.responseCode = ResponseCode();
         char* effective = nullptr;
-        if (curl_easy_getinfo(_easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective) _result.url = effective;
+        if (curl_easy_getinfo(_easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+            _result.url = effective;
     }
     if (_result.url.empty()) _result.url = _hopUrl.empty() ? url : _hopUrl;
     if (auto* pump = Detail::Pump::Existing()) pump->Remove(*this);

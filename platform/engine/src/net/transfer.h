@@ -15,7 +15,7 @@
 namespace Engine::Net {
 
 class WebRequest::Transfer : public std::enable_shared_from_this<WebRequest::Transfer> {
-public:
+  public:
     Transfer(std::string url, std::string method);
     ~Transfer();
     Transfer(const Transfer&) = delete;
@@ -44,7 +44,7 @@ public:
     // The loop that ran the pump is gone: nothing will resume the awaiters, so they are released.
     void Detach();
 
-private:
+  private:
     static std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
 

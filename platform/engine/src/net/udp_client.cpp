@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -20,7 +21,9 @@ namespace {
 
 constexpr std::size_t kMaxDatagram = 65'536;
 
-std::string ErrorText(int error) { return std::strerror(error); }
+std::string ErrorText(int error) {
+    return std::strerror(error);
+}
 
 void RequireMainThread() {
     if (!Async::MainThread::IsMainThread())
@@ -79,7 +82,8 @@ struct Arrival {
 Arrival AwaitDatagram(int fd, int wake, std::chrono::milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     while (true) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
         pollfd fds[2] = {{fd, POLLIN, 0}, {wake, POLLIN, 0}};
         int ready = ::poll(fds, 2, static_cast<int>(std::max<std::int64_t>(0, left.count())));
         if (ready < 0 && errno == EINTR) continue;
@@ -92,7 +96,8 @@ Arrival AwaitDatagram(int fd, int wake, std::chrono::milliseconds timeout) {
             bytes.resize(static_cast<std::size_t>(got));
             return {Arrival::Kind::Datagram, std::move(bytes), 0};
         }
-        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return {Arrival::Kind::Failed, {}, errno};
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+            return {Arrival::Kind::Failed, {}, errno};
     }
 }
 
@@ -100,27 +105,81 @@ template <class T>
 struct Pending {
     Async::CompletionSource<T> source;
     Async::CancellationTokenRegistration registration;
-    std::shared_ptr<Descriptor> wake;  // receives only: tells the worker to stop waiting
+    std::shared_ptr<Descriptor> wake;  // tells a waiting worker to stop
+
+    void Wake() const {
+        if (!wake) return;
+        std::uint64_t one = 1;
+        [[maybe_unused]] auto written = ::write(wake->fd, &one, sizeof one);
+    }
 };
 
 }  // namespace
 
 class UdpClient::Impl : public std::enable_shared_from_this<UdpClient::Impl> {
-public:
+  public:
+    template <class T>
+    using Slot = std::shared_ptr<Pending<T>> Impl::*;
+
     std::shared_ptr<Descriptor> socket;
     std::shared_ptr<Pending<void>> connecting;
     std::shared_ptr<Pending<std::vector<std::uint8_t>>> receiving;
     std::string host;
     bool closed = false;
 
-    void Connected(Resolution resolution, std::uint16_t port) {
+    // Puts `op` in its slot, runs `work` on a worker thread and hands what it returns to `settle`
+    // on the main thread, unless the operation ended meanwhile (cancelled, closed, client gone).
+    // `work` returns an empty optional when it was woken because the operation ended.
+    template <class T, class Work, class Settle>
+    Async::Task<T> Start(Slot<T> slot, std::shared_ptr<Pending<T>> op, Async::CancellationToken token,
+                         Work work, Settle settle) {
+        this->*slot = op;
+        std::weak_ptr<Impl> impl = shared_from_this();
+        std::weak_ptr<Pending<T>> weakOp = op;
+        std::thread([impl, weakOp, slot, work = std::move(work), settle = std::move(settle)] {
+            auto outcome = work();
+            if (!outcome) return;
+            Async::MainThread::Post([impl, weakOp, slot, settle, outcome = std::move(*outcome)]() mutable {
+                if (auto client = impl.lock(); client && Current(*client, slot, weakOp)) {
+                    auto pending = std::move((*client).*slot);
+                    pending->registration.Dispose();
+                    settle(*client, *pending, std::move(outcome));
+                }
+            });
+        }).detach();
+        auto task = op->source.Task();
+        op->registration = token.Register([impl, weakOp, slot] {
+            if (auto client = impl.lock(); client && Current(*client, slot, weakOp)) client->Cancel(slot);
+        });
+        return task;
+    }
+
+    template <class T>
+    static bool Current(const Impl& client, Slot<T> slot, const std::weak_ptr<Pending<T>>& op) {
+        auto pending = op.lock();
+        return pending && client.*slot == pending;
+    }
+
+    template <class T>
+    void Cancel(Slot<T> slot) {
         auto self = shared_from_this();
-        auto op = std::move(connecting);
+        auto op = std::move(this->*slot);
+        if (!op) return;
+        op->Wake();
         op->registration.Dispose();
-        if (!resolution.error.empty()) {
-            Fail(*op, "Cannot resolve \"" + host + "\": " + resolution.error);
-            return;
-        }
+        op->source.TrySetCanceled();
+    }
+
+    void Close() {
+        closed = true;
+        socket.reset();
+        Cancel(&Impl::receiving);
+        Cancel(&Impl::connecting);
+    }
+
+    void Connect(const Resolution& resolution, std::uint16_t port, Pending<void>& op) {
+        if (!resolution.error.empty())
+            return Fail(op, "Cannot resolve \"" + host + "\": " + resolution.error);
         int lastError = EADDRNOTAVAIL;
         for (const auto& address : resolution.addresses) {
             int fd = ::socket(address.storage.ss_family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -130,47 +189,31 @@ public:
             }
             if (::connect(fd, reinterpret_cast<const sockaddr*>(&address.storage), address.length) == 0) {
                 socket = std::make_shared<Descriptor>(fd);
-                op->source.TrySetResult();
+                op.source.TrySetResult();
                 return;
             }
             lastError = errno;
             ::close(fd);
         }
-        Fail(*op, "Cannot connect to \"" + host + "\" port " + std::to_string(port) + ": " + ErrorText(lastError));
+        Fail(op,
+             "Cannot connect to \"" + host + "\" port " + std::to_string(port) + ": " + ErrorText(lastError));
     }
 
-    void Received(Arrival arrival, std::chrono::milliseconds timeout) {
-        auto self = shared_from_this();
-        auto op = std::move(receiving);
-        op->registration.Dispose();
+    void Take(Arrival arrival, std::chrono::milliseconds timeout, Pending<std::vector<std::uint8_t>>& op) {
         switch (arrival.kind) {
-            case Arrival::Kind::Datagram: op->source.TrySetResult(std::move(arrival.bytes)); break;
+            case Arrival::Kind::Datagram:
+                op.source.TrySetResult(std::move(arrival.bytes));
+                break;
             case Arrival::Kind::TimedOut:
-                op->source.TrySetException(std::make_exception_ptr(System::TimeoutException(
+                op.source.TrySetException(std::make_exception_ptr(System::TimeoutException(
                     "No datagram from \"" + host + "\" within " + std::to_string(timeout.count()) + " ms")));
                 break;
             case Arrival::Kind::Failed:
-                Fail(*op, "Receiving from \"" + host + "\" failed: " + ErrorText(arrival.error));
+                Fail(op, "Receiving from \"" + host + "\" failed: " + ErrorText(arrival.error));
                 break;
-            case Arrival::Kind::Woken: op->source.TrySetCanceled(); break;
-        }
-    }
-
-    void Close() {
-        auto self = shared_from_this();
-        closed = true;
-        socket.reset();
-        auto connect = std::move(connecting);
-        auto receive = std::move(receiving);
-        if (receive) {
-            std::uint64_t one = 1;
-            [[maybe_unused]] auto written = ::write(receive->wake->fd, &one, sizeof one);
-            receive->registration.Dispose();
-            receive->source.TrySetCanceled();
-        }
-        if (connect) {
-            connect->registration.Dispose();
-            connect->source.TrySetCanceled();
+            case Arrival::Kind::Woken:
+                op.source.TrySetCanceled();
+                break;
         }
     }
 
@@ -182,39 +225,27 @@ public:
 
 UdpClient::UdpClient() : _impl(std::make_shared<Impl>()) {}
 
-UdpClient::~UdpClient() { _impl->Close(); }
+UdpClient::~UdpClient() {
+    _impl->Close();
+}
 
-bool UdpClient::IsConnected() const { return _impl->socket != nullptr; }
+bool UdpClient::IsConnected() const {
+    return _impl->socket != nullptr;
+}
 
 Async::Task<> UdpClient::Connect(std::string host, std::uint16_t port, Async::CancellationToken token) {
     RequireMainThread();
     if (_impl->closed) throw System::InvalidOperationException("The UDP client is closed.");
-    if (_impl->socket || _impl->connecting) throw System::InvalidOperationException("The UDP client connects only once.");
+    if (_impl->socket || _impl->connecting)
+        throw System::InvalidOperationException("The UDP client connects only once.");
     if (token.IsCancellationRequested()) return Async::FromCanceled();
-
-    auto op = std::make_shared<Pending<void>>();
-    _impl->connecting = op;
     _impl->host = host;
-    std::weak_ptr<Impl> impl = _impl;
-    std::weak_ptr<Pending<void>> weakOp = op;
-    std::thread([host = std::move(host), port, impl, weakOp] {
-        Resolution resolution = Resolve(host, port);
-        Async::MainThread::Post([impl, weakOp, port, resolution = std::move(resolution)]() mutable {
-            auto client = impl.lock();
-            auto pending = weakOp.lock();
-            if (client && pending && client->connecting == pending) client->Connected(std::move(resolution), port);
+    return _impl->Start(
+        &Impl::connecting, std::make_shared<Pending<void>>(), std::move(token),
+        [host = std::move(host), port] { return std::optional<Resolution>(Resolve(host, port)); },
+        [port](Impl& client, Pending<void>& op, Resolution resolution) {
+            client.Connect(resolution, port, op);
         });
-    }).detach();
-
-    auto task = op->source.Task();
-    op->registration = token.Register([impl, weakOp] {
-        auto client = impl.lock();
-        auto pending = weakOp.lock();
-        if (!client || !pending || client->connecting != pending) return;
-        client->connecting.reset();
-        pending->source.TrySetCanceled();
-    });
-    return task;
 }
 
 void UdpClient::Send(std::span<const std::uint8_t> datagram) {
@@ -230,7 +261,8 @@ Async::Task<std::vector<std::uint8_t>> UdpClient::Receive(std::chrono::milliseco
                                                           Async::CancellationToken token) {
     RequireMainThread();
     if (!_impl->socket) throw System::InvalidOperationException("The UDP client is not connected.");
-    if (_impl->receiving) throw System::InvalidOperationException("The UDP client receives one datagram at a time.");
+    if (_impl->receiving)
+        throw System::InvalidOperationException("The UDP client receives one datagram at a time.");
     if (token.IsCancellationRequested()) return Async::FromCanceled<std::vector<std::uint8_t>>();
 
     int wakeFd = ::eventfd(0, EFD_CLOEXEC);
@@ -238,32 +270,20 @@ Async::Task<std::vector<std::uint8_t>> UdpClient::Receive(std::chrono::milliseco
     using Op = Pending<std::vector<std::uint8_t>>;
     auto op = std::make_shared<Op>();
     op->wake = std::make_shared<Descriptor>(wakeFd);
-    _impl->receiving = op;
-    std::weak_ptr<Impl> impl = _impl;
-    std::weak_ptr<Op> weakOp = op;
-    std::thread([socket = _impl->socket, wake = op->wake, timeout, impl, weakOp] {
-        Arrival arrival = AwaitDatagram(socket->fd, wake->fd, timeout);
-        if (arrival.kind == Arrival::Kind::Woken) return;  // closed or cancelled: settled already
-        Async::MainThread::Post([impl, weakOp, timeout, arrival = std::move(arrival)]() mutable {
-            auto client = impl.lock();
-            auto pending = weakOp.lock();
-            if (client && pending && client->receiving == pending) client->Received(std::move(arrival), timeout);
+    return _impl->Start(
+        &Impl::receiving, op, std::move(token),
+        [socket = _impl->socket, wake = op->wake, timeout] {
+            Arrival arrival = AwaitDatagram(socket->fd, wake->fd, timeout);
+            return arrival.kind == Arrival::Kind::Woken ? std::nullopt
+                                                        : std::optional<Arrival>(std::move(arrival));
+        },
+        [timeout](Impl& client, Op& pending, Arrival arrival) {
+            client.Take(std::move(arrival), timeout, pending);
         });
-    }).detach();
-
-    auto task = op->source.Task();
-    op->registration = token.Register([impl, weakOp] {
-        auto client = impl.lock();
-        auto pending = weakOp.lock();
-        if (!client || !pending || client->receiving != pending) return;
-        client->receiving.reset();
-        std::uint64_t one = 1;
-        [[maybe_unused]] auto written = ::write(pending->wake->fd, &one, sizeof one);
-        pending->source.TrySetCanceled();
-    });
-    return task;
 }
 
-void UdpClient::Close() { _impl->Close(); }
+void UdpClient::Close() {
+    _impl->Close();
+}
 
 }  // namespace Engine::Net

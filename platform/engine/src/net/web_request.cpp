@@ -11,11 +11,16 @@ namespace Engine::Net {
 
 const char* ToString(RequestResult result) {
     switch (result) {
-        case RequestResult::InProgress: return "InProgress";
-        case RequestResult::Success: return "Success";
-        case RequestResult::ConnectionError: return "ConnectionError";
-        case RequestResult::ProtocolError: return "ProtocolError";
-        case RequestResult::DataProcessingError: return "DataProcessingError";
+        case RequestResult::InProgress:
+            return "InProgress";
+        case RequestResult::Success:
+            return "Success";
+        case RequestResult::ConnectionError:
+            return "ConnectionError";
+        case RequestResult::ProtocolError:
+            return "ProtocolError";
+        case RequestResult::DataProcessingError:
+            return "DataProcessingError";
     }
     return "Unknown";
 }
@@ -64,10 +69,18 @@ WebRequest::Transfer& Unsent(const std::shared_ptr<WebRequest::Transfer>& transf
 }
 }  // namespace
 
-const std::string& WebRequest::Url() const { return Checked(_transfer).url; }
-const std::string& WebRequest::Method() const { return Checked(_transfer).method; }
-const HeaderList& WebRequest::RequestHeaders() const { return Checked(_transfer).headers; }
-std::chrono::milliseconds WebRequest::Timeout() const { return Checked(_transfer).timeout; }
+const std::string& WebRequest::Url() const {
+    return Checked(_transfer).url;
+}
+const std::string& WebRequest::Method() const {
+    return Checked(_transfer).method;
+}
+const HeaderList& WebRequest::RequestHeaders() const {
+    return Checked(_transfer).headers;
+}
+std::chrono::milliseconds WebRequest::Timeout() const {
+    return Checked(_transfer).timeout;
+}
 
 void WebRequest::SetRequestHeader(std::string name, std::string value) {
     auto& t = Unsent(_transfer);
@@ -83,16 +96,26 @@ void WebRequest::SetRequestHeader(std::string name, std::string value) {
         t.headers.emplace_back(std::move(name), std::move(value));
 }
 
-void WebRequest::SetBody(std::string body) { Unsent(_transfer).body = std::move(body); }
+void WebRequest::SetBody(std::string body) {
+    Unsent(_transfer).body = std::move(body);
+}
 
 void WebRequest::SetTimeout(std::chrono::milliseconds timeout) {
     Unsent(_transfer).timeout = timeout.count() > 0 ? timeout : DefaultTimeout;
 }
 
-void WebRequest::SetUseHttpContinue(bool use) { Unsent(_transfer).useHttpContinue = use; }
-void WebRequest::SetFollowRedirects(bool follow) { Unsent(_transfer).followRedirects = follow; }
-void WebRequest::SetMaxResponseBytes(std::size_t bytes) { Unsent(_transfer).maxResponseBytes = bytes; }
-void WebRequest::SetStreamHandler(StreamHandler handler) { Unsent(_transfer).streamHandler = std::move(handler); }
+void WebRequest::SetUseHttpContinue(bool use) {
+    Unsent(_transfer).useHttpContinue = use;
+}
+void WebRequest::SetFollowRedirects(bool follow) {
+    Unsent(_transfer).followRedirects = follow;
+}
+void WebRequest::SetMaxResponseBytes(std::size_t bytes) {
+    Unsent(_transfer).maxResponseBytes = bytes;
+}
+void WebRequest::SetStreamHandler(StreamHandler handler) {
+    Unsent(_transfer).streamHandler = std::move(handler);
+}
 
 Async::Task<WebRequestResult> WebRequest::Send(Async::CancellationToken token) {
     return Checked(_transfer).Start(std::move(token));
@@ -102,7 +125,9 @@ void WebRequest::Abort() {
     if (_transfer) _transfer->Abort();
 }
 
-bool WebRequest::IsInFlight() const { return _transfer && _transfer->IsInFlight(); }
+bool WebRequest::IsInFlight() const {
+    return _transfer && _transfer->IsInFlight();
+}
 
 std::size_t ActiveRequestCount() {
     auto* pump = Detail::Pump::Existing();

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstdio>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -23,9 +23,9 @@ constexpr std::size_t kMaxHead = 64 * 1024;
 constexpr std::size_t kMaxBody = 64 * 1024 * 1024;
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 std::string_view Trim(std::string_view text) {
@@ -36,22 +36,38 @@ std::string_view Trim(std::string_view text) {
 
 const char* Reason(int status) {
     switch (status) {
-        case 100: return "Continue";
-        case 200: return "OK";
-        case 201: return "Created";
-        case 204: return "No Content";
-        case 301: return "Moved Permanently";
-        case 302: return "Found";
-        case 303: return "See Other";
-        case 307: return "Temporary Redirect";
-        case 308: return "Permanent Redirect";
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 500: return "Internal Server Error";
-        case 503: return "Service Unavailable";
-        default: return "Status";
+        case 100:
+            return "Continue";
+        case 200:
+            return "OK";
+        case 201:
+            return "Created";
+        case 204:
+            return "No Content";
+        case 301:
+            return "Moved Permanently";
+        case 302:
+            return "Found";
+        case 303:
+            return "See Other";
+        case 307:
+            return "Temporary Redirect";
+        case 308:
+            return "Permanent Redirect";
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 500:
+            return "Internal Server Error";
+        case 503:
+            return "Service Unavailable";
+        default:
+            return "Status";
     }
 }
 
@@ -78,7 +94,8 @@ bool ParseHead(std::string_view head, HttpRequestRecord& request) {
         if (line.empty()) continue;
         auto colon = line.find(':');
         if (colon == std::string_view::npos) return false;
-        request.headers.emplace_back(std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1))));
+        request.headers.emplace_back(std::string(Trim(line.substr(0, colon))),
+                                     std::string(Trim(line.substr(colon + 1))));
     }
     return true;
 }
@@ -108,10 +125,12 @@ HttpReply HttpReply::Stream(std::vector<std::string> chunks, std::chrono::millis
     return reply;
 }
 
-std::optional<std::string> HttpRequestRecord::Header(std::string_view name) const { return Find(headers, name); }
+std::optional<std::string> HttpRequestRecord::Header(std::string_view name) const {
+    return Find(headers, name);
+}
 
 class LoopbackHttpServer::Impl {
-public:
+  public:
     explicit Impl(std::string urlHost) : _urlHost(std::move(urlHost)) {
         _listenFd = Detail::OpenLoopbackSocket(SOCK_STREAM, _port);
         _acceptor = std::thread([this] { AcceptLoop(); });
@@ -151,7 +170,7 @@ public:
         return _requests.size();
     }
 
-private:
+  private:
     void AcceptLoop() {
         while (Detail::WaitReadable(_listenFd, _wake.Fd())) {
             int fd = ::accept4(_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
@@ -273,18 +292,29 @@ private:
     std::thread _acceptor;
 };
 
-LoopbackHttpServer::LoopbackHttpServer(std::string urlHost) : _impl(std::make_unique<Impl>(std::move(urlHost))) {}
+LoopbackHttpServer::LoopbackHttpServer(std::string urlHost)
+    : _impl(std::make_unique<Impl>(std::move(urlHost))) {}
 LoopbackHttpServer::~LoopbackHttpServer() = default;
 
-std::uint16_t LoopbackHttpServer::Port() const { return _impl->Port(); }
+std::uint16_t LoopbackHttpServer::Port() const {
+    return _impl->Port();
+}
 
 std::string LoopbackHttpServer::Url(std::string_view path) const {
     return "http://" + _impl->UrlHost() + ":" + std::to_string(_impl->Port()) + std::string(path);
 }
 
-void LoopbackHttpServer::Route(std::string path, HttpReply reply) { _impl->Route(std::move(path), std::move(reply)); }
-void LoopbackHttpServer::Enqueue(std::string path, HttpReply reply) { _impl->Enqueue(std::move(path), std::move(reply)); }
-std::vector<HttpRequestRecord> LoopbackHttpServer::Requests() const { return _impl->Requests(); }
-std::size_t LoopbackHttpServer::RequestCount() const { return _impl->RequestCount(); }
+void LoopbackHttpServer::Route(std::string path, HttpReply reply) {
+    _impl->Route(std::move(path), std::move(reply));
+}
+void LoopbackHttpServer::Enqueue(std::string path, HttpReply reply) {
+    _impl->Enqueue(std::move(path), std::move(reply));
+}
+std::vector<HttpRequestRecord> LoopbackHttpServer::Requests() const {
+    return _impl->Requests();
+}
+std::size_t LoopbackHttpServer::RequestCount() const {
+    return _impl->RequestCount();
+}
 
 }  // namespace Engine::Testing

@@ -15,10 +15,12 @@
 namespace Engine::Testing::Detail {
 
 namespace {
-[[noreturn]] void Fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + std::strerror(errno)); }
+[[noreturn]] void Fail(const char* what) {
+    throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
 }  // namespace
 
-int OpenLoopbackSocket(int type, std::uint16_t& port) {
+int OpenLoopbackSocket(int type, std::uint16_t& port, bool listen) {
     int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
     if (fd < 0) Fail("socket");
     sockaddr_in address{};
@@ -29,7 +31,7 @@ int OpenLoopbackSocket(int type, std::uint16_t& port) {
         ::close(fd);
         Fail("bind");
     }
-    if (type == SOCK_STREAM && ::listen(fd, 64) != 0) {
+    if (type == SOCK_STREAM && listen && ::listen(fd, 64) != 0) {
         ::close(fd);
         Fail("listen");
     }
@@ -63,7 +65,9 @@ WakeSignal::WakeSignal() : _fd(::eventfd(0, EFD_CLOEXEC)) {
     if (_fd < 0) Fail("eventfd");
 }
 
-WakeSignal::~WakeSignal() { ::close(_fd); }
+WakeSignal::~WakeSignal() {
+    ::close(_fd);
+}
 
 void WakeSignal::Signal() {
     std::uint64_t one = 1;

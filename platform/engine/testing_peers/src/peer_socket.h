@@ -5,8 +5,9 @@
 
 namespace Engine::Testing::Detail {
 
-// A socket bound to 127.0.0.1 on an ephemeral port (listening, for TCP); throws on failure.
-int OpenLoopbackSocket(int type, std::uint16_t& port);
+// A socket bound to 127.0.0.1 on an ephemeral port (listening, for TCP, unless told not to);
+// throws on failure.
+int OpenLoopbackSocket(int type, std::uint16_t& port, bool listen = true);
 
 // Sends everything (without SIGPIPE); false once the peer is gone.
 bool SendAll(int fd, std::string_view data);
@@ -16,7 +17,7 @@ bool WaitReadable(int fd, int wake);
 
 // An eventfd that wakes the peers' waits when they stop.
 class WakeSignal {
-public:
+  public:
     WakeSignal();
     ~WakeSignal();
     WakeSignal(const WakeSignal&) = delete;
@@ -24,7 +25,7 @@ public:
     int Fd() const { return _fd; }
     void Signal();
 
-private:
+  private:
     int _fd;
 };
 

@@ -33,13 +33,14 @@ std::pair<std::uint32_t, std::uint32_t> SystemNtpTime() {
     auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
     auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds).count();
     auto fraction = static_cast<std::uint32_t>((static_cast<std::uint64_t>(nanos) << 32) / 1'000'000'000ULL);
-    return {static_cast<std::uint32_t>(static_cast<std::uint64_t>(seconds.count()) + kNtpToUnixSeconds), fraction};
+    return {static_cast<std::uint32_t>(static_cast<std::uint64_t>(seconds.count()) + kNtpToUnixSeconds),
+            fraction};
 }
 
 }  // namespace
 
 class SntpResponder::Impl {
-public:
+  public:
     Impl() {
         _fd = Detail::OpenLoopbackSocket(SOCK_DGRAM, _port);
         _thread = std::thread([this] { Loop(); });
@@ -68,13 +69,14 @@ public:
         return _requests;
     }
 
-private:
+  private:
     void Loop() {
         while (Detail::WaitReadable(_fd, _wake.Fd())) {
             std::uint8_t datagram[512];
             sockaddr_storage from{};
             socklen_t fromLength = sizeof from;
-            ssize_t got = ::recvfrom(_fd, datagram, sizeof datagram, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+            ssize_t got = ::recvfrom(_fd, datagram, sizeof datagram, 0, reinterpret_cast<sockaddr*>(&from),
+                                     &fromLength);
             if (got < 0) continue;
             SntpReply kind;
             std::pair<std::uint32_t, std::uint32_t> time;
@@ -93,9 +95,9 @@ private:
             std::uint8_t reply[kPacketLength] = {};
             std::uint8_t version = got > 0 ? static_cast<std::uint8_t>((datagram[0] >> 3) & 0x7) : 3;
             reply[0] = static_cast<std::uint8_t>((version << 3) | 4);  // no leap warning, server mode
-            reply[1] = 2;                                               // stratum
-            reply[2] = 6;                                               // poll
-            reply[3] = 0xEC;                                            // precision
+            reply[1] = 2;                                              // stratum
+            reply[2] = 6;                                              // poll
+            reply[3] = 0xEC;                                           // precision
             std::memcpy(reply + 12, "LOCL", 4);
             if (got >= 48) std::memcpy(reply + 24, datagram + 40, 8);  // originate = client's transmit
             PutUint32(reply + 32, time.first);
@@ -124,13 +126,23 @@ private:
 
 SntpResponder::SntpResponder() : _impl(std::make_unique<Impl>()) {}
 SntpResponder::~SntpResponder() = default;
-std::uint16_t SntpResponder::Port() const { return _impl->Port(); }
-void SntpResponder::SetDefault(SntpReply reply) { _impl->SetDefault(reply); }
-void SntpResponder::Enqueue(SntpReply reply) { _impl->Enqueue(reply); }
+std::uint16_t SntpResponder::Port() const {
+    return _impl->Port();
+}
+void SntpResponder::SetDefault(SntpReply reply) {
+    _impl->SetDefault(reply);
+}
+void SntpResponder::Enqueue(SntpReply reply) {
+    _impl->Enqueue(reply);
+}
 void SntpResponder::SetTransmitTime(std::uint32_t seconds, std::uint32_t fraction) {
     _impl->SetTransmitTime(seconds, fraction);
 }
-std::size_t SntpResponder::RequestCount() const { return _impl->Requests().size(); }
-std::vector<std::vector<std::uint8_t>> SntpResponder::Requests() const { return _impl->Requests(); }
+std::size_t SntpResponder::RequestCount() const {
+    return _impl->Requests().size();
+}
+std::vector<std::vector<std::uint8_t>> SntpResponder::Requests() const {
+    return _impl->Requests();
+}
 
 }  // namespace Engine::Testing

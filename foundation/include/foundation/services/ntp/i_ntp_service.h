@@ -6,7 +6,7 @@
 namespace Services::Ntp {
 
 class INtpService {
-public:
+  public:
     virtual ~INtpService() = default;
     virtual Async::Task<> Bootstrap() = 0;
     // Local date and time; waits until Bootstrap has taken a base.

@@ -13,7 +13,7 @@ inline constexpr std::size_t NtpDataLength = 48;
 
 // A reply that cannot serve as the time: too short, not from a server, kiss-of-death, unsynchronised.
 class NtpReplyException : public System::Exception {
-public:
+  public:
     using System::Exception::Exception;
 };
 

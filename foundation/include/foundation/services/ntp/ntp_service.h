@@ -29,7 +29,7 @@ struct NtpSettings {
 class NtpService final : public INtpService,
                          public System::IDisposable,
                          public std::enable_shared_from_this<NtpService> {
-public:
+  public:
     static constexpr std::uint16_t NtpPort = 123;
     static constexpr int MaxTryCount = 3;
 
@@ -43,7 +43,7 @@ public:
     // Stops listening to focus changes and ends queries in flight.
     void Dispose() override;
 
-private:
+  private:
     Async::Task<System::DateTime> GetNetworkTimeAsync(std::string ntpServer);
     Async::Task<> Rebase();
     void OnFocusChanged(bool focus);

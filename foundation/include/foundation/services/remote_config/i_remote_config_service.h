@@ -18,7 +18,7 @@ namespace Services::RemoteConfig {
 // One untyped value (a JSON token from the configuration service, a text, an integer, or nothing)
 // read through four views that never fail: a value a view cannot convert reads as "", false, 0, 0.
 class ParameterVariant {
-public:
+  public:
     using Json = nlohmann::ordered_json;
 
     ParameterVariant() = default;  // no value
@@ -52,7 +52,8 @@ public:
     std::int64_t LongValue() const {
         if (_value.is_number_integer()) {
             if (_value.is_number_unsigned() &&
-                _value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                _value.get<std::uint64_t>() >
+                    static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
                 return 0;
             return _value.get<std::int64_t>();
         }
@@ -73,7 +74,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     static std::string Trimmed(const std::string& text) {
         auto first = text.find_first_not_of(" \t\r\n");
         if (first == std::string::npos) return {};
@@ -97,7 +98,7 @@ private:
 };
 
 class IRemoteConfigService {
-public:
+  public:
     virtual ~IRemoteConfigService() = default;
 
     // Completes at the first frame update at which the facade is ready (a later frame at the earliest).

@@ -20,12 +20,12 @@ namespace Engine::Net {
 
 // A name that does not resolve, a socket call that fails, a peer that refuses.
 class SocketException : public System::Exception {
-public:
+  public:
     using System::Exception::Exception;
 };
 
 class UdpClient {
-public:
+  public:
     UdpClient();
     ~UdpClient();
     UdpClient(const UdpClient&) = delete;
@@ -48,7 +48,7 @@ public:
 
     class Impl;
 
-private:
+  private:
     std::shared_ptr<Impl> _impl;
 };
 

@@ -42,8 +42,8 @@ using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
 struct WebRequestResult {
     RequestResult result = RequestResult::InProgress;
-    long responseCode = 0;  // 0 when no status line arrived
-    std::string text;       // the body; with a stream handler only an error status's body lands here
+    long responseCode = 0;       // 0 when no status line arrived
+    std::string text;            // the body; with a stream handler only an error status's body lands here
     HeaderList responseHeaders;  // of the last hop, in arrival order
     std::string error;           // empty on success
     std::string url;             // the address the reply came from, after redirects
@@ -56,7 +56,7 @@ struct WebRequestResult {
 };
 
 class WebRequest {
-public:
+  public:
     static constexpr std::chrono::milliseconds DefaultTimeout{30'000};
     static constexpr int MaxRedirects = 10;
     static constexpr std::size_t DefaultMaxResponseBytes = 64u << 20;
@@ -104,7 +104,7 @@ public:
 
     class Transfer;
 
-private:
+  private:
     std::shared_ptr<Transfer> _transfer;
 };
 

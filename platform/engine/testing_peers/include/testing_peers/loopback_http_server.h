@@ -51,7 +51,7 @@ struct HttpRequestRecord {
 };
 
 class LoopbackHttpServer {
-public:
+  public:
     // `urlHost` is the host name Url() writes ("127.0.0.1" or "localhost"); the server listens on
     // 127.0.0.1 either way, so two servers can stand for two different hosts.
     explicit LoopbackHttpServer(std::string urlHost = "127.0.0.1");
@@ -72,7 +72,7 @@ public:
 
     class Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> _impl;
 };
 

@@ -17,7 +17,7 @@ enum class SntpReply {
 };
 
 class SntpResponder {
-public:
+  public:
     SntpResponder();
     ~SntpResponder();
     SntpResponder(const SntpResponder&) = delete;
@@ -35,7 +35,7 @@ public:
 
     class Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> _impl;
 };
 

@@ -1,7 +1,5 @@
 #pragma once
-// What the network tests share: stepping the virtual loop until loopback traffic has settled.
-#include <gtest/gtest.h>
-
+// Stepping a virtual loop while real loopback traffic completes.
 #include <chrono>
 #include <functional>
 #include <limits>
