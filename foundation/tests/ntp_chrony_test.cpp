@@ -56,7 +56,7 @@ std::optional<fs::path> FindChronyd() {
 // temporary folder. Stopped and reaped on destruction, killed if it does not stop in time.
 class Chronyd {
   public:
-    Chronyd(const fs::path& program, std::uint16_t port) : _port(port) {
+    Chronyd(const fs::path& program, std::uint16_t port) {
         char pattern[] = "/tmp/mooble-chrony-XXXXXX";
         if (!::mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
         _folder = pattern;
@@ -136,7 +136,6 @@ class Chronyd {
     }
 
   private:
-    std::uint16_t _port;
     fs::path _folder;
     fs::path _logPath;
     pid_t _pid = -1;

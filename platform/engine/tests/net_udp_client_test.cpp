@@ -109,7 +109,7 @@ TEST_F(UdpClientTest, ClosingOrCancellingEndsPendingWorkAsCancelled) {
 
     Async::CancellationTokenSource cancel;
     auto cancelled = client.Receive(10s, cancel.Token());
-    EXPECT_THROW(client.Receive(10s), System::InvalidOperationException);
+    EXPECT_THROW(client.Receive(10s).ForgetQuietly(), System::InvalidOperationException);
     cancel.Cancel();
     EXPECT_EQ(cancelled.Status(), Async::TaskStatus::Canceled);
 

@@ -374,7 +374,7 @@ TEST_F(WebRequestTest, MisuseAndUnsafeHeadersAreRefused) {
     EXPECT_EQ(request.RequestHeaders(), (HeaderList{{"X-Twice", "second"}}));
 
     auto task = request.Send();
-    EXPECT_THROW(request.Send(), System::InvalidOperationException);
+    EXPECT_THROW(request.Send().ForgetQuietly(), System::InvalidOperationException);
     EXPECT_THROW(request.SetBody("late"), System::InvalidOperationException);
     AwaitResult(loop, task);
 }
@@ -404,7 +404,7 @@ TEST(WebRequestLoop, RequestsInFlightAreReleasedWithTheirLoop) {
     }
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(ActiveRequestCount(), 0u);
-    EXPECT_THROW(WebRequest::Get(server.Url("/slow")).Send(), System::InvalidOperationException);
+    EXPECT_THROW(WebRequest::Get(server.Url("/slow")).Send().ForgetQuietly(), System::InvalidOperationException);
 }
 
 }  // namespace
