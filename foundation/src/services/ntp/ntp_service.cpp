@@ -1,6 +1,7 @@
 #include "foundation/services/ntp/ntp_service.h"
 
 #include <exception>
+#include <string>
 #include <utility>
 
 #include "async/exceptions.h"
@@ -12,6 +13,16 @@
 #include "foundation/services/ntp/ntp_packet.h"
 
 namespace Services::Ntp {
+
+NtpSettings NtpSettings::FromAppSettings(const Engine::AppSettings& settings) {
+    NtpSettings result;
+    result.NtpServer = settings.GetString(Engine::SettingKeys::NtpHost);
+    int port = settings.GetInt(Engine::SettingKeys::NtpPort);
+    if (port < 1 || port > 65535)
+        throw System::ArgumentOutOfRangeException("The setting \"ntpPort\" is not a port: " + std::to_string(port));
+    result.NtpPort = static_cast<std::uint16_t>(port);
+    return result;
+}
 
 NtpService::NtpService(std::shared_ptr<RemoteConfig::IRemoteConfigService> remoteConfigService_,
                        std::shared_ptr<NtpSettings> settings)

@@ -11,8 +11,10 @@
 
 #include "async/cancellation.h"
 #include "async/task.h"
+#include "di/injection.h"
 #include "engine/datetime.h"
 #include "engine/disposable.h"
+#include "engine/storage/app_settings.h"
 #include "foundation/services/ntp/i_ntp_service.h"
 #include "foundation/services/remote_config/i_remote_config_service.h"
 
@@ -24,16 +26,24 @@ struct NtpSettings {
     std::uint16_t NtpPort = 123;
     // How long one try waits for the reply before it counts as failed.
     std::chrono::milliseconds ReplyTimeout{2000};
+
+    // Host and port from the deployment settings ("ntpHost", "ntpPort"). Throws
+    // System::ArgumentOutOfRangeException for a port outside 1-65535.
+    static NtpSettings FromAppSettings(const Engine::AppSettings& settings);
 };
 
 class NtpService final : public INtpService,
                          public System::IDisposable,
                          public std::enable_shared_from_this<NtpService> {
   public:
+    using Interfaces = Di::Interfaces<INtpService>;
+    using Inject = Di::Args<RemoteConfig::IRemoteConfigService, Di::Optional<NtpSettings>>;
+
     static constexpr std::uint16_t NtpPort = 123;
     static constexpr int MaxTryCount = 3;
 
-    // Held by a shared pointer: its flows keep it alive while they run.
+    // Held by a shared pointer: its flows keep it alive while they run. Without settings, the
+    // defaults above.
     explicit NtpService(std::shared_ptr<RemoteConfig::IRemoteConfigService> remoteConfigService,
                         std::shared_ptr<NtpSettings> settings = nullptr);
     ~NtpService() override;
