@@ -22,8 +22,9 @@ TEST_F(HierarchyTest, ActiveInHierarchyFollowsEveryParent) {
         bool middleActive, leafActive;
     };
     const Case cases[] = {
-        {true, true, true, true, true},   {false, true, true, false, false}, {true, false, true, false, false},
-        {true, true, false, true, false}, {false, false, false, false, false}, {true, false, false, false, false},
+        {true, true, true, true, true},      {false, true, true, false, false},
+        {true, false, true, false, false},   {true, true, false, true, false},
+        {false, false, false, false, false}, {true, false, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.root << c.middle << c.leaf);
@@ -172,15 +173,19 @@ TEST_F(HierarchyTest, ScenesHoldRootsAndPersistentObjectsSurviveSingleLoads) {
     Take();
 
     Journal order;
-    Scene& main = registry.LoadScene("Main", [&](Scene& scene) {
-        EXPECT_FALSE(scene.IsLoaded());
-        auto pet = Engine::GameObject::Create("pet");
-        Record(pet, "pet");
-        EXPECT_FALSE(pet->ActiveInHierarchy());
-        EXPECT_EQ(&pet->Scene(), &scene);
-    }, LoadSceneMode::Single, [&](Component& c) { order.push_back("inject " + c.TypeName()); });
+    Scene& main = registry.LoadScene(
+        "Main",
+        [&](Scene& scene) {
+            EXPECT_FALSE(scene.IsLoaded());
+            auto pet = Engine::GameObject::Create("pet");
+            Record(pet, "pet");
+            EXPECT_FALSE(pet->ActiveInHierarchy());
+            EXPECT_EQ(&pet->Scene(), &scene);
+        },
+        LoadSceneMode::Single, [&](Component& c) { order.push_back("inject " + c.TypeName()); });
 
-    EXPECT_THAT(Take(), ElementsAre("temporary.OnDisable", "temporary.OnDestroy", "pet.Awake", "pet.OnEnable"));
+    EXPECT_THAT(Take(),
+                ElementsAre("temporary.OnDisable", "temporary.OnDestroy", "pet.Awake", "pet.OnEnable"));
     EXPECT_THAT(order, ElementsAre("inject Transform", "inject Recorder"));
     EXPECT_EQ(&registry.ActiveScene(), &main);
     EXPECT_TRUE(keeper);
@@ -189,7 +194,8 @@ TEST_F(HierarchyTest, ScenesHoldRootsAndPersistentObjectsSurviveSingleLoads) {
     EXPECT_EQ(registry.GetSceneByName("Default"), nullptr);
     EXPECT_EQ(main.RootCount(), 1);
 
-    Scene& extra = registry.LoadScene("Extra", [](Scene&) { Engine::GameObject::Create("thing"); }, LoadSceneMode::Additive);
+    Scene& extra = registry.LoadScene(
+        "Extra", [](Scene&) { Engine::GameObject::Create("thing"); }, LoadSceneMode::Additive);
     EXPECT_EQ(&registry.ActiveScene(), &main);
     EXPECT_EQ(extra.RootCount(), 1);
     EXPECT_THROW(registry.CreateScene("Main"), System::InvalidOperationException);
@@ -199,10 +205,27 @@ TEST_F(HierarchyTest, ScenesHoldRootsAndPersistentObjectsSurviveSingleLoads) {
 }
 
 TEST_F(HierarchyTest, AFailedSceneBuildLeavesNothing) {
-    EXPECT_THROW(registry.LoadScene("Broken", [this](Scene&) {
-        Record(Engine::GameObject::Create("half"), "half");
-        throw std::runtime_error("content missing");
-    }, LoadSceneMode::Additive), std::runtime_error);
+    EXPECT_THROW(registry.LoadScene(
+                     "Broken",
+                     [this](Scene&) {
+                         Record(Engine::GameObject::Create("half"), "half");
+                         throw std::runtime_error("content missing");
+                     },
+                     LoadSceneMode::Additive),
+                 std::runtime_error);
     EXPECT_EQ(registry.GetSceneByName("Broken"), nullptr);
     EXPECT_TRUE(Take().empty());  // never woke, so no hooks at all
+
+    // A single-mode load has already let the old scenes go; an empty default takes over.
+    Make("old");
+    EXPECT_THROW(registry.LoadScene("Broken", [](Scene&) { throw std::runtime_error("again"); }),
+                 std::runtime_error);
+    EXPECT_EQ(registry.SceneCount(), 1);
+    EXPECT_EQ(registry.ActiveScene().RootCount(), 0);
+    EXPECT_EQ(&Make("new")->Scene(), &registry.ActiveScene());
+}
+
+TEST(SceneRegistryAbsent, CreatingAnObjectWithoutARegistryFails) {
+    ASSERT_EQ(SceneRegistry::Current(), nullptr);
+    EXPECT_THROW(GameObject::Create("orphan"), System::InvalidOperationException);
 }

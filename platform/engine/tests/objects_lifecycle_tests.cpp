@@ -51,7 +51,8 @@ TEST_F(LifecycleTest, AwakeWaitsForTheFirstActivationAndRunsForDisabledBehaviour
     EXPECT_THAT(Take(), ElementsAre("a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"));
     b->SetEnabled(true);
     Frame(0.0);
-    EXPECT_THAT(Take(), ElementsAre("b.OnEnable", "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"));
+    EXPECT_THAT(Take(),
+                ElementsAre("b.OnEnable", "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"));
 }
 
 TEST_F(LifecycleTest, StartRunsOnceAndOnlyWhileEnabled) {
@@ -66,8 +67,8 @@ TEST_F(LifecycleTest, StartRunsOnceAndOnlyWhileEnabled) {
     a->SetEnabled(false);
     a->SetEnabled(true);
     Frame(0.0);
-    EXPECT_THAT(Take(), ElementsAre("a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnEnable",
-                                    "a.Update", "a.LateUpdate"));
+    EXPECT_THAT(Take(), ElementsAre("a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.OnDisable",
+                                    "a.OnEnable", "a.Update", "a.LateUpdate"));
 }
 
 TEST_F(LifecycleTest, DeactivationDuringUpdateStopsTheRestOfTheFrame) {
@@ -119,8 +120,8 @@ TEST_F(LifecycleTest, DestroyingATreeDisablesThenDestroysParentsFirst) {
     EXPECT_TRUE(parent);
     EXPECT_THAT(Take(), IsEmpty());
     Frame(0.0);
-    EXPECT_THAT(Take(), ElementsAre("p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate", "p.OnDisable", "c.OnDisable",
-                                    "p.OnDestroy", "c.OnDestroy"));
+    EXPECT_THAT(Take(), ElementsAre("p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate", "p.OnDisable",
+                                    "c.OnDisable", "p.OnDestroy", "c.OnDestroy"));
     EXPECT_FALSE(parent);
     EXPECT_FALSE(child);
     EXPECT_FALSE(sleeper);
@@ -136,7 +137,8 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
     Engine::Destroy(a);
     EXPECT_EQ(object->GetComponent<Recorder>(), a);  // still there until the frame ends
     Frame(0.0);
-    EXPECT_THAT(Take(), ElementsAre("a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate", "a.OnDisable", "a.OnDestroy"));
+    EXPECT_THAT(Take(), ElementsAre("a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate", "a.OnDisable",
+                                    "a.OnDestroy"));
     EXPECT_FALSE(a);
     EXPECT_TRUE(object);
     EXPECT_EQ(object->GetComponent<Recorder>(), b);
@@ -201,7 +203,8 @@ TEST_F(LifecycleTest, TheRegistryDestroysWhatItHoldsWhenItGoes) {
         loop2.Step(kFrame);
     }
     EXPECT_FALSE(object);
-    EXPECT_THAT(local, ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"));
+    EXPECT_THAT(local, ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate",
+                                   "a.OnDisable", "a.OnDestroy"));
     EXPECT_EQ(Engine::SceneRegistry::Current(), &registry);
     loop2.Step(kFrame);
 }

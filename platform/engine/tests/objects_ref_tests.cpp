@@ -24,7 +24,9 @@ TEST_F(RefTest, ReadsAbsentAndThrowsOnceDestroyed) {
         object->SetActive(true);
         FAIL() << "no exception";
     } catch (const MissingReferenceException& e) {
-        EXPECT_STREQ(e.what(), "The object of type 'GameObject' has been destroyed but you are still trying to access it.");
+        EXPECT_STREQ(
+            e.what(),
+            "The object of type 'GameObject' has been destroyed but you are still trying to access it.");
     }
     EXPECT_THROW(*transform, MissingReferenceException);
     EXPECT_THROW(recorder.Get(), MissingReferenceException);

@@ -17,7 +17,7 @@ namespace ObjectsTest {
 using Journal = std::vector<std::string>;
 
 class Recorder : public Engine::Cloneable<Recorder> {
-public:
+  public:
     Recorder(Journal& journal, std::string label) : _journal(&journal), _label(std::move(label)) {}
 
     // Optional extra work after a hook is written down.
@@ -25,7 +25,7 @@ public:
 
     const std::string& Label() const { return _label; }
 
-protected:
+  protected:
     void Awake() override { Note("Awake", onAwake); }
     void OnEnable() override { Note("OnEnable", onEnable); }
     void Start() override { Note("Start", nullptr); }
@@ -38,7 +38,7 @@ protected:
     void OnTransformChildrenChanged() override { Note("ChildrenChanged", nullptr); }
     void OnRectTransformDimensionsChange() override { Note("RectChanged", nullptr); }
 
-private:
+  private:
     void Note(const char* hook, const std::function<void(Recorder&)>& extra) {
         _journal->push_back(_label + "." + hook);
         if (extra) extra(*this);
@@ -49,7 +49,7 @@ private:
 };
 
 class LoopTest : public ::testing::Test {
-protected:
+  protected:
     // A frame of 1/50 s runs exactly one physics step at the default fixed step.
     static constexpr double kFrame = 0.02;
 

@@ -1,6 +1,7 @@
 #pragma once
 // Internal access to the private state of objects, components and the hierarchy, shared by the
 // object layer's sources.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,7 +14,7 @@
 namespace Engine {
 
 class ObjectLifetime {
-public:
+  public:
     static bool Scheduled(const Object& o) { return o._destroyScheduled; }
     static void SetScheduled(Object& o) { o._destroyScheduled = true; }
     static bool Destroying(const Object& o) { return o._destroying; }
@@ -24,12 +25,12 @@ public:
 };
 
 class ComponentAccess {
-public:
+  public:
     static void Bind(Component& c, const std::shared_ptr<GameObject>& owner) { c._gameObject = owner; }
     // Null when detached or gone.
     static GameObject* Owner(const Component& c);
-    static bool Injected(const Component& c) { return c._injected; }
-    static void SetInjected(Component& c) { c._injected = true; }
+    // Calls `inject` for every component of the tree that no hook has seen yet.
+    static void InjectTree(GameObject& root, const std::function<void(Component&)>& inject);
     static std::vector<std::shared_ptr<Component>>& Components(GameObject& o) { return o._components; }
     static Transform*& TransformSlot(GameObject& o) { return o._transform; }
     static void AttachComponent(GameObject& o, std::shared_ptr<Component> c) { o.Attach(std::move(c)); }
@@ -40,6 +41,8 @@ public:
     // For destruction: OnDisable when active, then no more enabling.
     static void Disable(Component& c);
     static void CallOnDestroy(Component& c);
+    // Ends the flows that wait on the component's destroy token.
+    static void CancelDestroyToken(Component& c);
 
     // Calls a notification hook on the enabled behaviours of `o`.
     static void NotifyParentChanged(GameObject& o);
@@ -54,7 +57,7 @@ public:
 
 // Parent, sibling and scene bookkeeping.
 class Hierarchy {
-public:
+  public:
     static GameObject* ParentObject(const GameObject& o);
     // The list that holds `o`: its parent's children or its scene's roots.
     static std::vector<std::shared_ptr<GameObject>>& Siblings(GameObject& o);
@@ -65,7 +68,9 @@ public:
     static void Attach(const std::shared_ptr<GameObject>& o, Transform* parent, Scene& scene);
     // Recomputes active-in-hierarchy below and including `o`, calling the lifecycle hooks.
     static void RefreshActive(GameObject& o);
-    static void SetParent(Transform& t, Transform* parent, bool worldPositionStays);
+    // `announce` false keeps OnTransformParentChanged from the moved objects (a new instance being
+    // placed has not moved from anywhere).
+    static void SetParent(Transform& t, Transform* parent, bool worldPositionStays, bool announce = true);
     // After `t` was attached somewhere new: caches and derived layout follow.
     static void ParentChanged(Transform& t, bool worldPositionStays);
     // Copies the local placement (and rect values) of `from`, then lays out under the parent.

@@ -76,11 +76,19 @@ void BehaviourRunner::Pass(Call call) {
     Compact();
 }
 
-void BehaviourRunner::RunFixedUpdate() { Pass(&ComponentAccess::CallFixedUpdate); }
-void BehaviourRunner::RunUpdate() { Pass(&ComponentAccess::CallUpdate); }
-void BehaviourRunner::RunLateUpdate() { Pass(&ComponentAccess::CallLateUpdate); }
+void BehaviourRunner::RunFixedUpdate() {
+    Pass(&ComponentAccess::CallFixedUpdate);
+}
+void BehaviourRunner::RunUpdate() {
+    Pass(&ComponentAccess::CallUpdate);
+}
+void BehaviourRunner::RunLateUpdate() {
+    Pass(&ComponentAccess::CallLateUpdate);
+}
 
-void BehaviourRunner::ScheduleDestroy(std::shared_ptr<Object> object) { _doomed.push_back(std::move(object)); }
+void BehaviourRunner::ScheduleDestroy(std::shared_ptr<Object> object) {
+    _doomed.push_back(std::move(object));
+}
 
 void BehaviourRunner::RunDestroy() {
     for (int round = 0; round < kMaxDestroyRounds && !_doomed.empty(); ++round) {

@@ -11,7 +11,7 @@
 namespace Engine {
 
 class BehaviourRunner {
-public:
+  public:
     BehaviourRunner() = default;
     BehaviourRunner(const BehaviourRunner&) = delete;
     BehaviourRunner& operator=(const BehaviourRunner&) = delete;
@@ -29,7 +29,7 @@ public:
     // Drops everything (registry teardown, after its objects were destroyed).
     void Clear();
 
-private:
+  private:
     struct Entry {
         Behaviour* live;
         std::shared_ptr<Behaviour> keep;

@@ -43,15 +43,21 @@ Engine::GameObject& Component::GameObject() const {
     return *owner;
 }
 
-Engine::Transform& Component::Transform() const { return GameObject().Transform(); }
+Engine::Transform& Component::Transform() const {
+    return GameObject().Transform();
+}
 
 std::string Component::Name() const {
     auto owner = _gameObject.lock();
     return owner ? owner->Name() : std::string();
 }
 
-const std::string& Component::Tag() const { return GameObject().Tag(); }
-bool Component::CompareTag(const std::string& tag) const { return GameObject().CompareTag(tag); }
+const std::string& Component::Tag() const {
+    return GameObject().Tag();
+}
+bool Component::CompareTag(const std::string& tag) const {
+    return GameObject().CompareTag(tag);
+}
 
 std::shared_ptr<Component> Component::Clone() const {
     throw System::NotSupportedException("The component of type '" + TypeName() +
@@ -60,13 +66,23 @@ std::shared_ptr<Component> Component::Clone() const {
 
 void Component::RemapReferences(const CloneMap&) {}
 
+Async::CancellationToken Component::DestroyCancellationToken() {
+    if (!_destroySource) {
+        _destroySource.emplace();
+        if (IsDestroyed()) _destroySource->Cancel();
+    }
+    return _destroySource->Token();
+}
+
 void Behaviour::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
     ComponentAccess::Refresh(*this);
 }
 
-GameObject* ComponentAccess::Owner(const Component& c) { return c._gameObject.lock().get(); }
+GameObject* ComponentAccess::Owner(const Component& c) {
+    return c._gameObject.lock().get();
+}
 
 void ComponentAccess::Refresh(Component& c) {
     GameObject* owner = Owner(c);
@@ -105,7 +121,29 @@ void ComponentAccess::CallOnDestroy(Component& c) {
     if (c._awakeCalled) Call(c, &Component::OnDestroy);
 }
 
-void ComponentAccess::NotifyParentChanged(GameObject& o) { NotifyBehaviours(o, &Behaviour::OnTransformParentChanged); }
+void ComponentAccess::InjectTree(GameObject& root, const std::function<void(Component&)>& inject) {
+    if (!inject) return;
+    root.VisitTree(true, [&inject](Component& c) {
+        if (!c._injected) {
+            c._injected = true;
+            inject(c);
+        }
+        return true;
+    });
+}
+
+void ComponentAccess::CancelDestroyToken(Component& c) {
+    if (!c._destroySource) return;
+    try {
+        c._destroySource->Cancel();
+    } catch (...) {
+        Debug::LogException(std::current_exception());
+    }
+}
+
+void ComponentAccess::NotifyParentChanged(GameObject& o) {
+    NotifyBehaviours(o, &Behaviour::OnTransformParentChanged);
+}
 void ComponentAccess::NotifyChildrenChanged(GameObject& o) {
     NotifyBehaviours(o, &Behaviour::OnTransformChildrenChanged);
 }
@@ -113,9 +151,17 @@ void ComponentAccess::NotifyRectChanged(GameObject& o) {
     NotifyBehaviours(o, &Behaviour::OnRectTransformDimensionsChange);
 }
 
-void ComponentAccess::CallStart(Behaviour& b) { Call(b, &Behaviour::Start); }
-void ComponentAccess::CallFixedUpdate(Behaviour& b) { Call(b, &Behaviour::FixedUpdate); }
-void ComponentAccess::CallUpdate(Behaviour& b) { Call(b, &Behaviour::Update); }
-void ComponentAccess::CallLateUpdate(Behaviour& b) { Call(b, &Behaviour::LateUpdate); }
+void ComponentAccess::CallStart(Behaviour& b) {
+    Call(b, &Behaviour::Start);
+}
+void ComponentAccess::CallFixedUpdate(Behaviour& b) {
+    Call(b, &Behaviour::FixedUpdate);
+}
+void ComponentAccess::CallUpdate(Behaviour& b) {
+    Call(b, &Behaviour::Update);
+}
+void ComponentAccess::CallLateUpdate(Behaviour& b) {
+    Call(b, &Behaviour::LateUpdate);
+}
 
 }  // namespace Engine

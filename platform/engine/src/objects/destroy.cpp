@@ -42,7 +42,11 @@ void DestroyTree(GameObject& root) {
     // Objects the hooks added below the dying ones go too; they never woke.
     tree = Hierarchy::Subtree(root);
     for (auto& o : tree) {
-        for (auto& c : ComponentAccess::Components(*o)) ObjectLifetime::NotifyDestroyed(*c);
+        auto components = ComponentAccess::Components(*o);
+        for (auto& c : components) {
+            ComponentAccess::CancelDestroyToken(*c);
+            ObjectLifetime::NotifyDestroyed(*c);
+        }
         ObjectLifetime::NotifyDestroyed(*o);
     }
     for (auto& o : tree) {
@@ -56,6 +60,7 @@ void DestroyComponent(Component& component) {
     auto keep = StrongRef(&component);
     ComponentAccess::Disable(component);
     ComponentAccess::CallOnDestroy(component);
+    ComponentAccess::CancelDestroyToken(component);
     ObjectLifetime::NotifyDestroyed(component);
     ObjectLifetime::MarkDestroyed(component);
     if (GameObject* owner = ComponentAccess::Owner(component)) {
@@ -67,7 +72,8 @@ void DestroyComponent(Component& component) {
 }  // namespace
 
 void Destroy(Object& object) {
-    if (object.IsDestroyed() || ObjectLifetime::Scheduled(object) || ObjectLifetime::Destroying(object)) return;
+    if (object.IsDestroyed() || ObjectLifetime::Scheduled(object) || ObjectLifetime::Destroying(object))
+        return;
     RefuseTransform(object);
     GameObject* owner = OwningObject(object);
     Scene* scene = owner ? Hierarchy::SceneOf(*owner) : nullptr;

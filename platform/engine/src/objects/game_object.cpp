@@ -11,11 +11,13 @@ constexpr int kLayerCount = 32;
 
 void CheckLayer(int layer) {
     if (layer < 0 || layer >= kLayerCount)
-        throw System::ArgumentOutOfRangeException("A layer must be between 0 and 31, not " + std::to_string(layer));
+        throw System::ArgumentOutOfRangeException("A layer must be between 0 and 31, not " +
+                                                  std::to_string(layer));
 }
 }  // namespace
 
-GameObject::GameObject(Key, std::string name, Engine::Scene& scene) : _name(std::move(name)), _scene(&scene) {}
+GameObject::GameObject(Key, std::string name, Engine::Scene& scene)
+    : _name(std::move(name)), _scene(&scene) {}
 
 GameObject::~GameObject() = default;
 
@@ -89,7 +91,9 @@ void GameObject::ReplaceTransform(std::shared_ptr<Engine::Transform> transform) 
     Hierarchy::AdoptTransform(*this, std::move(transform));
 }
 
-const GameObject* GameObject::ParentObject() const { return Hierarchy::ParentObject(*this); }
+const GameObject* GameObject::ParentObject() const {
+    return Hierarchy::ParentObject(*this);
+}
 
 bool GameObject::VisitTreeImpl(bool includeInactive, const std::function<bool(Component&)>& visitor) const {
     if (!includeInactive && !_activeInHierarchy) return true;

@@ -72,12 +72,13 @@ void Hierarchy::ParentChanged(Transform& t, bool worldPositionStays) {
     t.ParentChanged(worldPositionStays);
 }
 
-void Hierarchy::SetParent(Transform& t, Transform* parent, bool worldPositionStays) {
+void Hierarchy::SetParent(Transform& t, Transform* parent, bool worldPositionStays, bool announce) {
     GameObject& o = t.GameObject();
     if (parent) {
         parent->ThrowIfDestroyed();
         if (parent->IsChildOf(t))
-            throw System::InvalidOperationException("Cannot make '" + o.Name() + "' a child of itself or of an object below it.");
+            throw System::InvalidOperationException("Cannot make '" + o.Name() +
+                                                    "' a child of itself or of an object below it.");
     }
     if (parent == t._parent) return;
 
@@ -100,7 +101,8 @@ void Hierarchy::SetParent(Transform& t, Transform* parent, bool worldPositionSta
             t._localRotation = Quaternion::Inverse(parent->Rotation()) * worldRotation;
             const Vector3 parentScale = parent->LossyScale();
             for (int axis = 0; axis < 3; ++axis)
-                t._localScale[axis] = parentScale[axis] != 0 ? worldScale[axis] / parentScale[axis] : worldScale[axis];
+                t._localScale[axis] =
+                    parentScale[axis] != 0 ? worldScale[axis] / parentScale[axis] : worldScale[axis];
         } else {
             t._localPosition = worldPosition;
             t._localRotation = worldRotation;
@@ -112,7 +114,8 @@ void Hierarchy::SetParent(Transform& t, Transform* parent, bool worldPositionSta
 
     if (oldParent) ComponentAccess::NotifyChildrenChanged(*oldParent);
     if (parent) ComponentAccess::NotifyChildrenChanged(parent->GameObject());
-    for (auto& member : Subtree(o)) ComponentAccess::NotifyParentChanged(*member);
+    if (announce)
+        for (auto& member : Subtree(o)) ComponentAccess::NotifyParentChanged(*member);
 }
 
 void Hierarchy::MoveToScene(GameObject& o, Scene& scene) {
@@ -161,7 +164,9 @@ void Hierarchy::AdoptTransform(GameObject& o, std::shared_ptr<Transform> transfo
 
 // Transform's hierarchy members.
 
-void Transform::SetParent(Transform* parent, bool worldPositionStays) { Hierarchy::SetParent(*this, parent, worldPositionStays); }
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    Hierarchy::SetParent(*this, parent, worldPositionStays);
+}
 
 void Transform::SetParent(const Ref<Transform>& parent, bool worldPositionStays) {
     SetParent(parent.IsAssigned() ? parent.Get() : nullptr, worldPositionStays);
@@ -175,8 +180,8 @@ Transform& Transform::Root() {
 
 Transform& Transform::GetChild(int index) const {
     if (index < 0 || index >= ChildCount())
-        throw System::ArgumentOutOfRangeException("Transform child out of bounds: " + std::to_string(index) + " of " +
-                                                  std::to_string(ChildCount()));
+        throw System::ArgumentOutOfRangeException("Transform child out of bounds: " + std::to_string(index) +
+                                                  " of " + std::to_string(ChildCount()));
     return *_children[static_cast<std::size_t>(index)]->_transform;
 }
 
@@ -239,9 +244,12 @@ void Transform::SetSiblingIndex(int index) {
         std::rotate(first + from, first + from + 1, first + to + 1);
     else
         std::rotate(first + to, first + from, first + from + 1);
-    if (Engine::GameObject* parent = Hierarchy::ParentObject(o)) ComponentAccess::NotifyChildrenChanged(*parent);
+    if (Engine::GameObject* parent = Hierarchy::ParentObject(o))
+        ComponentAccess::NotifyChildrenChanged(*parent);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Hierarchy::Siblings(GameObject()).size()) - 1); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(Hierarchy::Siblings(GameObject()).size()) - 1);
+}
 
 }  // namespace Engine

@@ -11,28 +11,19 @@ namespace {
 
 constexpr const char* kCloneSuffix = "(Clone)";
 
-void InjectTree(GameObject& root, const ComponentHook& inject) {
-    if (!inject) return;
-    root.VisitTree(true, [&inject](Component& c) {
-        if (!ComponentAccess::Injected(c)) {
-            ComponentAccess::SetInjected(c);
-            inject(c);
-        }
-        return true;
-    });
-}
-
 // Moves what a build left in the staging scene to its place; only then does anything wake.
-Ref<GameObject> Place(SceneRegistry& registry, Scene& staging, GameObject& root, const InstantiateOptions& options) {
+Ref<GameObject> Place(SceneRegistry& registry, Scene& staging, GameObject& root,
+                      const InstantiateOptions& options) {
     root.SetName(root.Name() + kCloneSuffix);
-    InjectTree(root, options.inject);
+    ComponentAccess::InjectTree(root, options.inject);
 
     // Other roots the build made stay as roots of the scene being built around this call.
     for (auto& stray : staging.GetRootGameObjects())
-        if (auto strong = stray.Lock(); strong && strong.get() != &root) Hierarchy::MoveToScene(*strong, registry.CreationScene());
+        if (auto strong = stray.Lock(); strong && strong.get() != &root)
+            Hierarchy::MoveToScene(*strong, registry.CreationScene());
 
     if (options.parent)
-        Hierarchy::SetParent(root.Transform(), options.parent, options.worldPositionStays);
+        Hierarchy::SetParent(root.Transform(), options.parent, options.worldPositionStays, false);
     else
         Hierarchy::MoveToScene(root, registry.CreationScene());
     if (options.rotation) root.Transform().SetRotation(*options.rotation);
@@ -40,8 +31,8 @@ Ref<GameObject> Place(SceneRegistry& registry, Scene& staging, GameObject& root,
     return Ref<GameObject>(root);
 }
 
-std::shared_ptr<GameObject> CloneTree(const GameObject& original, Transform* parent, Scene& staging, CloneMap& map,
-                                      std::vector<Component*>& copies) {
+std::shared_ptr<GameObject> CloneTree(const GameObject& original, Transform* parent, Scene& staging,
+                                      CloneMap& map, std::vector<Component*>& copies) {
     const bool rect = dynamic_cast<const RectTransform*>(&original.Transform()) != nullptr;
     auto copy = Hierarchy::MakeObject(original.Name(), staging, rect);
     copy->SetTag(original.Tag());
@@ -58,14 +49,16 @@ std::shared_ptr<GameObject> CloneTree(const GameObject& original, Transform* par
         const Component& source = *components[i];
         if (source.IsDestroyed()) continue;
         std::shared_ptr<Component> cloned = source.Clone();
-        if (!cloned || typeid(*cloned) != typeid(source))
+        const Component* clonedPtr = cloned.get();
+        if (!clonedPtr || typeid(*clonedPtr) != typeid(source))
             throw System::NotSupportedException("The component of type '" + source.TypeName() +
                                                 "' cannot be cloned: its Clone makes a different type.");
         map.Add(source, *cloned);
         copies.push_back(cloned.get());
         ComponentAccess::AttachComponent(*copy, std::move(cloned));
     }
-    for (auto& child : original.Transform().ChildObjects()) CloneTree(*child, &transform, staging, map, copies);
+    for (auto& child : original.Transform().ChildObjects())
+        CloneTree(*child, &transform, staging, map, copies);
     return copy;
 }
 
@@ -99,8 +92,10 @@ Ref<GameObject> Instantiate(const Template& original, Transform& parent, const C
     return Instantiate(original, &parent, inject);
 }
 
-Ref<GameObject> Instantiate(const Template& original, Vector3 position, Quaternion rotation, Transform* parent) {
-    return Instantiate(original, InstantiateOptions{.parent = parent, .position = position, .rotation = rotation});
+Ref<GameObject> Instantiate(const Template& original, Vector3 position, Quaternion rotation,
+                            Transform* parent) {
+    return Instantiate(original,
+                       InstantiateOptions{.parent = parent, .position = position, .rotation = rotation});
 }
 
 Ref<GameObject> Instantiate(const GameObject& original, const InstantiateOptions& options) {

@@ -30,7 +30,9 @@ Object::Object() : _instanceId(NextInstanceId()) {}
 Object::Object(const Object&) : std::enable_shared_from_this<Object>(), _instanceId(NextInstanceId()) {}
 Object::~Object() = default;
 
-std::string Object::TypeName() const { return ShortTypeName(typeid(*this)); }
+std::string Object::TypeName() const {
+    return ShortTypeName(typeid(*this));
+}
 
 void Object::ThrowIfDestroyed() const {
     if (_destroyed) throw MissingReferenceException::For(TypeName());

@@ -31,7 +31,8 @@ void RectTransform::Relayout() {
     if (rect == _rect) return;
     _rect = rect;
     for (auto& child : ChildObjects())
-        if (auto* childRect = dynamic_cast<RectTransform*>(ComponentAccess::TransformSlot(*child))) childRect->Relayout();
+        if (auto* childRect = dynamic_cast<RectTransform*>(ComponentAccess::TransformSlot(*child)))
+            childRect->Relayout();
     if (Engine::GameObject* owner = ComponentAccess::Owner(*this)) ComponentAccess::NotifyRectChanged(*owner);
 }
 

@@ -21,7 +21,9 @@ Bounds CalculateRelativeRectTransformBounds(const Transform& root, const Transfo
     return bounds;
 }
 
-Bounds CalculateRelativeRectTransformBounds(const Transform& child) { return CalculateRelativeRectTransformBounds(child, child); }
+Bounds CalculateRelativeRectTransformBounds(const Transform& child) {
+    return CalculateRelativeRectTransformBounds(child, child);
+}
 
 Rect RectInSpace(const RectTransform& rect, const Transform& space) {
     const Matrix4x4& toSpace = space.WorldToLocalMatrix();

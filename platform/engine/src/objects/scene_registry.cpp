@@ -17,25 +17,19 @@ void DestroyRoots(Scene& scene) {
     for (auto& root : scene.GetRootGameObjects()) DestroyImmediate(root);
 }
 
-void InjectTree(GameObject& root, const ComponentHook& inject) {
-    if (!inject) return;
-    root.VisitTree(true, [&inject](Component& c) {
-        if (!ComponentAccess::Injected(c)) {
-            ComponentAccess::SetInjected(c);
-            inject(c);
-        }
-        return true;
-    });
-}
 }  // namespace
 
 SceneRegistry::SceneRegistry(PlayerLoop* loop) : _loop(loop), _runner(std::make_unique<BehaviourRunner>()) {
     _active = &AddScene(kDefaultSceneName, true);
     if (_loop) {
-        _systems.push_back(_loop->AddSystem(LoopPhase::FixedUpdate, SystemOrder::Components, [this] { RunFixedUpdate(); }));
-        _systems.push_back(_loop->AddSystem(LoopPhase::Update, SystemOrder::Components, [this] { RunUpdate(); }));
-        _systems.push_back(_loop->AddSystem(LoopPhase::LateUpdate, SystemOrder::Components, [this] { RunLateUpdate(); }));
-        _systems.push_back(_loop->AddSystem(LoopPhase::EndOfFrame, SystemOrder::Destruction, [this] { RunEndOfFrame(); }));
+        _systems.push_back(
+            _loop->AddSystem(LoopPhase::FixedUpdate, SystemOrder::Components, [this] { RunFixedUpdate(); }));
+        _systems.push_back(
+            _loop->AddSystem(LoopPhase::Update, SystemOrder::Components, [this] { RunUpdate(); }));
+        _systems.push_back(
+            _loop->AddSystem(LoopPhase::LateUpdate, SystemOrder::Components, [this] { RunLateUpdate(); }));
+        _systems.push_back(
+            _loop->AddSystem(LoopPhase::EndOfFrame, SystemOrder::Destruction, [this] { RunEndOfFrame(); }));
     }
     _previous = g_current;
     g_current = this;
@@ -51,20 +45,28 @@ SceneRegistry::~SceneRegistry() {
     if (g_current == this) g_current = _previous;
 }
 
-SceneRegistry* SceneRegistry::Current() { return g_current; }
+SceneRegistry* SceneRegistry::Current() {
+    return g_current;
+}
 
 SceneRegistry& SceneRegistry::RequireCurrent() {
-    if (!g_current) throw System::InvalidOperationException("No scene registry exists; create an Engine::SceneRegistry first.");
+    if (!g_current)
+        throw System::InvalidOperationException(
+            "No scene registry exists; create an Engine::SceneRegistry first.");
     return *g_current;
 }
 
 void SceneRegistry::SetActiveScene(Scene& scene) {
-    if (&scene.Registry() != this || std::none_of(_scenes.begin(), _scenes.end(), [&](auto& s) { return s.get() == &scene; }))
-        throw System::ArgumentException("The scene '" + scene.Name() + "' is not one of this registry's scenes.");
+    if (&scene.Registry() != this ||
+        std::none_of(_scenes.begin(), _scenes.end(), [&](auto& s) { return s.get() == &scene; }))
+        throw System::ArgumentException("The scene '" + scene.Name() +
+                                        "' is not one of this registry's scenes.");
     _active = &scene;
 }
 
-Scene& SceneRegistry::CreationScene() const { return _creationScenes.empty() ? *_active : *_creationScenes.back(); }
+Scene& SceneRegistry::CreationScene() const {
+    return _creationScenes.empty() ? *_active : *_creationScenes.back();
+}
 
 Scene& SceneRegistry::AddScene(std::string name, bool loaded) {
     if (GetSceneByName(name))
@@ -73,7 +75,9 @@ Scene& SceneRegistry::AddScene(std::string name, bool loaded) {
     return *_scenes.back();
 }
 
-Scene& SceneRegistry::CreateScene(std::string name) { return AddScene(std::move(name), true); }
+Scene& SceneRegistry::CreateScene(std::string name) {
+    return AddScene(std::move(name), true);
+}
 
 void SceneRegistry::ActivateScene(Scene& scene) {
     Hierarchy::SetLoaded(scene);
@@ -81,8 +85,8 @@ void SceneRegistry::ActivateScene(Scene& scene) {
         if (auto strong = root.Lock()) Hierarchy::RefreshActive(*strong);
 }
 
-Scene& SceneRegistry::LoadScene(std::string name, const std::function<void(Scene&)>& build, LoadSceneMode mode,
-                                const ComponentHook& inject) {
+Scene& SceneRegistry::LoadScene(std::string name, const std::function<void(Scene&)>& build,
+                                LoadSceneMode mode, const ComponentHook& inject) {
     Scene& scene = AddScene(std::move(name), false);
     if (mode == LoadSceneMode::Single) {
         _active = &scene;
@@ -105,14 +109,15 @@ Scene& SceneRegistry::LoadScene(std::string name, const std::function<void(Scene
         throw;
     }
     for (auto& root : scene.GetRootGameObjects())
-        if (auto strong = root.Lock()) InjectTree(*strong, inject);
+        if (auto strong = root.Lock()) ComponentAccess::InjectTree(*strong, inject);
     ActivateScene(scene);
     return scene;
 }
 
 void SceneRegistry::UnloadScene(Scene& scene) {
     auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](auto& s) { return s.get() == &scene; });
-    if (it == _scenes.end()) throw System::ArgumentException("The scene '" + scene.Name() + "' is not loaded.");
+    if (it == _scenes.end())
+        throw System::ArgumentException("The scene '" + scene.Name() + "' is not loaded.");
     if (&scene == _active) {
         Scene* next = nullptr;
         for (auto& s : _scenes)
@@ -161,20 +166,31 @@ void SceneRegistry::DontDestroyOnLoad(GameObject& object) {
 
 void SceneRegistry::MoveGameObjectToScene(GameObject& object, Scene& scene) {
     if (object.Transform().Parent().IsAssigned())
-        throw System::ArgumentException("Only a root object can move to another scene; '" + object.Name() + "' has a parent.");
+        throw System::ArgumentException("Only a root object can move to another scene; '" + object.Name() +
+                                        "' has a parent.");
     if (&object.Scene() != &scene) Hierarchy::MoveToScene(object, scene);
 }
 
-void SceneRegistry::RunFixedUpdate() { _runner->RunFixedUpdate(); }
-void SceneRegistry::RunUpdate() { _runner->RunUpdate(); }
-void SceneRegistry::RunLateUpdate() { _runner->RunLateUpdate(); }
-void SceneRegistry::RunEndOfFrame() { _runner->RunDestroy(); }
+void SceneRegistry::RunFixedUpdate() {
+    _runner->RunFixedUpdate();
+}
+void SceneRegistry::RunUpdate() {
+    _runner->RunUpdate();
+}
+void SceneRegistry::RunLateUpdate() {
+    _runner->RunLateUpdate();
+}
+void SceneRegistry::RunEndOfFrame() {
+    _runner->RunDestroy();
+}
 
 SceneRegistry::CreationScope::CreationScope(SceneRegistry& registry, Scene& scene) : _registry(registry) {
     _registry._creationScenes.push_back(&scene);
 }
 
-SceneRegistry::CreationScope::~CreationScope() { _registry._creationScenes.pop_back(); }
+SceneRegistry::CreationScope::~CreationScope() {
+    _registry._creationScenes.pop_back();
+}
 
 std::unique_ptr<Scene> SceneRegistry::MakeStagingScene() {
     return std::make_unique<Scene>(Scene::Key{}, "Staging", *this, false);

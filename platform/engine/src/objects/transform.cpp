@@ -62,9 +62,9 @@ const Matrix4x4& Transform::WorldToLocalMatrix() const {
     if (_inverseDirty) {
         // Inverted level by level, so that a zero scale on one axis flattens instead of failing.
         auto inverse = [](float s) { return s != 0 ? 1.0f / s : 0.0f; };
-        const Matrix4x4 local = Matrix4x4::Scale({inverse(_localScale.x), inverse(_localScale.y), inverse(_localScale.z)}) *
-                                Matrix4x4::Rotate(Quaternion::Inverse(_localRotation)) *
-                                Matrix4x4::Translate(-_localPosition);
+        const Matrix4x4 local =
+            Matrix4x4::Scale({inverse(_localScale.x), inverse(_localScale.y), inverse(_localScale.z)}) *
+            Matrix4x4::Rotate(Quaternion::Inverse(_localRotation)) * Matrix4x4::Translate(-_localPosition);
         _worldToLocal = _parent ? local * _parent->WorldToLocalMatrix() : local;
         _inverseDirty = false;
     }
@@ -77,7 +77,8 @@ void Transform::UpdateWorld() const {
     if (_parent) {
         _parent->UpdateWorld();
         _localToWorld = _parent->_localToWorld * local;
-        _worldRotation = (_parent->_worldRotation * _localRotation).Normalized();
+        // Local rotations are stored normalised; their product stays unit length to float precision.
+        _worldRotation = _parent->_worldRotation * _localRotation;
     } else {
         _localToWorld = local;
         _worldRotation = _localRotation;
@@ -109,20 +110,19 @@ void Transform::Translate(Vector3 translation, const Transform& relativeTo) {
     SetPosition(Position() + relativeTo.TransformDirection(translation));
 }
 
-void Transform::Rotate(Vector3 eulers, Space relativeTo) {
-    const Quaternion turn = Quaternion::Euler(eulers);
+void Transform::Turn(Quaternion turn, Space relativeTo) {
     if (relativeTo == Space::Self)
         SetLocalRotation(_localRotation * turn);
     else
         SetRotation(turn * Rotation());
 }
 
+void Transform::Rotate(Vector3 eulers, Space relativeTo) {
+    Turn(Quaternion::Euler(eulers), relativeTo);
+}
+
 void Transform::Rotate(Vector3 axis, float angle, Space relativeTo) {
-    const Quaternion turn = Quaternion::AngleAxis(angle, axis);
-    if (relativeTo == Space::Self)
-        SetLocalRotation(_localRotation * turn);
-    else
-        SetRotation(turn * Rotation());
+    Turn(Quaternion::AngleAxis(angle, axis), relativeTo);
 }
 
 void Transform::RotateAround(Vector3 point, Vector3 axis, float angle) {
@@ -132,7 +132,9 @@ void Transform::RotateAround(Vector3 point, Vector3 axis, float angle) {
     SetPosition(position);
 }
 
-void Transform::LookAt(const Transform& target, Vector3 worldUp) { LookAt(target.Position(), worldUp); }
+void Transform::LookAt(const Transform& target, Vector3 worldUp) {
+    LookAt(target.Position(), worldUp);
+}
 
 void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp) {
     const Vector3 direction = worldPosition - Position();

@@ -11,10 +11,14 @@
 //   OnDisable  each time it stops being enabled and active (also before OnDestroy).
 //   OnDestroy  once, when destroyed, for components whose Awake ran.
 // A component's constructor runs before it is attached: use Awake for work that needs the object.
+// Inside a component's class, GameObject and Transform name its accessors; spell the types
+// Engine::GameObject and Engine::Transform there.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "async/cancellation.h"
 #include "engine/objects/object.h"
 #include "engine/objects/ref.h"
 
@@ -27,7 +31,7 @@ class BehaviourRunner;
 class ComponentAccess;
 
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     // The object this component is on; throws MissingReferenceException once destroyed.
@@ -37,6 +41,10 @@ public:
     std::string Name() const override;
     const std::string& Tag() const;
     bool CompareTag(const std::string& tag) const;
+
+    // Cancelled when this component is destroyed (after its OnDestroy); flows of the component
+    // pass it to their waits. Already cancelled when asked after destruction.
+    Async::CancellationToken DestroyCancellationToken();
 
     template <class T>
     Ref<T> GetComponent() const;
@@ -55,7 +63,7 @@ public:
     virtual std::shared_ptr<Component> Clone() const;
     virtual void RemapReferences(const CloneMap& map);
 
-protected:
+  protected:
     Component() = default;
     // Copies carry no attachment or lifecycle state.
     Component(const Component& other) : Object(other) {}
@@ -63,21 +71,22 @@ protected:
     virtual void Awake() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class ComponentAccess;
     std::weak_ptr<Engine::GameObject> _gameObject;
+    std::optional<Async::CancellationTokenSource> _destroySource;
     bool _awakeCalled = false;
     bool _injected = false;
 };
 
 class Behaviour : public Component {
-public:
+  public:
     bool Enabled() const noexcept { return _enabled; }
     void SetEnabled(bool enabled);
     // Enabled, active in the hierarchy and its OnEnable has run.
     bool IsActiveAndEnabled() const noexcept { return _active; }
 
-protected:
+  protected:
     Behaviour() = default;
     Behaviour(const Behaviour& other) : Component(other), _enabled(other._enabled) {}
 
@@ -94,7 +103,7 @@ protected:
     virtual void OnTransformChildrenChanged() {}
     virtual void OnRectTransformDimensionsChange() {}
 
-private:
+  private:
     friend class ComponentAccess;
     friend class BehaviourRunner;
     bool _enabled = true;
@@ -108,12 +117,12 @@ private:
 // or `Engine::Cloneable<MyImage, Graphic>` over another base.
 template <class Derived, class Base = Behaviour>
 class Cloneable : public Base {
-public:
+  public:
     std::shared_ptr<Component> Clone() const override {
         return std::make_shared<Derived>(static_cast<const Derived&>(*this));
     }
 
-protected:
+  protected:
     using Base::Base;
     Cloneable() = default;
     Cloneable(const Cloneable&) = default;

@@ -22,7 +22,7 @@ class RectTransform;
 class GameObject final : public Object {
     struct Key {};
 
-public:
+  public:
     // A new active object at the origin of the creation scene; throws
     // System::InvalidOperationException when no SceneRegistry exists.
     static Ref<GameObject> Create(std::string name = "New Game Object");
@@ -142,7 +142,7 @@ public:
 
     const std::vector<std::shared_ptr<Component>>& Components() const { return _components; }
 
-private:
+  private:
     friend class ComponentAccess;
     friend class Hierarchy;
     friend class Engine::Transform;

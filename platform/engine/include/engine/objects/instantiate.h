@@ -24,18 +24,19 @@
 namespace Engine {
 
 class Template {
-public:
+  public:
     using Builder = std::function<Ref<GameObject>()>;
 
     Template() = default;
-    Template(std::string address, Builder builder) : _address(std::move(address)), _builder(std::move(builder)) {}
+    Template(std::string address, Builder builder)
+        : _address(std::move(address)), _builder(std::move(builder)) {}
 
     const std::string& Address() const { return _address; }
     explicit operator bool() const { return static_cast<bool>(_builder); }
     // Runs the builder as it is; Instantiate is the way to make a placed instance.
     Ref<GameObject> Build() const;
 
-private:
+  private:
     std::string _address;
     Builder _builder;
 };
@@ -54,13 +55,16 @@ struct InstantiateOptions {
 };
 
 Ref<GameObject> Instantiate(const Template& original, const InstantiateOptions& options);
-Ref<GameObject> Instantiate(const Template& original, Transform* parent = nullptr, const ComponentHook& inject = nullptr);
-Ref<GameObject> Instantiate(const Template& original, Transform& parent, const ComponentHook& inject = nullptr);
+Ref<GameObject> Instantiate(const Template& original, Transform* parent = nullptr,
+                            const ComponentHook& inject = nullptr);
+Ref<GameObject> Instantiate(const Template& original, Transform& parent,
+                            const ComponentHook& inject = nullptr);
 Ref<GameObject> Instantiate(const Template& original, Vector3 position, Quaternion rotation,
                             Transform* parent = nullptr);
 
 Ref<GameObject> Instantiate(const GameObject& original, const InstantiateOptions& options);
-Ref<GameObject> Instantiate(const GameObject& original, Transform* parent = nullptr, const ComponentHook& inject = nullptr);
+Ref<GameObject> Instantiate(const GameObject& original, Transform* parent = nullptr,
+                            const ComponentHook& inject = nullptr);
 
 // The root's component of type T of a new instance, or absent when it has none.
 template <class T>
@@ -71,7 +75,7 @@ Ref<T> InstantiateFor(const Template& original, const InstantiateOptions& option
 
 // Originals and their copies during a clone.
 class CloneMap {
-public:
+  public:
     // The copy of `original` when it was part of the copied tree, else `original` unchanged.
     template <class T>
     Ref<T> Map(const Ref<T>& original) const {
@@ -83,7 +87,7 @@ public:
     }
     void Add(const Object& original, Object& copy) { _copies[&original] = &copy; }
 
-private:
+  private:
     std::unordered_map<const Object*, Object*> _copies;
 };
 

@@ -15,7 +15,7 @@ namespace Engine {
 
 // Use of an object that has been destroyed.
 class MissingReferenceException : public System::Exception {
-public:
+  public:
     using System::Exception::Exception;
     // "The object of type '<type>' has been destroyed but you are still trying to access it."
     static MissingReferenceException For(const std::string& typeName);
@@ -23,14 +23,14 @@ public:
 
 // Use of a handle that was never set.
 class UnassignedReferenceException : public System::Exception {
-public:
+  public:
     using System::Exception::Exception;
     // "The reference of type '<type>' has not been assigned."
     static UnassignedReferenceException For(const std::string& typeName);
 };
 
 class Object : public std::enable_shared_from_this<Object> {
-public:
+  public:
     virtual ~Object();
     Object& operator=(const Object&) = delete;
 
@@ -49,12 +49,12 @@ public:
     // Throws MissingReferenceException when destroyed.
     void ThrowIfDestroyed() const;
 
-protected:
+  protected:
     Object();
     // A copy is a new object with a new identity.
     Object(const Object&);
 
-private:
+  private:
     friend class ObjectLifetime;
     bool _destroyed = false;
     bool _destroying = false;

@@ -12,7 +12,7 @@
 namespace Engine {
 
 class RectTransform final : public Transform {
-public:
+  public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 
@@ -27,14 +27,18 @@ public:
     void SetPivot(Vector2 pivot);
     Vector2 AnchoredPosition() const { return _anchoredPosition; }
     void SetAnchoredPosition(Vector2 position);
-    Vector3 AnchoredPosition3D() const { return {_anchoredPosition.x, _anchoredPosition.y, LocalPosition().z}; }
+    Vector3 AnchoredPosition3D() const {
+        return {_anchoredPosition.x, _anchoredPosition.y, LocalPosition().z};
+    }
     void SetAnchoredPosition3D(Vector3 position);
     Vector2 SizeDelta() const { return _sizeDelta; }
     void SetSizeDelta(Vector2 size);
     // The lower-left and upper-right corners relative to the lower-left and upper-right anchors.
     Vector2 OffsetMin() const { return _anchoredPosition - Vector2::Scale(_sizeDelta, _pivot); }
     void SetOffsetMin(Vector2 offset);
-    Vector2 OffsetMax() const { return _anchoredPosition + Vector2::Scale(_sizeDelta, Vector2::One() - _pivot); }
+    Vector2 OffsetMax() const {
+        return _anchoredPosition + Vector2::Scale(_sizeDelta, Vector2::One() - _pivot);
+    }
     void SetOffsetMax(Vector2 offset);
 
     // The own rect in local units, relative to the pivot.
@@ -54,12 +58,12 @@ public:
     // Recomputes the local position and the children's layout from the parent's rect.
     void ForceUpdateRectTransforms();
 
-protected:
+  protected:
     void LocalPositionChanged() override;
     void ParentChanged(bool worldPositionStays) override;
     void CopyPlacement(const Transform& from) override;
 
-private:
+  private:
     Engine::Rect ParentRect() const;
     Engine::Rect ComputeRect() const;
     Vector2 AnchorReference() const;

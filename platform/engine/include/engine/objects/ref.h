@@ -14,26 +14,23 @@ template <class T>
 class Ref {
     static_assert(std::is_base_of_v<Object, T>, "Ref<T> holds engine objects");
 
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     // From a live object owned by a shared_ptr; an object outside one gives an empty handle.
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(U* object) {
+    requires std::is_convertible_v<U*, T*> Ref(U* object) {
         if (!object) return;
         _object = static_cast<const Object*>(object)->weak_from_this();
         if (!_object.expired()) _raw = object;
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(U& object) : Ref(&object) {}
+    requires std::is_convertible_v<U*, T*> Ref(U& object) : Ref(&object) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const std::shared_ptr<U>& object) : Ref(object.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const std::shared_ptr<U>& object) : Ref(object.get()) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : _object(other._object), _raw(other._raw) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : _object(other._object), _raw(other._raw) {}
 
     // Alive: set, not destroyed and still in memory.
     bool IsAlive() const noexcept {
@@ -49,10 +46,10 @@ public:
     T& operator*() const { return *Checked(); }
 
     class Pin {
-    public:
+      public:
         T* operator->() const noexcept { return _held.get(); }
 
-    private:
+      private:
         friend class Ref;
         explicit Pin(std::shared_ptr<T> held) : _held(std::move(held)) {}
         std::shared_ptr<T> _held;
@@ -91,7 +88,7 @@ public:
     }
     friend bool operator==(const Ref& a, std::nullptr_t) noexcept { return !a.IsAlive(); }
 
-private:
+  private:
     template <class U>
     friend class Ref;
 

@@ -15,7 +15,7 @@ class SceneRegistry;
 class Scene {
     struct Key {};
 
-public:
+  public:
     Scene(Key, std::string name, SceneRegistry& registry, bool loaded);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -27,7 +27,7 @@ public:
     std::vector<Ref<GameObject>> GetRootGameObjects() const;
     SceneRegistry& Registry() const { return *_registry; }
 
-private:
+  private:
     friend class SceneRegistry;
     friend class Hierarchy;
 

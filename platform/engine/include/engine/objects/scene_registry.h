@@ -22,8 +22,9 @@ enum class LoadSceneMode { Single, Additive };
 using ComponentHook = std::function<void(Component&)>;
 
 class SceneRegistry {
-public:
-    // Attaches to `loop` when given; without a loop the phases run only when called.
+  public:
+    // Attaches to `loop` when given (the registry must go before the loop); without a loop the
+    // phases run only when called.
     explicit SceneRegistry(PlayerLoop* loop = PlayerLoop::Current());
     ~SceneRegistry();
     SceneRegistry(const SceneRegistry&) = delete;
@@ -73,19 +74,19 @@ public:
 
     // Used while a template or scene is built: objects made meanwhile go to `scene`.
     class CreationScope {
-    public:
+      public:
         CreationScope(SceneRegistry& registry, Scene& scene);
         ~CreationScope();
         CreationScope(const CreationScope&) = delete;
         CreationScope& operator=(const CreationScope&) = delete;
 
-    private:
+      private:
         SceneRegistry& _registry;
     };
     // A scene outside the list, never loaded, for building templates.
     std::unique_ptr<Scene> MakeStagingScene();
 
-private:
+  private:
     friend class Hierarchy;
     Scene& AddScene(std::string name, bool loaded);
     void ActivateScene(Scene& scene);

@@ -14,7 +14,7 @@ namespace Engine {
 enum class Space { World, Self };
 
 class Transform : public Component {
-public:
+  public:
     Transform() = default;
 
     Vector3 LocalPosition() const { return _localPosition; }
@@ -50,13 +50,17 @@ public:
     // Points get position, rotation and scale; directions only rotation; vectors rotation and
     // scale.
     Vector3 TransformPoint(Vector3 point) const { return LocalToWorldMatrix().MultiplyPoint3x4(point); }
-    Vector3 InverseTransformPoint(Vector3 point) const { return WorldToLocalMatrix().MultiplyPoint3x4(point); }
+    Vector3 InverseTransformPoint(Vector3 point) const {
+        return WorldToLocalMatrix().MultiplyPoint3x4(point);
+    }
     Vector3 TransformDirection(Vector3 direction) const { return Rotation() * direction; }
     Vector3 InverseTransformDirection(Vector3 direction) const {
         return Quaternion::Inverse(Rotation()) * direction;
     }
     Vector3 TransformVector(Vector3 vector) const { return LocalToWorldMatrix().MultiplyVector(vector); }
-    Vector3 InverseTransformVector(Vector3 vector) const { return WorldToLocalMatrix().MultiplyVector(vector); }
+    Vector3 InverseTransformVector(Vector3 vector) const {
+        return WorldToLocalMatrix().MultiplyVector(vector);
+    }
 
     void Translate(Vector3 translation, Space relativeTo = Space::Self);
     void Translate(Vector3 translation, const Transform& relativeTo);
@@ -97,7 +101,7 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
 
-protected:
+  protected:
     // Adjustments of derived kinds after the local position was set from outside, and after the
     // parent changed.
     virtual void LocalPositionChanged() {}
@@ -109,12 +113,13 @@ protected:
     // cloning, and when a RectTransform replaces a Transform).
     virtual void CopyPlacement(const Transform& from);
 
-private:
+  private:
     friend class ComponentAccess;
     friend class Hierarchy;
 
     void MarkDirty();
     void UpdateWorld() const;
+    void Turn(Quaternion turn, Space relativeTo);
 
     Vector3 _localPosition;
     Quaternion _localRotation;
