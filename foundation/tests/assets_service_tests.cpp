@@ -29,7 +29,7 @@ using HatContainer = AssetContainer<AssetReferenceGameObject, Engine::Template>;
 using MaterialContainer = AssetContainer<AssetReferenceMaterial, Engine::Material>;
 
 std::shared_ptr<Engine::Material> Named(const std::string& name) {
-    auto material = std::make_shared<Engine::Material>();
+    auto material = std::make_shared<Engine::Material>(Engine::Shader::Create("Standard"));
     material->SetName(name);
     return material;
 }

@@ -4,7 +4,7 @@
 
 #include "assets_test_support.h"
 #include "engine/assets/asset_reference.h"
-#include "engine/assets/material.h"
+#include "engine/rendering/material.h"
 #include "engine/assets/sprite_data.h"
 #include "engine/assets/video_clip.h"
 #include "storage_test_dir.h"
@@ -34,7 +34,7 @@ class AddressablesTest : public AssetsTest::AssetsFixture {
         Start();
     }
 
-    std::shared_ptr<Material> red = std::make_shared<Material>("Standard");
+    std::shared_ptr<Material> red = std::make_shared<Material>(Engine::Shader::Create("Standard"));
     int hatsBuilt = 0;
 };
 
@@ -193,7 +193,7 @@ TEST(FileAssetSourceTest, DecodesEachKindFromItsFile) {
     auto unbuilt = assets->LoadAnyAsync("Items/Unbuilt");
     loop.RunFrame();
     EXPECT_EQ(material.GetResult()->Name(), "Red");
-    EXPECT_EQ(material.GetResult()->GetMainColor(), Color(1, 0, 0, 1));
+    EXPECT_EQ(material.GetResult()->GetColor("_Color"), Color(1, 0, 0, 1));
     EXPECT_EQ(sprite.GetResult()->bytes.size(), 4u);
     EXPECT_EQ(clip.GetResult()->path, dir / "intro.mp4");
     EXPECT_THAT(FailureOf(missing), ::testing::HasSubstr("is missing"));

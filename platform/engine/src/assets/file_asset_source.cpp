@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "async/waits.h"
-#include "engine/assets/material.h"
+#include "engine/assets/material_document.h"
 #include "engine/assets/sprite_data.h"
 #include "engine/assets/video_clip.h"
 #include "engine/exceptions.h"
@@ -28,7 +28,7 @@ AnyAsset DecodeTemplate(const AssetLocation& location) {
 }
 
 AnyAsset DecodeMaterial(const AssetLocation& location) {
-    return Material::FromJson(FileAssetSource::ReadFile(location.path), NameOf(location.entry));
+    return ParseMaterialDocument(FileAssetSource::ReadFile(location.path), NameOf(location.entry)).material;
 }
 
 AnyAsset DecodeSprite(const AssetLocation& location) {

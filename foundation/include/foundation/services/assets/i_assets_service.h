@@ -6,7 +6,7 @@
 
 #include "async/cancellation.h"
 #include "async/task.h"
-#include "engine/assets/material.h"
+#include "engine/rendering/material.h"
 #include "foundation/services/assets/containers/asset_container.h"
 
 namespace Services::Assets {

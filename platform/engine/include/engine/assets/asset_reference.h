@@ -12,7 +12,7 @@
 #include "async/task.h"
 #include "engine/assets/addressables.h"
 #include "engine/assets/any_asset.h"
-#include "engine/assets/material.h"
+#include "engine/rendering/material.h"
 #include "engine/assets/sprite_data.h"
 #include "engine/assets/video_clip.h"
 
