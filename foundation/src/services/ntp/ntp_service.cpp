@@ -19,7 +19,8 @@ NtpSettings NtpSettings::FromAppSettings(const Engine::AppSettings& settings) {
     result.NtpServer = settings.GetString(Engine::SettingKeys::NtpHost);
     int port = settings.GetInt(Engine::SettingKeys::NtpPort);
     if (port < 1 || port > 65535)
-        throw System::ArgumentOutOfRangeException("The setting \"ntpPort\" is not a port: " + std::to_string(port));
+        throw System::ArgumentOutOfRangeException("The setting \"ntpPort\" is not a port: " +
+                                                  std::to_string(port));
     result.NtpPort = static_cast<std::uint16_t>(port);
     return result;
 }

@@ -8,7 +8,7 @@ namespace Services::Ntp {
 // Its settings come from a bound NtpSettings, else from the deployment settings when those are
 // bound, else from NtpSettings' defaults.
 class NtpInstaller final : public Di::Installer {
-public:
+  public:
     void InstallBindings(Di::Container& container) override;
 };
 
