@@ -20,8 +20,8 @@ class EventsModule : public Modules::IEventsTracker {
   public:
     EventsModule(std::shared_ptr<Journal> journal, std::string name, bool fail = false)
         : _journal(std::move(journal)), _name(std::move(name)), _fail(fail) {}
-    void TrackEvent(const std::string& category, const std::string& action, const AnalyticsParametersPtr& parameters,
-                    const AnalyticsParametersPtr&) override {
+    void TrackEvent(const std::string& category, const std::string& action,
+                    const AnalyticsParametersPtr& parameters, const AnalyticsParametersPtr&) override {
         _journal->lines.push_back(_name + ".event " + category + "_" + action);
         lastParameters = parameters;
         if (_fail) throw std::runtime_error(_name + " failed");
@@ -34,10 +34,14 @@ class EventsModule : public Modules::IEventsTracker {
     bool _fail;
 };
 
-class FullModule final : public EventsModule, public Modules::IUserIdTracker, public Modules::IUserPropsTracker {
+class FullModule final : public EventsModule,
+                         public Modules::IUserIdTracker,
+                         public Modules::IUserPropsTracker {
   public:
     using EventsModule::EventsModule;
-    void SetUserId(const std::string& userId) override { _journal->lines.push_back(_name + ".userId " + userId); }
+    void SetUserId(const std::string& userId) override {
+        _journal->lines.push_back(_name + ".userId " + userId);
+    }
     void SetUserProperty(const std::string& name, const AnalyticsValue& value) override {
         _journal->lines.push_back(_name + ".property " + name + "=" + value.ToText());
     }
@@ -61,10 +65,11 @@ TEST(AnalyticsHub, CallsReachTheModulesOfTheirKindInRegistrationOrder) {
     hub.TrackEvent("assist", "request", parameters, nullptr);
     hub.TrackEvent("session_duration_tracker", "", nullptr, nullptr);
 
-    EXPECT_EQ(journal->lines, (std::vector<std::string>{
-                                  "full.userId abc", "full.property af_status=Organic", "full.property session_number=1",
-                                  "full.event assist_request", "events.event assist_request",
-                                  "full.event session_duration_tracker_", "events.event session_duration_tracker_"}));
+    EXPECT_EQ(journal->lines,
+              (std::vector<std::string>{"full.userId abc", "full.property af_status=Organic",
+                                        "full.property session_number=1", "full.event assist_request",
+                                        "events.event assist_request", "full.event session_duration_tracker_",
+                                        "events.event session_duration_tracker_"}));
     EXPECT_EQ(full->lastParameters, events->lastParameters);
     ASSERT_NE(events->lastParameters, nullptr) << "a null map is replaced by a new one";
 }

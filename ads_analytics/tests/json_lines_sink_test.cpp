@@ -26,8 +26,9 @@ using namespace Services::Analytics;
 class JsonLinesSinkTest : public ::testing::Test {
   protected:
     JsonLinesSinkTest() {
-        folder = std::filesystem::temp_directory_path() / ("mooble-analytics-" + std::to_string(::getpid()) + "-" +
-                                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = std::filesystem::temp_directory_path() /
+                 ("mooble-analytics-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         Engine::WallClock::SetForTests(System::DateTime(2025, 3, 4, 10, 0, 0, 0, System::DateTimeKind::Utc));
     }
@@ -97,7 +98,8 @@ TEST_F(JsonLinesSinkTest, TheFileIsAppendedToAcrossRestarts) {
 
 TEST(JsonLinesSink, AFileThatCannotBeOpenedIsAClearError) {
     try {
-        Zorbin::Analytics::JsonLinesModule::JsonLinesAnalyticsSink sink("/nonexistent-folder/analytics.jsonl");
+        Zorbin::Analytics::JsonLinesModule::JsonLinesAnalyticsSink sink(
+            "/nonexistent-folder/analytics.jsonl");
         ADD_FAILURE() << "opened";
     } catch (const std::exception& error) {
         EXPECT_NE(std::string(error.what()).find("/nonexistent-folder/analytics.jsonl"), std::string::npos);

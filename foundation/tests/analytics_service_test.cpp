@@ -28,7 +28,8 @@ class AnalyticsServiceTest : public ::testing::Test {
   protected:
     AnalyticsServiceTest() {
         Engine::Preferences::SetInstance(preferences);
-        config->AndroidAnalyticsKeys = {"quillo-android", "amplitude-android", "af-app-android", "af-dev-android"};
+        config->AndroidAnalyticsKeys = {"quillo-android", "amplitude-android", "af-app-android",
+                                        "af-dev-android"};
         config->IOSAnalyticsKeys = {"quillo-ios", "amplitude-ios", "af-app-ios", "af-dev-ios"};
     }
     ~AnalyticsServiceTest() override {
@@ -43,10 +44,11 @@ class AnalyticsServiceTest : public ::testing::Test {
         if (withSinks) {
             container->Bind<IAnalyticsHub>().FromInstance(hub);
             container->Bind<TrovixModule::ITrovixAnalyticsModule>().FromInstance(
-                std::make_shared<FakeTrovixModule>(log));
+                std::make_shared<FakeStartedModule<TrovixModule::ITrovixAnalyticsModule>>(log, "trovix"));
             container->Bind<AppsFlyerModule::IAppsFlyerAnalyticsModule>().FromInstance(appsFlyer);
             container->Bind<FirebaseModule::IFirebaseAnalyticsModule>().FromInstance(
-                std::make_shared<FakeFirebaseModule>(log));
+                std::make_shared<FakeStartedModule<FirebaseModule::IFirebaseAnalyticsModule>>(log,
+                                                                                              "firebase"));
             container->Bind<FirebaseModule::IFirebaseAnalytics>().FromInstance(firebaseSdk);
         }
         container->Install<AnalyticsServiceInstaller>();
@@ -88,8 +90,9 @@ class AnalyticsServiceTest : public ::testing::Test {
 TEST_F(AnalyticsServiceTest, BootstrapStartsTheSinksAndTheHubInOrderWithTheAndroidKeys) {
     auto service = Compose();
     auto bootstrap = service->Bootstrap();
-    EXPECT_EQ(log->calls, (std::vector<std::string>{"trovix.Initialize", "appsflyer.Initialize", "firebase.Initialize",
-                                                    "hub.Initialize", "appsflyer.FillAttribution"}));
+    EXPECT_EQ(log->calls,
+              (std::vector<std::string>{"trovix.Initialize", "appsflyer.Initialize", "firebase.Initialize",
+                                        "hub.Initialize", "appsflyer.FillAttribution"}));
     EXPECT_EQ(appsFlyer->appId, "af-app-android");
     EXPECT_EQ(appsFlyer->devKey, "af-dev-android");
     ASSERT_TRUE(appsFlyer->permittedEvents.has_value());
@@ -135,11 +138,12 @@ TEST_F(AnalyticsServiceTest, EachEventIsWrittenToTheConsoleAsOneBlock) {
         AnalyticsParametersPtr options;
         std::string expected;
     };
-    const std::string head = "<color=orange>Analytic Service:</color> <b>Category:</b> assist\n<b>Action:</b> request\n";
+    const std::string head =
+        "<color=orange>Analytic Service:</color> <b>Category:</b> assist\n<b>Action:</b> request\n";
     const std::vector<Case> cases = {
         {"no maps", nullptr, nullptr, head},
-        {"parameters", MakeParameters({{"length", 5}, {"voice", true}, {"speed", 0.25f}, {"none", nullptr}}), nullptr,
-         head + "<b>Params:</b>\nlength 5\nvoice True\nspeed 0.25\nnone \n"},
+        {"parameters", MakeParameters({{"length", 5}, {"voice", true}, {"speed", 0.25f}, {"none", nullptr}}),
+         nullptr, head + "<b>Params:</b>\nlength 5\nvoice True\nspeed 0.25\nnone \n"},
         {"both maps", MakeParameters({{"id", "x"}}), MakeParameters({{"flush", false}}),
          head + "<b>Params:</b>\nid x\n<b>Options:</b>\nflush False\n"},
     };
@@ -231,7 +235,8 @@ TEST_F(AnalyticsServiceTest, TheManualCampaignIsStoredAsJsonInThePreferences) {
     AppsFlyerCampaignData campaign{true, "Non-organic", "tiktok", "spring", "42"};
     service->SetCustomAppsFlyerCampaign(campaign);
     EXPECT_EQ(service->GetCustomAppsFlyerCampaignData(), campaign);
-    auto stored = Json::Parse(preferences->GetString(AppsFlyerCampaignStorage::CustomAppsFlyerCampaignStorageKey));
+    auto stored =
+        Json::Parse(preferences->GetString(AppsFlyerCampaignStorage::CustomAppsFlyerCampaignStorageKey));
     EXPECT_EQ(stored, Json::Parse(R"({"UseCustom":true,"AfStatus":"Non-organic","MediaSource":"tiktok",)"
                                   R"("Campaign":"spring","CampaignId":"42"})"));
 

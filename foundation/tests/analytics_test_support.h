@@ -55,22 +55,17 @@ class RecordingHub final : public IAnalyticsHub {
     std::shared_ptr<CallLog> _log;
 };
 
-class FakeTrovixModule final : public TrovixModule::ITrovixAnalyticsModule {
+// A module whose start is only recorded, as "<name>.Initialize".
+template <class Module>
+class FakeStartedModule final : public Module {
   public:
-    explicit FakeTrovixModule(std::shared_ptr<CallLog> log) : _log(std::move(log)) {}
-    void Initialize() override { _log->calls.push_back("trovix.Initialize"); }
+    FakeStartedModule(std::shared_ptr<CallLog> log, std::string name)
+        : _log(std::move(log)), _name(std::move(name)) {}
+    void Initialize() override { _log->calls.push_back(_name + ".Initialize"); }
 
   private:
     std::shared_ptr<CallLog> _log;
-};
-
-class FakeFirebaseModule final : public FirebaseModule::IFirebaseAnalyticsModule {
-  public:
-    explicit FakeFirebaseModule(std::shared_ptr<CallLog> log) : _log(std::move(log)) {}
-    void Initialize() override { _log->calls.push_back("firebase.Initialize"); }
-
-  private:
-    std::shared_ptr<CallLog> _log;
+    std::string _name;
 };
 
 // Its attribution fill completes when the test says so.
@@ -118,7 +113,8 @@ class FakeFirebaseSdk final : public FirebaseModule::IFirebaseAnalytics {
     Async::Task<std::string> GetAnalyticsInstanceIdAsync() override {
         auto answer = answers.at(static_cast<std::size_t>(calls++));
         if (!answer)
-            return Async::FromException<std::string>(std::make_exception_ptr(std::runtime_error("no instance id")));
+            return Async::FromException<std::string>(
+                std::make_exception_ptr(std::runtime_error("no instance id")));
         return Async::FromResult(*answer);
     }
 };

@@ -59,7 +59,8 @@ TEST(ConfigDocuments, ABrokenDocumentIsAnErrorNamingTheFileAndTheFault) {
         {"empty", "", "is not valid JSON"},
         {"not JSON", "{\"MasterMixer\": \"a\",\n \"AudioSources\": [}", "line 2"},
         {"member missing", R"({"MasterMixer": "Audio/MasterMixer"})", "AudioSources"},
-        {"member misspelt", R"({"MasterMixer": "m", "AudioSources": [], "Sources": []})", "no member \"Sources\""},
+        {"member misspelt", R"({"MasterMixer": "m", "AudioSources": [], "Sources": []})",
+         "no member \"Sources\""},
         {"wrong kind", R"({"MasterMixer": 5, "AudioSources": []})", "string"},
         {"repeated source id",
          R"({"MasterMixer": "m", "AudioSources": [{"sourceId": "Music", "audioSource": "a"},
@@ -126,7 +127,8 @@ TEST(ConfigsInstaller, BindsTheDocumentsWithTheDeploymentsKeysOverThem) {
     EXPECT_EQ(container->Resolve<AdsConfig>()->MAXSdkKey, "max-key");
     auto analytics = container->Resolve<AnalyticsConfig>();
     EXPECT_EQ(analytics->AndroidAnalyticsKeys.quilloApiKey, "quillo-token");
-    EXPECT_EQ(analytics->AndroidAnalyticsKeys.appsFlyerAppId, "com.mooble.app") << "not in the settings: the document's";
+    EXPECT_EQ(analytics->AndroidAnalyticsKeys.appsFlyerAppId, "com.mooble.app")
+        << "not in the settings: the document's";
     EXPECT_EQ(container->Resolve<RemoteConfigDefaults>()->backendUrl, "https://backend.example/api/v1/Users");
     EXPECT_EQ(container->Resolve<AdsConfig>().get(), container->Resolve<AdsConfig>().get());
     EXPECT_TRUE(container->Resolve<AudioConfig>()->NoDuplicates());
@@ -136,7 +138,8 @@ TEST(ConfigsInstaller, BindsTheDocumentsWithTheDeploymentsKeysOverThem) {
 TEST(ConfigsInstaller, ABrokenDocumentStopsTheComposition) {
     ScratchFolder folder;
     folder.CopyShippedConfigs();
-    folder.Write(std::string(ConfigsInstaller::kRemoteConfigDefaultsFile), R"({"suggestionsCount": "three"})");
+    folder.Write(std::string(ConfigsInstaller::kRemoteConfigDefaultsFile),
+                 R"({"suggestionsCount": "three"})");
     auto container = Di::Container::Create();
     try {
         container->Install<ConfigsInstaller>(folder.Path());
