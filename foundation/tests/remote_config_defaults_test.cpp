@@ -104,6 +104,7 @@ const std::vector<KeyCase> kKeys = {
     {"defaultBodyColorId", Kind::Text, "null"},
     {"defaultItemsSet", Kind::List, "null"},
     {"defaultTutorialEyeline", Kind::Text, R"("eyeline 1")"},
+    {"customizationTutorialRandomItem", Kind::Boolean, "false"},
     {"itemsPacks", Kind::List, "[]"},
     {"dailyTasksResetHours", Kind::Integer, "0"},
     {"premiumTasksResetHours", Kind::Integer, "0"},

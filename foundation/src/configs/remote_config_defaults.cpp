@@ -185,6 +185,7 @@ const std::vector<RemoteConfigField>& RemoteConfigDefaults::Fields() {
         Field<&D::defaultBodyColorId>("defaultBodyColorId"),
         Field<&D::defaultItemsSet>("defaultItemsSet"),
         Field<&D::defaultTutorialEyeline>("defaultTutorialEyeline"),
+        Field<&D::customizationTutorialRandomItem>("customizationTutorialRandomItem"),
         Field<&D::itemsPacks>("itemsPacks", Kind::List),
 
         Field<&D::dailyTasksResetHours>("dailyTasksResetHours"),
