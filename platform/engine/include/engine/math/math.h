@@ -1,0 +1,11 @@
+#pragma once
+// All value types of the engine's math.
+#include "engine/math/bounds.h"
+#include "engine/math/color.h"
+#include "engine/math/mathf.h"
+#include "engine/math/matrix4x4.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/rect.h"
+#include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
+#include "engine/math/vector4.h"
