@@ -59,12 +59,16 @@ TEST(Matrix4x4Test, ProjectionsMapTheViewVolumeToClipSpace) {
     // View space looks along -z.
     Matrix4x4 perspective = Matrix4x4::Perspective(90, 2, 1, 100);
     const Case perspectiveCases[] = {
-        {{0, 0, -1}, {0, 0, -1}}, {{0, 0, -100}, {0, 0, 1}}, {{2, 1, -1}, {1, 1, -1}}, {{-20, -10, -10}, {-1, -1, 0.8181818f}},
+        {{0, 0, -1}, {0, 0, -1}},
+        {{0, 0, -100}, {0, 0, 1}},
+        {{2, 1, -1}, {1, 1, -1}},
+        {{-20, -10, -10}, {-1, -1, 0.8181818f}},
     };
     for (const auto& c : perspectiveCases) EXPECT_TRUE(Near(perspective.MultiplyPoint(c.view), c.ndc));
 
     Matrix4x4 ortho = Matrix4x4::Ortho(-4, 4, -3, 3, 1, 11);
-    const Case orthoCases[] = {{{0, 0, -1}, {0, 0, -1}}, {{4, 3, -11}, {1, 1, 1}}, {{-2, 1.5f, -6}, {-0.5f, 0.5f, 0}}};
+    const Case orthoCases[] = {
+        {{0, 0, -1}, {0, 0, -1}}, {{4, 3, -11}, {1, 1, 1}}, {{-2, 1.5f, -6}, {-0.5f, 0.5f, 0}}};
     for (const auto& c : orthoCases) EXPECT_TRUE(Near(ortho.MultiplyPoint(c.view), c.ndc));
 }
 

@@ -13,8 +13,9 @@ TEST(QuaternionEuler, AppliesZThenXThenY) {
     EXPECT_TRUE(Near(Quaternion::Euler(0, 90, 0) * Vector3::Forward(), Vector3::Right()));
     // Positive pitch turns forward downwards.
     EXPECT_TRUE(Near(Quaternion::Euler(90, 0, 0) * Vector3::Forward(), Vector3::Down()));
-    EXPECT_TRUE(SameRotation(Quaternion::Euler(10, 20, 30),
-                             Quaternion::Euler(0, 20, 0) * Quaternion::Euler(10, 0, 0) * Quaternion::Euler(0, 0, 30)));
+    EXPECT_TRUE(SameRotation(
+        Quaternion::Euler(10, 20, 30),
+        Quaternion::Euler(0, 20, 0) * Quaternion::Euler(10, 0, 0) * Quaternion::Euler(0, 0, 30)));
 }
 
 TEST(QuaternionEuler, RoundTripsIntoZeroTo360) {
@@ -23,9 +24,9 @@ TEST(QuaternionEuler, RoundTripsIntoZeroTo360) {
         Vector3 out;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},          {{10, 20, 30}, {10, 20, 30}},      {{-10, -20, -30}, {350, 340, 330}},
-        {{45, 180, 270}, {45, 180, 270}}, {{80, 359, 1}, {80, 359, 1}},      {{370, 725, -45}, {10, 5, 315}},
-        {{271, 0, 0}, {271, 0, 0}},       {{100, 0, 0}, {80, 180, 180}},     {{0, 0, 180}, {0, 0, 180}},
+        {{0, 0, 0}, {0, 0, 0}},           {{10, 20, 30}, {10, 20, 30}},  {{-10, -20, -30}, {350, 340, 330}},
+        {{45, 180, 270}, {45, 180, 270}}, {{80, 359, 1}, {80, 359, 1}},  {{370, 725, -45}, {10, 5, 315}},
+        {{271, 0, 0}, {271, 0, 0}},       {{100, 0, 0}, {80, 180, 180}}, {{0, 0, 180}, {0, 0, 180}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in.ToString());
@@ -67,8 +68,8 @@ TEST(QuaternionFromToRotation, MapsTheFirstDirectionOntoTheSecond) {
         Vector3 to;
     };
     const Case cases[] = {
-        {{1, 0, 0}, {0, 1, 0}},   {{0, 0, 1}, {0, 0, 1}},  {{0, 0, 1}, {0, 0, -1}}, {{1, 0, 0}, {-1, 0, 0}},
-        {{0, 3, 0}, {0, -2, 0}},  {{1, 2, 3}, {-3, 1, 2}}, {{0, 0, 1}, {1, 0, 1e-4f}},
+        {{1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {0, 0, 1}},  {{0, 0, 1}, {0, 0, -1}},    {{1, 0, 0}, {-1, 0, 0}},
+        {{0, 3, 0}, {0, -2, 0}}, {{1, 2, 3}, {-3, 1, 2}}, {{0, 0, 1}, {1, 0, 1e-4f}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from.ToString() + " -> " + c.to.ToString());
@@ -92,7 +93,8 @@ TEST(QuaternionLookRotation, BuildsTheBasisFromForwardAndUp) {
 
     // Degenerate inputs.
     EXPECT_EQ(Quaternion::LookRotation(Vector3::Zero()), Quaternion::Identity());
-    EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::Up(), Vector3::Up()) * Vector3::Forward(), Vector3::Up()));
+    EXPECT_TRUE(
+        Near(Quaternion::LookRotation(Vector3::Up(), Vector3::Up()) * Vector3::Forward(), Vector3::Up()));
 }
 
 TEST(QuaternionInterpolation, SlerpFollowsTheShorterArc) {
@@ -100,11 +102,13 @@ TEST(QuaternionInterpolation, SlerpFollowsTheShorterArc) {
     Quaternion b = Quaternion::Euler(0, 350, 0);
     EXPECT_TRUE(SameRotation(Quaternion::Slerp(a, b, 0.5f), Quaternion::Identity()));
     EXPECT_TRUE(SameRotation(Quaternion::Slerp(a, b, 2.0f), b));
-    EXPECT_TRUE(SameRotation(Quaternion::SlerpUnclamped(Quaternion::Identity(), Quaternion::Euler(0, 40, 0), 1.5f),
-                             Quaternion::Euler(0, 60, 0)));
+    EXPECT_TRUE(
+        SameRotation(Quaternion::SlerpUnclamped(Quaternion::Identity(), Quaternion::Euler(0, 40, 0), 1.5f),
+                     Quaternion::Euler(0, 60, 0)));
     EXPECT_TRUE(SameRotation(Quaternion::Lerp(a, b, 0.5f), Quaternion::Identity()));
-    EXPECT_TRUE(SameRotation(Quaternion::RotateTowards(Quaternion::Identity(), Quaternion::Euler(0, 90, 0), 30),
-                             Quaternion::Euler(0, 30, 0)));
+    EXPECT_TRUE(
+        SameRotation(Quaternion::RotateTowards(Quaternion::Identity(), Quaternion::Euler(0, 90, 0), 30),
+                     Quaternion::Euler(0, 30, 0)));
     EXPECT_EQ(Quaternion::RotateTowards(a, a, 5), a);
 }
 
@@ -127,7 +131,7 @@ TEST(VectorAngles, UnsignedAndSigned) {
         float expected;
     };
     const Case cases[] = {
-        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, -90},   // left-handed: +x to +z is a negative turn about +y
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, -90},  // left-handed: +x to +z is a negative turn about +y
         {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, 90},
         {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 90},
         {{1, 0, 0}, {0, 1, 0}, {0, 0, -1}, -90},

@@ -17,7 +17,8 @@ TEST(MathfTest, AnglesWrap) {
     struct Case {
         float current, target, delta;
     };
-    const Case cases[] = {{0, 90, 90}, {350, 10, 20}, {10, 350, -20}, {0, 180, 180}, {0, 540, 180}, {-720, 45, 45}};
+    const Case cases[] = {{0, 90, 90},   {350, 10, 20}, {10, 350, -20},
+                          {0, 180, 180}, {0, 540, 180}, {-720, 45, 45}};
     for (const auto& c : cases) EXPECT_NEAR(Mathf::DeltaAngle(c.current, c.target), c.delta, 1e-3f);
     EXPECT_NEAR(Mathf::LerpAngle(350, 10, 0.5f), 360.0f, 1e-3f);
     EXPECT_NEAR(Mathf::Repeat(-1, 360), 359.0f, 1e-3f);
@@ -65,7 +66,8 @@ TEST(MathfTest, SmoothDampArrivesWithoutOvershootAndStaysFinite) {
     EXPECT_LE(limited, 0.5f + 1e-4f);
 
     Vector3 p, pv;
-    for (int frame = 0; frame < 300; ++frame) p = Vector3::SmoothDamp(p, {3, 4, 0}, pv, 0.2f, Mathf::Infinity, 1.0f / 60);
+    for (int frame = 0; frame < 300; ++frame)
+        p = Vector3::SmoothDamp(p, {3, 4, 0}, pv, 0.2f, Mathf::Infinity, 1.0f / 60);
     EXPECT_TRUE(Near(p, {3, 4, 0}, 1e-3f));
 }
 
@@ -93,8 +95,12 @@ TEST(ColorTest, ConversionsBetweenModels) {
         float h, s, v;
     };
     const Case cases[] = {
-        {{1, 0, 0}, 0, 1, 1},          {{0, 1, 0}, 1.0f / 3, 1, 1}, {{0, 0, 1}, 2.0f / 3, 1, 1},
-        {{1, 0, 1}, 5.0f / 6, 1, 1},   {{0.5f, 0.5f, 0.5f}, 0, 0, 0.5f}, {{0.2f, 0.4f, 0.3f}, 5.0f / 12, 0.5f, 0.4f},
+        {{1, 0, 0}, 0, 1, 1},
+        {{0, 1, 0}, 1.0f / 3, 1, 1},
+        {{0, 0, 1}, 2.0f / 3, 1, 1},
+        {{1, 0, 1}, 5.0f / 6, 1, 1},
+        {{0.5f, 0.5f, 0.5f}, 0, 0, 0.5f},
+        {{0.2f, 0.4f, 0.3f}, 5.0f / 12, 0.5f, 0.4f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rgb.ToString());
@@ -119,17 +125,25 @@ TEST(ColorTest, HtmlStrings) {
         Color32 color;
     };
     const Case cases[] = {
-        {"#FF8000", true, {255, 128, 0, 255}}, {"#ff800080", true, {255, 128, 0, 128}}, {"#F80", true, {255, 136, 0, 255}},
-        {"#F808", true, {255, 136, 0, 136}},   {"red", true, {255, 0, 0, 255}},         {"Teal", true, {0, 128, 128, 255}},
-        {"#GG0000", false, {}},                {"FF0000", false, {}},                   {"#12345", false, {}},
+        {"#FF8000", true, {255, 128, 0, 255}},
+        {"#ff800080", true, {255, 128, 0, 128}},
+        {"#F80", true, {255, 136, 0, 255}},
+        {"#F808", true, {255, 136, 0, 136}},
+        {"red", true, {255, 0, 0, 255}},
+        {"Teal", true, {0, 128, 128, 255}},
+        {"#GG0000", false, {}},
+        {"FF0000", false, {}},
+        {"#12345", false, {}},
         {"", false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         Color parsed = Color::Clear();
         ASSERT_EQ(ColorUtility::TryParseHtmlString(c.text, parsed), c.ok);
-        if (c.ok) EXPECT_EQ(Color32(parsed), c.color);
-        else EXPECT_EQ(parsed, Color::Clear());
+        if (c.ok)
+            EXPECT_EQ(Color32(parsed), c.color);
+        else
+            EXPECT_EQ(parsed, Color::Clear());
     }
     EXPECT_EQ(ColorUtility::ToHtmlStringRGB({1, 0.5f, 0}), "FF8000");
     EXPECT_EQ(ColorUtility::ToHtmlStringRGBA({1, 0.5f, 0, 0}), "FF800000");

@@ -20,7 +20,9 @@ std::size_t ChannelIndex(int index) {
     return static_cast<std::size_t>(index);
 }
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(Mathf::Round(Mathf::Clamp01(v) * 255.0f)); }
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(Mathf::Round(Mathf::Clamp01(v) * 255.0f));
+}
 
 float ToLinear(float c) {
     if (c <= 0.04045f) return c / 12.92f;
@@ -39,23 +41,31 @@ int HexDigit(char c) {
 }
 
 constexpr std::pair<std::string_view, Color32> kNamedColors[] = {
-    {"red", {255, 0, 0, 255}},        {"cyan", {0, 255, 255, 255}},       {"blue", {0, 0, 255, 255}},
-    {"darkblue", {0, 0, 160, 255}},   {"lightblue", {173, 216, 230, 255}}, {"purple", {128, 0, 128, 255}},
-    {"yellow", {255, 255, 0, 255}},   {"lime", {0, 255, 0, 255}},          {"fuchsia", {255, 0, 255, 255}},
-    {"white", {255, 255, 255, 255}},  {"silver", {192, 192, 192, 255}},    {"grey", {128, 128, 128, 255}},
-    {"gray", {128, 128, 128, 255}},   {"black", {0, 0, 0, 255}},           {"orange", {255, 165, 0, 255}},
-    {"brown", {165, 42, 42, 255}},    {"maroon", {128, 0, 0, 255}},        {"green", {0, 128, 0, 255}},
-    {"olive", {128, 128, 0, 255}},    {"navy", {0, 0, 128, 255}},          {"teal", {0, 128, 128, 255}},
-    {"aqua", {0, 255, 255, 255}},     {"magenta", {255, 0, 255, 255}},
+    {"red", {255, 0, 0, 255}},       {"cyan", {0, 255, 255, 255}},        {"blue", {0, 0, 255, 255}},
+    {"darkblue", {0, 0, 160, 255}},  {"lightblue", {173, 216, 230, 255}}, {"purple", {128, 0, 128, 255}},
+    {"yellow", {255, 255, 0, 255}},  {"lime", {0, 255, 0, 255}},          {"fuchsia", {255, 0, 255, 255}},
+    {"white", {255, 255, 255, 255}}, {"silver", {192, 192, 192, 255}},    {"grey", {128, 128, 128, 255}},
+    {"gray", {128, 128, 128, 255}},  {"black", {0, 0, 0, 255}},           {"orange", {255, 165, 0, 255}},
+    {"brown", {165, 42, 42, 255}},   {"maroon", {128, 0, 0, 255}},        {"green", {0, 128, 0, 255}},
+    {"olive", {128, 128, 0, 255}},   {"navy", {0, 0, 128, 255}},          {"teal", {0, 128, 128, 255}},
+    {"aqua", {0, 255, 255, 255}},    {"magenta", {255, 0, 255, 255}},
 };
 
 }  // namespace
 
-float& Color::operator[](int index) { return this->*kChannels[ChannelIndex(index)]; }
-float Color::operator[](int index) const { return this->*kChannels[ChannelIndex(index)]; }
+float& Color::operator[](int index) {
+    return this->*kChannels[ChannelIndex(index)];
+}
+float Color::operator[](int index) const {
+    return this->*kChannels[ChannelIndex(index)];
+}
 
-Color Color::Linear() const { return {ToLinear(r), ToLinear(g), ToLinear(b), a}; }
-Color Color::Gamma() const { return {ToGamma(r), ToGamma(g), ToGamma(b), a}; }
+Color Color::Linear() const {
+    return {ToLinear(r), ToLinear(g), ToLinear(b), a};
+}
+Color Color::Gamma() const {
+    return {ToGamma(r), ToGamma(g), ToGamma(b), a};
+}
 
 void Color::RGBToHSV(Color rgb, float& h, float& s, float& v) {
     const float max = rgb.MaxColorComponent();
@@ -85,19 +95,33 @@ Color Color::HSVToRGB(float h, float s, float v, bool hdr) {
         const float f = sector - static_cast<float>(i);
         const float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
         switch (i) {
-            case 0: result = {v, t, p, 1}; break;
-            case 1: result = {q, v, p, 1}; break;
-            case 2: result = {p, v, t, 1}; break;
-            case 3: result = {p, q, v, 1}; break;
-            case 4: result = {t, p, v, 1}; break;
-            default: result = {v, p, q, 1}; break;
+            case 0:
+                result = {v, t, p, 1};
+                break;
+            case 1:
+                result = {q, v, p, 1};
+                break;
+            case 2:
+                result = {p, v, t, 1};
+                break;
+            case 3:
+                result = {p, q, v, 1};
+                break;
+            case 4:
+                result = {t, p, v, 1};
+                break;
+            default:
+                result = {v, p, q, 1};
+                break;
         }
     }
     if (!hdr) result = {Mathf::Clamp01(result.r), Mathf::Clamp01(result.g), Mathf::Clamp01(result.b), 1};
     return result;
 }
 
-std::string Color::ToString() const { return MathFormat::Tuple({r, g, b, a}, 3, "RGBA"); }
+std::string Color::ToString() const {
+    return MathFormat::Tuple({r, g, b, a}, 3, "RGBA");
+}
 
 Color32::Color32(Color c) : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
 
@@ -115,8 +139,12 @@ std::string Color32::ToString() const {
     return buffer;
 }
 
-std::ostream& operator<<(std::ostream& out, const Color& c) { return out << c.ToString(); }
-std::ostream& operator<<(std::ostream& out, const Color32& c) { return out << c.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Color& c) {
+    return out << c.ToString();
+}
+std::ostream& operator<<(std::ostream& out, const Color32& c) {
+    return out << c.ToString();
+}
 
 namespace ColorUtility {
 

@@ -19,10 +19,18 @@ std::size_t Index(int index) {
 }
 }  // namespace
 
-float& Matrix4x4::operator()(int row, int column) { return _m[Index(row, column)]; }
-float Matrix4x4::operator()(int row, int column) const { return _m[Index(row, column)]; }
-float& Matrix4x4::operator[](int index) { return _m[Index(index)]; }
-float Matrix4x4::operator[](int index) const { return _m[Index(index)]; }
+float& Matrix4x4::operator()(int row, int column) {
+    return _m[Index(row, column)];
+}
+float Matrix4x4::operator()(int row, int column) const {
+    return _m[Index(row, column)];
+}
+float& Matrix4x4::operator[](int index) {
+    return _m[Index(index)];
+}
+float Matrix4x4::operator[](int index) const {
+    return _m[Index(index)];
+}
 
 Vector4 Matrix4x4::GetColumn(int index) const {
     std::size_t c = Index(0, index);
@@ -38,29 +46,27 @@ void Matrix4x4::SetRow(int index, Vector4 row) {
     for (int c = 0; c < 4; ++c) (*this)(index, c) = row[c];
 }
 
-Matrix4x4 Matrix4x4::Translate(Vector3 v) { return {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {v.x, v.y, v.z, 1}}; }
+Matrix4x4 Matrix4x4::Translate(Vector3 v) {
+    return {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {v.x, v.y, v.z, 1}};
+}
 
 Matrix4x4 Matrix4x4::Rotate(Quaternion q) {
+    return TRS(Vector3::Zero(), q, Vector3::One());
+}
+
+Matrix4x4 Matrix4x4::Scale(Vector3 v) {
+    return {{v.x, 0, 0, 0}, {0, v.y, 0, 0}, {0, 0, v.z, 0}, {0, 0, 0, 1}};
+}
+
+Matrix4x4 Matrix4x4::TRS(Vector3 translation, Quaternion rotation, Vector3 scale) {
+    const Quaternion& q = rotation;
     const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
     const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
     const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
-    return {{1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy), 0},
-            {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx), 0},
-            {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy), 0},
-            {0, 0, 0, 1}};
-}
-
-Matrix4x4 Matrix4x4::Scale(Vector3 v) { return {{v.x, 0, 0, 0}, {0, v.y, 0, 0}, {0, 0, v.z, 0}, {0, 0, 0, 1}}; }
-
-Matrix4x4 Matrix4x4::TRS(Vector3 translation, Quaternion rotation, Vector3 scale) {
-    Matrix4x4 m = Rotate(rotation);
-    for (int r = 0; r < 3; ++r) {
-        m(r, 0) *= scale.x;
-        m(r, 1) *= scale.y;
-        m(r, 2) *= scale.z;
-    }
-    m.SetColumn(3, {translation.x, translation.y, translation.z, 1});
-    return m;
+    return {{(1 - 2 * (yy + zz)) * scale.x, 2 * (xy + wz) * scale.x, 2 * (xz - wy) * scale.x, 0},
+            {2 * (xy - wz) * scale.y, (1 - 2 * (xx + zz)) * scale.y, 2 * (yz + wx) * scale.y, 0},
+            {2 * (xz + wy) * scale.z, 2 * (yz - wx) * scale.z, (1 - 2 * (xx + yy)) * scale.z, 0},
+            {translation.x, translation.y, translation.z, 1}};
 }
 
 Matrix4x4 Matrix4x4::LookAt(Vector3 from, Vector3 to, Vector3 up) {
@@ -89,25 +95,40 @@ Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, flo
     return m;
 }
 
+namespace {
+// The 2x2 minors of the first two and of the last two columns, from which the determinant and the
+// inverse are expanded.
+struct Minors {
+    float a0, a1, a2, a3, a4, a5;
+    float b0, b1, b2, b3, b4, b5;
+
+    explicit Minors(const std::array<float, 16>& m)
+        : a0(m[0] * m[5] - m[1] * m[4]),
+          a1(m[0] * m[6] - m[2] * m[4]),
+          a2(m[0] * m[7] - m[3] * m[4]),
+          a3(m[1] * m[6] - m[2] * m[5]),
+          a4(m[1] * m[7] - m[3] * m[5]),
+          a5(m[2] * m[7] - m[3] * m[6]),
+          b0(m[8] * m[13] - m[9] * m[12]),
+          b1(m[8] * m[14] - m[10] * m[12]),
+          b2(m[8] * m[15] - m[11] * m[12]),
+          b3(m[9] * m[14] - m[10] * m[13]),
+          b4(m[9] * m[15] - m[11] * m[13]),
+          b5(m[10] * m[15] - m[11] * m[14]) {}
+
+    float Determinant() const { return a0 * b5 - a1 * b4 + a2 * b3 + a3 * b2 - a4 * b1 + a5 * b0; }
+};
+}  // namespace
+
 float Matrix4x4::Determinant() const {
-    const auto& m = _m;
-    // Cofactor expansion by 2x2 minors of the first two and last two columns.
-    const float a0 = m[0] * m[5] - m[1] * m[4], a1 = m[0] * m[6] - m[2] * m[4], a2 = m[0] * m[7] - m[3] * m[4];
-    const float a3 = m[1] * m[6] - m[2] * m[5], a4 = m[1] * m[7] - m[3] * m[5], a5 = m[2] * m[7] - m[3] * m[6];
-    const float b0 = m[8] * m[13] - m[9] * m[12], b1 = m[8] * m[14] - m[10] * m[12];
-    const float b2 = m[8] * m[15] - m[11] * m[12], b3 = m[9] * m[14] - m[10] * m[13];
-    const float b4 = m[9] * m[15] - m[11] * m[13], b5 = m[10] * m[15] - m[11] * m[14];
-    return a0 * b5 - a1 * b4 + a2 * b3 + a3 * b2 - a4 * b1 + a5 * b0;
+    return Minors(_m).Determinant();
 }
 
 Matrix4x4 Matrix4x4::Inverse() const {
     const auto& m = _m;
-    const float a0 = m[0] * m[5] - m[1] * m[4], a1 = m[0] * m[6] - m[2] * m[4], a2 = m[0] * m[7] - m[3] * m[4];
-    const float a3 = m[1] * m[6] - m[2] * m[5], a4 = m[1] * m[7] - m[3] * m[5], a5 = m[2] * m[7] - m[3] * m[6];
-    const float b0 = m[8] * m[13] - m[9] * m[12], b1 = m[8] * m[14] - m[10] * m[12];
-    const float b2 = m[8] * m[15] - m[11] * m[12], b3 = m[9] * m[14] - m[10] * m[13];
-    const float b4 = m[9] * m[15] - m[11] * m[13], b5 = m[10] * m[15] - m[11] * m[14];
-    const float det = a0 * b5 - a1 * b4 + a2 * b3 + a3 * b2 - a4 * b1 + a5 * b0;
+    const Minors minors(m);
+    const auto [a0, a1, a2, a3, a4, a5, b0, b1, b2, b3, b4, b5] = minors;
+    const float det = minors.Determinant();
     if (det == 0) return Zero();
     const float inv = 1.0f / det;
     Matrix4x4 r;
@@ -138,7 +159,9 @@ Matrix4x4 Matrix4x4::Transpose() const {
     return t;
 }
 
-bool Matrix4x4::IsIdentity() const { return *this == Identity(); }
+bool Matrix4x4::IsIdentity() const {
+    return *this == Identity();
+}
 
 Vector3 Matrix4x4::LossyScale() const {
     Vector3 scale{Vector3(GetColumn(0)).Magnitude(), Vector3(GetColumn(1)).Magnitude(),
@@ -180,20 +203,22 @@ Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {
 
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
     Matrix4x4 r;
-    for (int c = 0; c < 4; ++c) {
-        for (int row = 0; row < 4; ++row) {
-            float sum = 0;
-            for (int k = 0; k < 4; ++k) sum += a._m[static_cast<std::size_t>(k * 4 + row)] * b._m[static_cast<std::size_t>(c * 4 + k)];
-            r._m[static_cast<std::size_t>(c * 4 + row)] = sum;
-        }
+    const auto& x = a._m;
+    const auto& y = b._m;
+    for (std::size_t c = 0; c < 16; c += 4) {
+        for (std::size_t row = 0; row < 4; ++row)
+            r._m[c + row] =
+                x[row] * y[c] + x[4 + row] * y[c + 1] + x[8 + row] * y[c + 2] + x[12 + row] * y[c + 3];
     }
     return r;
 }
 
 Vector4 operator*(const Matrix4x4& m, Vector4 v) {
     const auto& a = m._m;
-    return {a[0] * v.x + a[4] * v.y + a[8] * v.z + a[12] * v.w, a[1] * v.x + a[5] * v.y + a[9] * v.z + a[13] * v.w,
-            a[2] * v.x + a[6] * v.y + a[10] * v.z + a[14] * v.w, a[3] * v.x + a[7] * v.y + a[11] * v.z + a[15] * v.w};
+    return {a[0] * v.x + a[4] * v.y + a[8] * v.z + a[12] * v.w,
+            a[1] * v.x + a[5] * v.y + a[9] * v.z + a[13] * v.w,
+            a[2] * v.x + a[6] * v.y + a[10] * v.z + a[14] * v.w,
+            a[3] * v.x + a[7] * v.y + a[11] * v.z + a[15] * v.w};
 }
 
 std::string Matrix4x4::ToString() const {
@@ -209,6 +234,8 @@ std::string Matrix4x4::ToString() const {
     return text;
 }
 
-std::ostream& operator<<(std::ostream& out, const Matrix4x4& m) { return out << m.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Matrix4x4& m) {
+    return out << m.ToString();
+}
 
 }  // namespace Engine

@@ -39,7 +39,8 @@ float NormalizeAngle(float degrees) {
 }  // namespace
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
-    const float hx = x * Mathf::Deg2Rad * 0.5f, hy = y * Mathf::Deg2Rad * 0.5f, hz = z * Mathf::Deg2Rad * 0.5f;
+    const float hx = x * Mathf::Deg2Rad * 0.5f, hy = y * Mathf::Deg2Rad * 0.5f,
+                hz = z * Mathf::Deg2Rad * 0.5f;
     Quaternion qx{Mathf::Sin(hx), 0, 0, Mathf::Cos(hx)};
     Quaternion qy{0, Mathf::Sin(hy), 0, Mathf::Cos(hy)};
     Quaternion qz{0, 0, Mathf::Sin(hz), Mathf::Cos(hz)};
@@ -153,7 +154,9 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     return Normalize({a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb});
 }
 
-Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
+    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
     const float sign = Dot(a, b) < 0 ? -1.0f : 1.0f;
@@ -162,7 +165,9 @@ Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
                       a.w * u + b.w * sign * t});
 }
 
-Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta) {
     const float angle = Angle(from, to);
@@ -177,7 +182,11 @@ Vector3 operator*(Quaternion q, Vector3 v) {
     return v + q.w * t + Vector3::Cross(u, t);
 }
 
-std::string Quaternion::ToString() const { return MathFormat::Tuple({x, y, z, w}, 5); }
-std::ostream& operator<<(std::ostream& out, const Quaternion& q) { return out << q.ToString(); }
+std::string Quaternion::ToString() const {
+    return MathFormat::Tuple({x, y, z, w}, 5);
+}
+std::ostream& operator<<(std::ostream& out, const Quaternion& q) {
+    return out << q.ToString();
+}
 
 }  // namespace Engine

@@ -14,10 +14,16 @@ std::string Rect::ToString() const {
     return buffer;
 }
 
-std::ostream& operator<<(std::ostream& out, const Rect& r) { return out << r.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Rect& r) {
+    return out << r.ToString();
+}
 
-std::string Bounds::ToString() const { return "Center: " + center.ToString() + ", Extents: " + extents.ToString(); }
+std::string Bounds::ToString() const {
+    return "Center: " + center.ToString() + ", Extents: " + extents.ToString();
+}
 
-std::ostream& operator<<(std::ostream& out, const Bounds& b) { return out << b.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Bounds& b) {
+    return out << b.ToString();
+}
 
 }  // namespace Engine

@@ -55,19 +55,40 @@ V SmoothDampVector(V current, V target, V& velocity, float smoothTime, float max
     return output;
 }
 
+template <class V>
+V MoveTowardsVector(V current, V target, float maxDistanceDelta) {
+    const V toTarget = target - current;
+    const float sqrDistance = toTarget.SqrMagnitude();
+    if (sqrDistance == 0 || (maxDistanceDelta >= 0 && sqrDistance <= maxDistanceDelta * maxDistanceDelta))
+        return target;
+    return current + toTarget / Mathf::Sqrt(sqrDistance) * maxDistanceDelta;
+}
+
+template <class V>
+V ClampMagnitudeVector(V v, float maxLength) {
+    const float sqrLength = v.SqrMagnitude();
+    return sqrLength > maxLength * maxLength ? v / Mathf::Sqrt(sqrLength) * maxLength : v;
+}
+
 }  // namespace
 
 // Vector2
 
-float& Vector2::operator[](int index) { return this->*Member(kVector2Members, index, "Vector2"); }
-float Vector2::operator[](int index) const { return this->*Member(kVector2Members, index, "Vector2"); }
+float& Vector2::operator[](int index) {
+    return this->*Member(kVector2Members, index, "Vector2");
+}
+float Vector2::operator[](int index) const {
+    return this->*Member(kVector2Members, index, "Vector2");
+}
 
 Vector2 Vector2::Normalized() const {
     float length = Magnitude();
     return length > kEpsilon ? *this / length : Zero();
 }
 
-float Vector2::Distance(Vector2 a, Vector2 b) { return (a - b).Magnitude(); }
+float Vector2::Distance(Vector2 a, Vector2 b) {
+    return (a - b).Magnitude();
+}
 
 float Vector2::Angle(Vector2 from, Vector2 to) {
     return AngleFromDot(Dot(from, to), from.SqrMagnitude(), to.SqrMagnitude());
@@ -78,19 +99,16 @@ float Vector2::SignedAngle(Vector2 from, Vector2 to) {
 }
 
 Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta) {
-    Vector2 toTarget = target - current;
-    float sqrDistance = toTarget.SqrMagnitude();
-    if (sqrDistance == 0 || (maxDistanceDelta >= 0 && sqrDistance <= maxDistanceDelta * maxDistanceDelta))
-        return target;
-    return current + toTarget / Mathf::Sqrt(sqrDistance) * maxDistanceDelta;
+    return MoveTowardsVector(current, target, maxDistanceDelta);
 }
 
 Vector2 Vector2::ClampMagnitude(Vector2 v, float maxLength) {
-    float sqrLength = v.SqrMagnitude();
-    return sqrLength > maxLength * maxLength ? v / Mathf::Sqrt(sqrLength) * maxLength : v;
+    return ClampMagnitudeVector(v, maxLength);
 }
 
-Vector2 Vector2::Reflect(Vector2 direction, Vector2 normal) { return direction - 2.0f * Dot(normal, direction) * normal; }
+Vector2 Vector2::Reflect(Vector2 direction, Vector2 normal) {
+    return direction - 2.0f * Dot(normal, direction) * normal;
+}
 
 Vector2 Vector2::SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVelocity, float smoothTime,
                             float maxSpeed) {
@@ -101,13 +119,21 @@ Vector2 Vector2::SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVel
     return SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
-std::string Vector2::ToString() const { return MathFormat::Tuple({x, y}, 2); }
-std::ostream& operator<<(std::ostream& out, const Vector2& v) { return out << v.ToString(); }
+std::string Vector2::ToString() const {
+    return MathFormat::Tuple({x, y}, 2);
+}
+std::ostream& operator<<(std::ostream& out, const Vector2& v) {
+    return out << v.ToString();
+}
 
 // Vector3
 
-float& Vector3::operator[](int index) { return this->*Member(kVector3Members, index, "Vector3"); }
-float Vector3::operator[](int index) const { return this->*Member(kVector3Members, index, "Vector3"); }
+float& Vector3::operator[](int index) {
+    return this->*Member(kVector3Members, index, "Vector3");
+}
+float Vector3::operator[](int index) const {
+    return this->*Member(kVector3Members, index, "Vector3");
+}
 
 Vector3 Vector3::Normalize(Vector3 v) {
     float length = v.Magnitude();
@@ -135,16 +161,11 @@ Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) {
 }
 
 Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
-    Vector3 toTarget = target - current;
-    float sqrDistance = toTarget.SqrMagnitude();
-    if (sqrDistance == 0 || (maxDistanceDelta >= 0 && sqrDistance <= maxDistanceDelta * maxDistanceDelta))
-        return target;
-    return current + toTarget / Mathf::Sqrt(sqrDistance) * maxDistanceDelta;
+    return MoveTowardsVector(current, target, maxDistanceDelta);
 }
 
 Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) {
-    float sqrLength = v.SqrMagnitude();
-    return sqrLength > maxLength * maxLength ? v / Mathf::Sqrt(sqrLength) * maxLength : v;
+    return ClampMagnitudeVector(v, maxLength);
 }
 
 Vector3 Vector3::Project(Vector3 v, Vector3 onNormal) {
@@ -153,9 +174,13 @@ Vector3 Vector3::Project(Vector3 v, Vector3 onNormal) {
     return onNormal * (Dot(v, onNormal) / sqrLength);
 }
 
-Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 planeNormal) { return v - Project(v, planeNormal); }
+Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 planeNormal) {
+    return v - Project(v, planeNormal);
+}
 
-Vector3 Vector3::Reflect(Vector3 direction, Vector3 normal) { return direction - 2.0f * Dot(normal, direction) * normal; }
+Vector3 Vector3::Reflect(Vector3 direction, Vector3 normal) {
+    return direction - 2.0f * Dot(normal, direction) * normal;
+}
 
 Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
                             float maxSpeed) {
@@ -166,20 +191,32 @@ Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVel
     return SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
-std::string Vector3::ToString() const { return MathFormat::Tuple({x, y, z}, 2); }
-std::ostream& operator<<(std::ostream& out, const Vector3& v) { return out << v.ToString(); }
+std::string Vector3::ToString() const {
+    return MathFormat::Tuple({x, y, z}, 2);
+}
+std::ostream& operator<<(std::ostream& out, const Vector3& v) {
+    return out << v.ToString();
+}
 
 // Vector4
 
-float& Vector4::operator[](int index) { return this->*Member(kVector4Members, index, "Vector4"); }
-float Vector4::operator[](int index) const { return this->*Member(kVector4Members, index, "Vector4"); }
+float& Vector4::operator[](int index) {
+    return this->*Member(kVector4Members, index, "Vector4");
+}
+float Vector4::operator[](int index) const {
+    return this->*Member(kVector4Members, index, "Vector4");
+}
 
 Vector4 Vector4::Normalized() const {
     float length = Magnitude();
     return length > kEpsilon ? *this / length : Zero();
 }
 
-std::string Vector4::ToString() const { return MathFormat::Tuple({x, y, z, w}, 2); }
-std::ostream& operator<<(std::ostream& out, const Vector4& v) { return out << v.ToString(); }
+std::string Vector4::ToString() const {
+    return MathFormat::Tuple({x, y, z, w}, 2);
+}
+std::ostream& operator<<(std::ostream& out, const Vector4& v) {
+    return out << v.ToString();
+}
 
 }  // namespace Engine

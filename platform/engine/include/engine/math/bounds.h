@@ -39,7 +39,8 @@ struct Bounds {
     }
     constexpr bool Intersects(const Bounds& b) const {
         const Vector3 lo = Min(), hi = Max(), blo = b.Min(), bhi = b.Max();
-        return lo.x <= bhi.x && hi.x >= blo.x && lo.y <= bhi.y && hi.y >= blo.y && lo.z <= bhi.z && hi.z >= blo.z;
+        return lo.x <= bhi.x && hi.x >= blo.x && lo.y <= bhi.y && hi.y >= blo.y && lo.z <= bhi.z &&
+               hi.z >= blo.z;
     }
 
     friend constexpr bool operator==(const Bounds& a, const Bounds& b) {

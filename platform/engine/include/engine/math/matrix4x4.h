@@ -13,16 +13,15 @@
 namespace Engine {
 
 class Matrix4x4 {
-public:
+  public:
     // The zero matrix.
     constexpr Matrix4x4() = default;
     // From four columns.
     constexpr Matrix4x4(Vector4 c0, Vector4 c1, Vector4 c2, Vector4 c3)
-        : _m{c0.x, c0.y, c0.z, c0.w, c1.x, c1.y, c1.z, c1.w, c2.x, c2.y, c2.z, c2.w, c3.x, c3.y, c3.z, c3.w} {}
-
-    static constexpr Matrix4x4 Identity() {
-        return {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+        : _m{c0.x, c0.y, c0.z, c0.w, c1.x, c1.y, c1.z, c1.w, c2.x, c2.y, c2.z, c2.w, c3.x, c3.y, c3.z, c3.w} {
     }
+
+    static constexpr Matrix4x4 Identity() { return {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}; }
     static constexpr Matrix4x4 Zero() { return {}; }
 
     static Matrix4x4 Translate(Vector3 v);
@@ -73,7 +72,7 @@ public:
     // Four tab-separated rows of five-decimal values.
     std::string ToString() const;
 
-private:
+  private:
     std::array<float, 16> _m{};
 };
 

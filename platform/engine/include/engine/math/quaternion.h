@@ -38,7 +38,9 @@ struct Quaternion {
     // the identity; an `upwards` parallel to `forward` falls back to the shortest turn of +z.
     static Quaternion LookRotation(Vector3 forward, Vector3 upwards = Vector3::Up());
 
-    static constexpr float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static constexpr float Dot(Quaternion a, Quaternion b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
     // The angle in degrees between two rotations.
     static float Angle(Quaternion a, Quaternion b);
     static Quaternion Inverse(Quaternion q);
@@ -60,7 +62,9 @@ struct Quaternion {
                 a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
     }
     friend Vector3 operator*(Quaternion q, Vector3 v);
-    friend constexpr bool operator==(Quaternion a, Quaternion b) { return Mathf::Abs(Dot(a, b)) > 1.0f - kEpsilon; }
+    friend constexpr bool operator==(Quaternion a, Quaternion b) {
+        return Mathf::Abs(Dot(a, b)) > 1.0f - kEpsilon;
+    }
 
     // "(x, y, z, w)" with five decimals.
     std::string ToString() const;

@@ -46,8 +46,12 @@ struct Vector2 {
     // Counter-clockwise positive.
     static float SignedAngle(Vector2 from, Vector2 to);
     static constexpr Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
-    static constexpr Vector2 Min(Vector2 a, Vector2 b) { return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)}; }
-    static constexpr Vector2 Max(Vector2 a, Vector2 b) { return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)}; }
+    static constexpr Vector2 Min(Vector2 a, Vector2 b) {
+        return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)};
+    }
+    static constexpr Vector2 Max(Vector2 a, Vector2 b) {
+        return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)};
+    }
     static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t);
     static constexpr Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t);
     static Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta);
@@ -89,7 +93,9 @@ struct Vector2 {
     friend constexpr Vector2 operator*(Vector2 a, float s) { return {a.x * s, a.y * s}; }
     friend constexpr Vector2 operator*(float s, Vector2 a) { return {a.x * s, a.y * s}; }
     friend constexpr Vector2 operator/(Vector2 a, float s) { return {a.x / s, a.y / s}; }
-    friend constexpr bool operator==(Vector2 a, Vector2 b) { return (a - b).SqrMagnitude() < kEpsilon * kEpsilon; }
+    friend constexpr bool operator==(Vector2 a, Vector2 b) {
+        return (a - b).SqrMagnitude() < kEpsilon * kEpsilon;
+    }
 
     // "(x, y)" with two decimals.
     std::string ToString() const;
@@ -98,7 +104,9 @@ struct Vector2 {
 constexpr Vector2 Vector2::LerpUnclamped(Vector2 a, Vector2 b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
 }
-constexpr Vector2 Vector2::Lerp(Vector2 a, Vector2 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+constexpr Vector2 Vector2::Lerp(Vector2 a, Vector2 b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 std::ostream& operator<<(std::ostream& out, const Vector2& v);
 
