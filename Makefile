@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 
-.PHONY: setup run test bench fuzz format clean
+.PHONY: setup run test bench fuzz fuzz-smoke fuzz-build format clean
 
 setup:
 	@scripts/setup
@@ -20,11 +20,25 @@ test: setup
 	cmake --build build/test -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir build/test -j $(JOBS) --output-on-failure --timeout 300
+	$(MAKE) fuzz-smoke
 
 bench: setup
 	cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMOOBLE_TESTS=OFF -DMOOBLE_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
 	@for b in build/bench/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2 || exit 1; done
+
+# libFuzzer targets, in a clang build of their own: `make fuzz` runs each for 60 s, `make
+# fuzz-smoke` (the end of `make test`) for 20 s.
+fuzz-build: setup
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DMOOBLE_FUZZ=ON -DMOOBLE_TESTS=OFF
+	cmake --build build/fuzz -j $(JOBS) --target mooble_fuzzers
+
+fuzz: fuzz-build
+	FUZZ_SECONDS=60 ctest --test-dir build/fuzz -L fuzz -j $(JOBS) --output-on-failure
+
+fuzz-smoke: fuzz-build
+	FUZZ_SECONDS=20 ctest --test-dir build/fuzz -L fuzz -j $(JOBS) --output-on-failure
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -66,3 +66,33 @@ function(mooble_benchmark name)
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()
+
+# mooble_fuzzer(<name> <sources...> CORPUS <dir> DEPS ...): a libFuzzer target, built only with
+# MOOBLE_FUZZ=ON (clang). Everything is sanitized; the libraries named in DEPS are instrumented
+# for coverage (clang 14 cannot instrument the coroutine code of platform/async). Each target is a
+# CTest test labelled "fuzz": a run of $FUZZ_SECONDS (default 20) from a copy of its seed corpus.
+if(MOOBLE_FUZZ)
+  target_compile_options(mooble_flags INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined
+                                                -fno-omit-frame-pointer)
+  target_link_options(mooble_flags INTERFACE -fsanitize=address,undefined)
+  add_custom_target(mooble_fuzzers)
+endif()
+function(mooble_fuzzer name)
+  if(NOT MOOBLE_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "CORPUS" "DEPS" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE mooble_flags ${ARG_DEPS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  foreach(dep IN LISTS ARG_DEPS)
+    if(TARGET ${dep})
+      target_compile_options(${dep} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
+  endforeach()
+  add_dependencies(mooble_fuzzers ${name})
+  add_test(NAME ${name} COMMAND "${CMAKE_SOURCE_DIR}/scripts/run-fuzzer" $<TARGET_FILE:${name}>
+                                "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_CORPUS}")
+  set_tests_properties(${name} PROPERTIES LABELS fuzz)
+endfunction()
