@@ -181,6 +181,23 @@ INSTANTIATE_TEST_SUITE_P(
                   [](EventsTest& t) { EventsTest::MakeImage("Icon", t.button, {50, 25, 100, 50}); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(EventsTest, WidgetIsHitWhereItIsNowAfterMovingScalingOrTurning) {
+    ui.Tap(button);
+    button->RectTransform().SetAnchoredPosition({600, 600});
+    ui.TapAt({150, 150});
+    ui.TapAt({650, 650});
+    canvas->GetComponent<RectTransform>()->SetLocalScale({0.5f, 0.5f, 1});
+    ui.TapAt({650, 650});
+    ui.Tap(button);
+    // Turned a quarter about its corner at (600, 600): it now covers x 550..600, y 600..800 in
+    // canvas units.
+    canvas->GetComponent<RectTransform>()->SetLocalScale({1, 1, 1});
+    button->RectTransform().SetLocalRotation(Quaternion::Euler(0, 0, 90));
+    ui.TapAt({575, 700});
+    ui.TapAt({650, 650});
+    EXPECT_EQ(clicks.size(), 4u);
+}
+
 TEST_F(EventsTest, DisabledButtonLetsTheClickGoToAHandlerAbove) {
     auto panel = MakeRect("Panel", canvas, {0, 0, 1000, 1000});
     auto inner = MakeButton("Inner", panel, {100, 100, 200, 100});
