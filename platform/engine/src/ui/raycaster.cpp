@@ -28,10 +28,16 @@ int RankOf(const Canvas& canvas) {
 }
 }  // namespace
 
-std::span<BaseRaycaster* const> BaseRaycaster::All() { return g_raycasters; }
+std::span<BaseRaycaster* const> BaseRaycaster::All() {
+    return g_raycasters;
+}
 
-void BaseRaycaster::OnEnable() { g_raycasters.push_back(this); }
-void BaseRaycaster::OnDisable() { std::erase(g_raycasters, this); }
+void BaseRaycaster::OnEnable() {
+    g_raycasters.push_back(this);
+}
+void BaseRaycaster::OnDisable() {
+    std::erase(g_raycasters, this);
+}
 
 void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
     auto canvasRef = GetComponent<Canvas>();

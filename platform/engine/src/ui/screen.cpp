@@ -26,9 +26,15 @@ Rect Clip(Rect area) {
 }
 }  // namespace
 
-int Width() { return g_screen.width; }
-int Height() { return g_screen.height; }
-float Dpi() { return g_screen.dpi; }
+int Width() {
+    return g_screen.width;
+}
+int Height() {
+    return g_screen.height;
+}
+float Dpi() {
+    return g_screen.dpi;
+}
 
 Rect SafeArea() {
     if (g_screen.safeArea) return *g_screen.safeArea;
@@ -37,8 +43,8 @@ Rect SafeArea() {
 
 void SetSize(int width, int height) {
     if (width < 1 || height < 1)
-        throw System::ArgumentOutOfRangeException("Screen size must be at least 1 x 1, got " + std::to_string(width) +
-                                                  " x " + std::to_string(height));
+        throw System::ArgumentOutOfRangeException("Screen size must be at least 1 x 1, got " +
+                                                  std::to_string(width) + " x " + std::to_string(height));
     g_screen.width = width;
     g_screen.height = height;
     if (g_screen.safeArea) {
@@ -51,18 +57,24 @@ void SetSize(int width, int height) {
 }
 
 void SetDpi(float dpi) {
-    if (!(dpi > 0)) throw System::ArgumentOutOfRangeException("Screen dpi must be positive, got " + std::to_string(dpi));
+    if (!(dpi > 0))
+        throw System::ArgumentOutOfRangeException("Screen dpi must be positive, got " + std::to_string(dpi));
     g_screen.dpi = dpi;
 }
 
 void SetSafeArea(Rect area) {
     Rect clipped = Clip(area);
-    if (clipped.width <= 0) throw System::ArgumentException("Safe area " + area.ToString() + " lies off the screen");
+    if (clipped.width <= 0)
+        throw System::ArgumentException("Safe area " + area.ToString() + " lies off the screen");
     g_screen.safeArea = clipped;
 }
 
-void ClearSafeArea() { g_screen.safeArea.reset(); }
+void ClearSafeArea() {
+    g_screen.safeArea.reset();
+}
 
-void Reset() { g_screen = State{}; }
+void Reset() {
+    g_screen = State{};
+}
 
 }  // namespace Engine::Screen

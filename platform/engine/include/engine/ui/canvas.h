@@ -22,7 +22,7 @@ class Graphic;
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 class Canvas final : public Cloneable<Canvas, UIBehaviour> {
-public:
+  public:
     Canvas() = default;
     Canvas(const Canvas&) = default;
 
@@ -64,13 +64,13 @@ public:
     // Makes the root rect follow the screen size and scale factor (roots in screen-space modes).
     void UpdateRootRect();
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnTransformParentChanged() override;
 
-private:
+  private:
     friend class Graphic;
     void AddGraphic(Graphic& graphic);
     void RemoveGraphic(Graphic& graphic);
