@@ -47,6 +47,15 @@ class Graphic : public UIBehaviour {
 
     // Whether the point (screen pixels) lies in the rect, padding applied.
     bool ContainsScreenPoint(Vector2 screenPoint) const;
+    // Hints the processor to load what ContainsScreenPoint reads: the graphic's own fields, and
+    // (once those are loaded) its rect's.
+    void PrefetchOwnHitData() const {
+        __builtin_prefetch(&_raycastTarget);
+        __builtin_prefetch(&*_hitCache);
+    }
+    void PrefetchRectHitData() const {
+        if (const Engine::RectTransform* rect = *_rect) __builtin_prefetch(&rect->Rect());
+    }
     // Whether the filters on this object and above it (canvas groups, masks) let a raycast at
     // the point hit this graphic.
     virtual bool Raycast(Vector2 screenPoint) const;
