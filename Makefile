@@ -18,9 +18,9 @@ test: setup
 	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
 	  -DMOOBLE_SANITIZE=ON -DMOOBLE_WERROR=ON
 	cmake --build build/test -j $(JOBS)
+	$(MAKE) fuzz-smoke
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir build/test -j $(JOBS) --output-on-failure --timeout 300
-	$(MAKE) fuzz-smoke
 
 bench: setup
 	cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMOOBLE_TESTS=OFF -DMOOBLE_BENCH=ON

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/services/ntp/ntp_packet.h"
+#include "foundation/services/remote_config/i_remote_config_service.h"
+
+using namespace Services::Ntp;
+using System::DateTime;
+using System::DateTimeKind;
+
+namespace {
+
+std::vector<std::uint8_t> Reply(std::uint32_t seconds, std::uint32_t fraction, std::uint8_t first = 0x1C,
+                                std::uint8_t stratum = 2) {
+    std::vector<std::uint8_t> reply(48, 0);
+    reply[0] = first;
+    reply[1] = stratum;
+    for (int i = 0; i < 4; ++i) {
+        reply[40 + i] = static_cast<std::uint8_t>(seconds >> (24 - 8 * i));
+        reply[44 + i] = static_cast<std::uint8_t>(fraction >> (24 - 8 * i));
+    }
+    return reply;
+}
+
+TEST(NtpPacket, RequestIsAVersionThreeClientDatagram) {
+    auto request = MakeNtpRequest();
+    EXPECT_EQ(request.size(), 48u);
+    EXPECT_EQ(request[0], 0x1B);
+    for (std::size_t i = 1; i < request.size(); ++i) EXPECT_EQ(request[i], 0) << i;
+}
+
+TEST(NtpPacket, TransmitTimeIsReadToTheMillisecond) {
+    struct Case {
+        std::uint32_t seconds, fraction;
+        DateTime expected;
+    };
+    const std::vector<Case> cases = {
+        {3'913'056'000u, 0, DateTime(2024, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc)},
+        {3'913'056'000u, 0x80000000u, DateTime(2024, 1, 1, 0, 0, 0, 500, DateTimeKind::Utc)},
+        {3'913'056'000u, 0xFFFFFFFFu, DateTime(2024, 1, 1, 0, 0, 0, 999, DateTimeKind::Utc)},
+        // after the seconds field wraps in 2036
+        {16u, 0, DateTime(2036, 2, 7, 6, 28, 32, 0, DateTimeKind::Utc)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        DateTime time = ReadTransmitTime(Reply(c.seconds, c.fraction));
+        EXPECT_EQ(time.Ticks(), c.expected.Ticks()) << time.ToIsoString();
+        EXPECT_EQ(time.Kind(), DateTimeKind::Utc);
+    }
+}
+
+TEST(NtpPacket, RepliesThatCannotBeTrustedAreRefused) {
+    auto kiss = Reply(3'913'056'000u, 0, 0x1C, 0);
+    std::memcpy(kiss.data() + 12, "DENY", 4);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> reply;
+        const char* fragment;
+    };
+    const std::vector<Case> cases = {
+        {"short", std::vector<std::uint8_t>(47, 0x1C), "too short: 47 of 48 bytes"},
+        {"kiss-of-death", kiss, "kiss-of-death reply (DENY)"},
+        {"client mode", Reply(3'913'056'000u, 0, 0x1B), "not from a server (mode 3)"},
+        {"unsynchronised stratum", Reply(3'913'056'000u, 0, 0x1C, 16), "not synchronised (stratum 16)"},
+        {"alarm leap indicator", Reply(3'913'056'000u, 0, 0xDC), "not synchronised"},
+        {"no transmit time", Reply(0, 0), "no transmit time"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ReadTransmitTime(c.reply);
+            ADD_FAILURE() << "accepted";
+        } catch (const NtpReplyException& e) {
+            EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(ParameterVariant, ViewsConvertWhatTheyCanAndNeverFail) {
+    using Services::RemoteConfig::ParameterVariant;
+    using Json = ParameterVariant::Json;
+    struct Case {
+        const char* name;
+        ParameterVariant value;
+        std::string text;
+        bool boolean;
+        std::int64_t integer;
+        double number;
+    };
+    const std::vector<Case> cases = {
+        {"no value", ParameterVariant(), "", false, 0, 0},
+        {"text true", ParameterVariant("TRUE"), "TRUE", true, 0, 0},
+        {"text false", ParameterVariant("false"), "false", false, 0, 0},
+        {"integer text", ParameterVariant("42"), "42", false, 42, 42},
+        {"fraction text", ParameterVariant("1.5"), "1.5", false, 0, 1.5},
+        {"the integer 0", ParameterVariant(std::int64_t{0}), "0", false, 0, 0},
+        {"json number", ParameterVariant(Json(7)), "7", true, 7, 7},
+        {"json bool", ParameterVariant(Json(true)), "true", true, 1, 1},
+        {"json list", ParameterVariant(Json::parse("[12,24,36]")), "[12,24,36]", false, 0, 0},
+        {"garbage", ParameterVariant("12abc"), "12abc", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.value.StringValue(), c.text);
+        EXPECT_EQ(c.value.BoolValue(), c.boolean);
+        EXPECT_EQ(c.value.LongValue(), c.integer);
+        EXPECT_DOUBLE_EQ(c.value.DoubleValue(), c.number);
+    }
+}
+
+}  // namespace
