@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/exceptions.h"
+#include "engine/objects/instantiate.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/screen.h"
@@ -150,6 +151,10 @@ void Canvas::OnTransformParentChanged() {
     *_appliedRoot = Vector3::Zero();
     UpdateRootRect();
     NotifyCanvasHierarchyChanged(GameObject());
+}
+
+void Canvas::RemapReferences(const CloneMap& map) {
+    _worldCamera = map.Map(_worldCamera);
 }
 
 void Canvas::AddGraphic(Graphic& graphic) {
