@@ -1,0 +1,91 @@
+#pragma once
+// A project context of app services on a virtual loop, over in-memory preferences and a set wall
+// clock, that can be torn down and composed again (a restart) over the same store.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "di/context.h"
+#include "di/signal_bus.h"
+#include "engine/application.h"
+#include "engine/datetime.h"
+#include "engine/objects/scene_registry.h"
+#include "engine/storage/memory_preferences.h"
+#include "engine/storage/preferences.h"
+#include "engine/testing/virtual_loop.h"
+#include "engine/wall_clock.h"
+
+namespace FoundationTesting {
+
+// Every payload of one signal, in firing order.
+template <class TSignal>
+class SignalLog {
+  public:
+    explicit SignalLog(Di::SignalBus& bus) : _bus(&bus) { bus.Subscribe<TSignal>(this, &SignalLog::Record); }
+    ~SignalLog() { _bus->TryUnsubscribe<TSignal>(this, &SignalLog::Record); }
+    SignalLog(const SignalLog&) = delete;
+    SignalLog& operator=(const SignalLog&) = delete;
+
+    const std::vector<TSignal>& Fired() const { return _fired; }
+    std::size_t Count() const { return _fired.size(); }
+    void Clear() { _fired.clear(); }
+
+  private:
+    void Record(const TSignal& signal) { _fired.push_back(signal); }
+    Di::SignalBus* _bus;
+    std::vector<TSignal> _fired;
+};
+
+class ServicesFixture : public ::testing::Test {
+  protected:
+    using Bindings = std::function<void(Di::Container&)>;
+
+    // 2026-03-10 09:00 UTC, local time two hours ahead.
+    static System::DateTime StartUtc() { return System::DateTime(2026, 3, 10, 9, 0, 0, 0, System::DateTimeKind::Utc); }
+
+    ServicesFixture() {
+        Engine::Application::Reset();
+        Engine::WallClock::SetForTests(StartUtc(), System::TimeSpan::FromHours(2));
+        Engine::Preferences::SetInstance(preferences);
+        loop.RunFrame();  // the first frame has no delta
+    }
+    ~ServicesFixture() override {
+        context.reset();
+        Engine::Preferences::SetInstance(nullptr);
+        Engine::Application::Reset();
+    }
+
+    // A new project context: the signal bus, then `bindings` (installers and fakes).
+    void Compose(Bindings bindings) {
+        _bindings = std::move(bindings);
+        context = std::make_unique<Di::Context>("Project");
+        context->AddBindings([](Di::Container& c) { Di::SignalBusInstaller::Install(c); });
+        context->AddBindings(_bindings);
+        context->Compose();
+    }
+    // Tears the context down and composes the same bindings again over the same store.
+    void Restart() {
+        context.reset();
+        Compose(_bindings);
+    }
+
+    Di::Container& Container() { return context->Container(); }
+    Di::SignalBus& Bus() { return *Container().Resolve<Di::SignalBus>(); }
+    template <class T>
+    std::shared_ptr<T> Resolve() {
+        return Container().Resolve<T>();
+    }
+
+    Engine::Testing::VirtualLoop loop;
+    Engine::SceneRegistry scenes{&loop.Loop()};
+    std::shared_ptr<Engine::MemoryPreferences> preferences = std::make_shared<Engine::MemoryPreferences>();
+    std::unique_ptr<Di::Context> context;
+
+  private:
+    Bindings _bindings;
+};
+
+}  // namespace FoundationTesting
