@@ -61,6 +61,7 @@ class ServicesFixture : public ::testing::Test {
     // A new project context: the signal bus, then `bindings` (installers and fakes).
     void Compose(Bindings bindings) {
         _bindings = std::move(bindings);
+        context.reset();
         context = std::make_unique<Di::Context>("Project");
         context->AddBindings([](Di::Container& c) { Di::SignalBusInstaller::Install(c); });
         context->AddBindings(_bindings);
@@ -68,7 +69,6 @@ class ServicesFixture : public ::testing::Test {
     }
     // Tears the context down and composes the same bindings again over the same store.
     void Restart() {
-        context.reset();
         Compose(_bindings);
     }
 
