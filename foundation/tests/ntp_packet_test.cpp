@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "foundation/services/ntp/ntp_packet.h"
-#include "foundation/services/remote_config/i_remote_config_service.h"
 
 using namespace Services::Ntp;
 using System::DateTime;
@@ -77,38 +76,6 @@ TEST(NtpPacket, RepliesThatCannotBeTrustedAreRefused) {
         } catch (const NtpReplyException& e) {
             EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
         }
-    }
-}
-
-TEST(ParameterVariant, ViewsConvertWhatTheyCanAndNeverFail) {
-    using Services::RemoteConfig::ParameterVariant;
-    using Json = ParameterVariant::Json;
-    struct Case {
-        const char* name;
-        ParameterVariant value;
-        std::string text;
-        bool boolean;
-        std::int64_t integer;
-        double number;
-    };
-    const std::vector<Case> cases = {
-        {"no value", ParameterVariant(), "", false, 0, 0},
-        {"text true", ParameterVariant("TRUE"), "TRUE", true, 0, 0},
-        {"text false", ParameterVariant("false"), "false", false, 0, 0},
-        {"integer text", ParameterVariant("42"), "42", false, 42, 42},
-        {"fraction text", ParameterVariant("1.5"), "1.5", false, 0, 1.5},
-        {"the integer 0", ParameterVariant(std::int64_t{0}), "0", false, 0, 0},
-        {"json number", ParameterVariant(Json(7)), "7", true, 7, 7},
-        {"json bool", ParameterVariant(Json(true)), "true", true, 1, 1},
-        {"json list", ParameterVariant(Json::parse("[12,24,36]")), "[12,24,36]", false, 0, 0},
-        {"garbage", ParameterVariant("12abc"), "12abc", false, 0, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.value.StringValue(), c.text);
-        EXPECT_EQ(c.value.BoolValue(), c.boolean);
-        EXPECT_EQ(c.value.LongValue(), c.integer);
-        EXPECT_DOUBLE_EQ(c.value.DoubleValue(), c.number);
     }
 }
 

@@ -1,0 +1,43 @@
+#pragma once
+// The analytics hub: keeps the registered modules in one list per kind of call and passes each
+// call on to them in registration order.
+//
+// For now the hub does not count sessions: events get no "session_number" or "retention_day",
+// and Initialize only registers the modules handed to AddInitialModule (the JSON-lines file
+// sink), so that events sent after the analytics start are observable end to end.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/services/analytics/analytics_hub.h"
+
+namespace Zorbin::Analytics {
+
+class Analytics final : public IAnalyticsHub {
+  public:
+    // A module that registers itself when the hub initialises.
+    void AddInitialModule(std::shared_ptr<Modules::IAnalyticsModule> module);
+
+    void Initialize() override;
+    void RegisterAnalyticsModule(std::shared_ptr<Modules::IAnalyticsModule> module) override;
+    void SetUserId(const std::string& userId) override;
+    void SetUserProperty(const std::string& name, const AnalyticsValue& value) override;
+    void SetUserPropertiesBulk(const AnalyticsParameters& properties) override;
+    void TrackScreenView(const std::string& screenName) override;
+    void TrackEvent(const std::string& category, const std::string& action, AnalyticsParametersPtr parameters,
+                    AnalyticsParametersPtr options) override;
+    void TrackNotificationOpen(const std::string& notificationId) override;
+
+    bool IsInitialized() const { return _initialized; }
+
+  private:
+    std::vector<std::shared_ptr<Modules::IAnalyticsModule>> _initialModules;
+    std::vector<std::shared_ptr<Modules::IUserIdTracker>> _userIdTrackers;
+    std::vector<std::shared_ptr<Modules::IUserPropsTracker>> _userPropsTrackers;
+    std::vector<std::shared_ptr<Modules::IScreensTracker>> _screensTrackers;
+    std::vector<std::shared_ptr<Modules::IEventsTracker>> _eventsTrackers;
+    std::vector<std::shared_ptr<Modules::INotificationsTracker>> _notificationsTrackers;
+    bool _initialized = false;
+};
+
+}  // namespace Zorbin::Analytics
