@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "async/waits.h"
 #include "di/context.h"
 #include "di/signal_bus.h"
 #include "engine/application.h"
@@ -17,6 +20,8 @@
 #include "engine/storage/preferences.h"
 #include "engine/testing/virtual_loop.h"
 #include "engine/wall_clock.h"
+#include "foundation/services/analytics/i_analytics_service.h"
+#include "foundation/services/remote_config/i_remote_config_service.h"
 
 namespace FoundationTesting {
 
@@ -39,12 +44,57 @@ class SignalLog {
     std::vector<TSignal> _fired;
 };
 
+// Analytics that keep every event as "category/action", optionally in a log shared with others.
+class RecordingAnalytics final : public Services::Analytics::IAnalyticsService {
+  public:
+    explicit RecordingAnalytics(std::shared_ptr<std::vector<std::string>> log = nullptr)
+        : _log(log ? std::move(log) : std::make_shared<std::vector<std::string>>()) {}
+
+    Async::Task<> Bootstrap() override { return Async::CompletedTask(); }
+    void TrackEvent(const std::string& category, const std::string& action,
+                    Services::Analytics::AnalyticsParametersPtr parameters,
+                    Services::Analytics::AnalyticsParametersPtr options) override {
+        _log->push_back("analytics " + category + "/" + action + (parameters || options ? " with maps" : ""));
+    }
+    void SetUserProperty(const std::string&, const Services::Analytics::AnalyticsValue&) override {}
+    void SetUserId(const std::string&) override {}
+    Async::Task<std::optional<std::string>> GetFirebaseAppInstanceID() override {
+        return Async::FromResult(std::optional<std::string>());
+    }
+    void SetCustomAppsFlyerCampaign(const Services::Analytics::AppsFlyerCampaignData&) override {}
+    Services::Analytics::AppsFlyerCampaignData GetCustomAppsFlyerCampaignData() override { return {}; }
+
+    const std::vector<std::string>& Log() const { return *_log; }
+
+  private:
+    std::shared_ptr<std::vector<std::string>> _log;
+};
+
+// Remote configuration with set values that becomes ready on the next frame, as the facade does
+// at the earliest.
+class ScriptedRemoteConfig final : public Services::RemoteConfig::IRemoteConfigService {
+  public:
+    using Services::RemoteConfig::IRemoteConfigService::GetValue;
+
+    std::map<std::string, Services::RemoteConfig::ParameterVariant> values;
+
+    Async::Task<> InitializationAwaiter() override { return Async::NextFrame(); }
+    Async::Task<> Bootstrap() override { return Async::CompletedTask(); }
+    Services::RemoteConfig::ParameterVariant GetValue(const std::string& key) override {
+        auto found = values.find(key);
+        return found == values.end() ? Services::RemoteConfig::ParameterVariant() : found->second;
+    }
+    bool HasValue(const std::string& key) override { return values.count(key) > 0; }
+};
+
 class ServicesFixture : public ::testing::Test {
   protected:
     using Bindings = std::function<void(Di::Container&)>;
 
     // 2026-03-10 09:00 UTC, local time two hours ahead.
-    static System::DateTime StartUtc() { return System::DateTime(2026, 3, 10, 9, 0, 0, 0, System::DateTimeKind::Utc); }
+    static System::DateTime StartUtc() {
+        return System::DateTime(2026, 3, 10, 9, 0, 0, 0, System::DateTimeKind::Utc);
+    }
 
     ServicesFixture() {
         Engine::Application::Reset();
@@ -68,9 +118,7 @@ class ServicesFixture : public ::testing::Test {
         context->Compose();
     }
     // Tears the context down and composes the same bindings again over the same store.
-    void Restart() {
-        Compose(_bindings);
-    }
+    void Restart() { Compose(_bindings); }
 
     Di::Container& Container() { return context->Container(); }
     Di::SignalBus& Bus() { return *Container().Resolve<Di::SignalBus>(); }

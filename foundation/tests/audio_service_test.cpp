@@ -33,8 +33,13 @@ TEST(AudioService, LevelsMapOntoTheMixerVolumesAndStayIndependent) {
     auto mixer = container->Resolve<AudioMixer>();
     EXPECT_EQ(container->Resolve<AudioService>().get(), service.get());
 
-    const LevelCase cases[] = {{1.0f, 0.0f},  {0.0f, -80.0f}, {0.5f, -40.0f}, {0.25f, -60.0f},
-                               {2.0f, 0.0f},  {-1.0f, -80.0f}, {std::numeric_limits<float>::quiet_NaN(), -80.0f}};
+    const LevelCase cases[] = {{1.0f, 0.0f},
+                               {0.0f, -80.0f},
+                               {0.5f, -40.0f},
+                               {0.25f, -60.0f},
+                               {2.0f, 0.0f},
+                               {-1.0f, -80.0f},
+                               {std::numeric_limits<float>::quiet_NaN(), -80.0f}};
     for (const auto& c : cases) {
         service->SetMusicLevel(c.level);
         EXPECT_FLOAT_EQ(Read(*mixer, "musicVol"), c.decibels) << c.level;

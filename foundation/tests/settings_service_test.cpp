@@ -39,9 +39,12 @@ class SettingsTest : public FoundationTesting::ServicesFixture {
         Resolve<Services::Vibration::IVibrationService>()->Vibrate(HapticType::LightImpact);
         return !haptics->Played().empty();
     }
-    std::string Flag(const char* name) { return std::to_string(preferences->GetInt(std::string("SETTINGS/FLAGS/") + name, -1)); }
+    std::string Flag(const char* name) {
+        return std::to_string(preferences->GetInt(std::string("SETTINGS/FLAGS/") + name, -1));
+    }
 
-    std::shared_ptr<Sdk::Testing::RecordingHaptics> haptics = std::make_shared<Sdk::Testing::RecordingHaptics>();
+    std::shared_ptr<Sdk::Testing::RecordingHaptics> haptics =
+        std::make_shared<Sdk::Testing::RecordingHaptics>();
 };
 
 TEST_F(SettingsTest, AFreshInstallStartsWithEverythingOnAndStoresTheThreeFlags) {
@@ -112,8 +115,8 @@ TEST_F(SettingsTest, TheLevelIsAppliedBeforeTheFlagIsStored) {
     Settings()->Bootstrap();
     Settings()->SetMusicStatus(false);
     Settings()->SetMusicStatus(true);
-    EXPECT_EQ(audio->calls, (std::vector<std::string>{"music 1 stored -1", "sfx 1 stored -1", "music 0 stored 1",
-                                                      "music 1 stored 0"}));
+    EXPECT_EQ(audio->calls, (std::vector<std::string>{"music 1 stored -1", "sfx 1 stored -1",
+                                                      "music 0 stored 1", "music 1 stored 0"}));
 }
 
 }  // namespace

@@ -18,7 +18,9 @@ namespace {
 
 class TimersServiceTest : public FoundationTesting::ServicesFixture {
   protected:
-    void SetUp() override { Compose([](Di::Container& c) { c.Install<TimersServiceInstaller>(); }); }
+    void SetUp() override {
+        Compose([](Di::Container& c) { c.Install<TimersServiceInstaller>(); });
+    }
 
     std::shared_ptr<ITimersService> Timers() { return Resolve<ITimersService>(); }
     static std::string StoredKey(const std::string& key) { return "TIMERS_DICTIONARY_KEY/" + key; }
@@ -33,7 +35,8 @@ TEST_F(TimersServiceTest, ExpiryFiresOnceWithItsKeyAndIsStoredAsUnixMilliseconds
     EXPECT_EQ(preferences->GetString("TIMERS_DICTIONARY_KEY/__dic_keys__"), ",DAILY");
     EXPECT_EQ(Timers()->GetTimer("DAILY"), timer);
     EXPECT_FALSE(Timers()->IsExpired("DAILY"));
-    EXPECT_EQ(Timers()->GetExpirationDateTime("DAILY").ToUnixTimeMilliseconds(), expiry.ToUnixTimeMilliseconds());
+    EXPECT_EQ(Timers()->GetExpirationDateTime("DAILY").ToUnixTimeMilliseconds(),
+              expiry.ToUnixTimeMilliseconds());
 
     loop.RunFor(9.9);
     EXPECT_EQ(expired.Count(), 0u);
@@ -95,7 +98,8 @@ TEST_F(TimersServiceTest, MissingKeysAnswerWithoutThrowing) {
     EXPECT_FALSE(Timers()->Has("NONE"));
     EXPECT_EQ(Timers()->GetExpirationDateTime("NONE"), DateTime::Now());
     EXPECT_EQ(Timers()->GetTimer("NONE"), nullptr);
-    EXPECT_EQ(log.Messages(Engine::LogType::Error), (std::vector<std::string>{"Key not found!", "Key not found!"}));
+    EXPECT_EQ(log.Messages(Engine::LogType::Error),
+              (std::vector<std::string>{"Key not found!", "Key not found!"}));
 
     preferences->SetString(StoredKey("BROKEN"), "99999999999999999");  // beyond the calendar
     EXPECT_EQ(Timers()->GetExpirationDateTime("BROKEN").Year(), 9999);

@@ -53,7 +53,8 @@ TEST_F(AudioMixerTest, ValuesAreClampedAndNonNumbersRefused) {
     EXPECT_EQ(sfx.Volume(), AudioMixer::MinVolume);
     mixer.SetFloat("sfxVol", 45.0f);
     EXPECT_EQ(sfx.Volume(), AudioMixer::MaxVolume);
-    EXPECT_THROW(mixer.SetFloat("sfxVol", std::numeric_limits<float>::quiet_NaN()), System::ArgumentException);
+    EXPECT_THROW(mixer.SetFloat("sfxVol", std::numeric_limits<float>::quiet_NaN()),
+                 System::ArgumentException);
     EXPECT_THROW(mixer.SetFloat("sfxVol", std::numeric_limits<float>::infinity()), System::ArgumentException);
     EXPECT_EQ(sfx.Volume(), AudioMixer::MaxVolume);
 }
@@ -82,9 +83,11 @@ TEST_F(AudioMixerTest, StructureErrorsNameWhatIsWrong) {
         }
         return std::string("no exception");
     };
-    EXPECT_NE(message([&] { mixer.AddGroup("Music"); }).find("already has a group \"Music\""), std::string::npos);
+    EXPECT_NE(message([&] { mixer.AddGroup("Music"); }).find("already has a group \"Music\""),
+              std::string::npos);
     EXPECT_NE(message([&] { mixer.AddGroup("Child", &foreign); }).find("mixer \"Other\""), std::string::npos);
-    EXPECT_NE(message([&] { mixer.ExposeVolume("musicVol", sfx); }).find("already exposes"), std::string::npos);
+    EXPECT_NE(message([&] { mixer.ExposeVolume("musicVol", sfx); }).find("already exposes"),
+              std::string::npos);
     EXPECT_NE(message([&] { mixer.ExposeVolume("voiceVol", foreign); }).find("mixer \"Other\""),
               std::string::npos);
     EXPECT_EQ(mixer.FindGroup("UI")->Parent(), &sfx);

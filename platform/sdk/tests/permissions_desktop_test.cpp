@@ -21,18 +21,22 @@ class DesktopPermissionsTest : public ::testing::Test {
   protected:
     DesktopPermissionsTest() {
         Engine::Application::Reset();
-        Engine::Application::AddFocusChangedListener([this](bool focus) { events.push_back(focus ? "focus" : "blur"); });
-        for (auto answer : {PermissionAnswer::Granted, PermissionAnswer::Denied, PermissionAnswer::DeniedAndDontAskAgain})
+        Engine::Application::AddFocusChangedListener(
+            [this](bool focus) { events.push_back(focus ? "focus" : "blur"); });
+        for (auto answer :
+             {PermissionAnswer::Granted, PermissionAnswer::Denied, PermissionAnswer::DeniedAndDontAskAgain})
             Listen(answer);
     }
     ~DesktopPermissionsTest() override { Engine::Application::Reset(); }
 
     void Listen(PermissionAnswer answer) {
-        PermissionCallbacks::Handler handler(
-            [this, answer](const std::string& name) { events.push_back(std::string(ToString(answer)) + " " + name); });
+        PermissionCallbacks::Handler handler([this, answer](const std::string& name) {
+            events.push_back(std::string(ToString(answer)) + " " + name);
+        });
         if (answer == PermissionAnswer::Granted) callbacks->AddPermissionGranted(handler);
         if (answer == PermissionAnswer::Denied) callbacks->AddPermissionDenied(handler);
-        if (answer == PermissionAnswer::DeniedAndDontAskAgain) callbacks->AddPermissionDeniedAndDontAskAgain(handler);
+        if (answer == PermissionAnswer::DeniedAndDontAskAgain)
+            callbacks->AddPermissionDeniedAndDontAskAgain(handler);
     }
     std::shared_ptr<DesktopPermissionPlatform> Platform(PermissionAnswer policy) {
         return std::make_shared<DesktopPermissionPlatform>(preferences, policy);

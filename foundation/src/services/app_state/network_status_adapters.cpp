@@ -6,7 +6,8 @@ namespace Detail {
 
 CheckerAdapter::CheckerAdapter(std::shared_ptr<Zorbin::NetworkStatus::StatusChecker> checker,
                                int connectionTestInterval)
-    : _connectionTestInterval(connectionTestInterval), _checker(std::move(checker)),
+    : _connectionTestInterval(connectionTestInterval),
+      _checker(std::move(checker)),
       _isConnected(_checker->IsConnected()) {
     _checker->AddStatusChangeListener({this, &CheckerAdapter::OnStatusChange});
 }

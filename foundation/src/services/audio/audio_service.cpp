@@ -29,8 +29,8 @@ float AudioService::ToDecibels(float level) {
 
 void AudioService::SetLevel(std::string_view parameter, float level) {
     if (!_masterMixer->SetFloat(parameter, ToDecibels(level)))
-        throw System::InvalidOperationException("Mixer \"" + _masterMixer->Name() +
-                                                "\" does not expose \"" + std::string(parameter) + "\"");
+        throw System::InvalidOperationException("Mixer \"" + _masterMixer->Name() + "\" does not expose \"" +
+                                                std::string(parameter) + "\"");
 }
 
 }  // namespace Services::Audio

@@ -6,11 +6,13 @@ namespace Services::Permissions {
 
 using Handler = Sdk::Permissions::PermissionCallbacks::Handler;
 
-AndroidPermissionRequester::AndroidPermissionRequester(std::shared_ptr<Sdk::Permissions::IPermissionPlatform> platform)
+AndroidPermissionRequester::AndroidPermissionRequester(
+    std::shared_ptr<Sdk::Permissions::IPermissionPlatform> platform)
     : _platform(std::move(platform)),
       _callback(std::make_shared<Sdk::Permissions::PermissionCallbacks>()),
       _permissionNeverAskAgain(std::string(kNeverAskAgainPrefix)) {
-    if (!_platform) throw System::ArgumentNullException("AndroidPermissionRequester needs the permission platform");
+    if (!_platform)
+        throw System::ArgumentNullException("AndroidPermissionRequester needs the permission platform");
     // Registered once: the platform may keep the callbacks object past this requester, so the
     // destructor takes them off again.
     _callback->AddPermissionGranted(Handler(this, &AndroidPermissionRequester::HandlePermissionGranted));

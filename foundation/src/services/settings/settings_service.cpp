@@ -12,7 +12,8 @@ SettingsService::SettingsService(std::shared_ptr<Vibration::IVibrationService> v
     : _flags(std::string(kSettingsFlags)),
       _vibrationService(std::move(vibrationService)),
       _audioService(std::move(audioService)) {
-    if (!_vibrationService) throw System::ArgumentNullException("SettingsService needs the vibration service");
+    if (!_vibrationService)
+        throw System::ArgumentNullException("SettingsService needs the vibration service");
     if (!_audioService) throw System::ArgumentNullException("SettingsService needs the audio service");
 }
 

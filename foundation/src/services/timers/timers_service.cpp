@@ -1,11 +1,10 @@
 #include "foundation/services/timers/timers_service.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <exception>
 
 #include "engine/exceptions.h"
 #include "engine/log.h"
+#include "foundation/services/app_state/stored_time.h"
 #include "foundation/services/timers/timer_expired_signal.h"
 
 namespace Services::Timers {
@@ -80,15 +79,7 @@ void TimersService::CreateTimer(const std::string& key) {
 }
 
 System::DateTime TimersService::StoredExpiryUtc(const std::string& key) const {
-    // A damaged entry must not take the date, or its local time, out of the calendar.
-    constexpr std::int64_t kDayMs = System::TimeSpan::TicksPerDay / System::TimeSpan::TicksPerMillisecond;
-    constexpr std::int64_t kFirstMs =
-        -System::DateTime::UnixEpochTicks / System::TimeSpan::TicksPerMillisecond + kDayMs;
-    constexpr std::int64_t kLastMs =
-        (System::DateTime::MaxTicks - System::DateTime::UnixEpochTicks) / System::TimeSpan::TicksPerMillisecond -
-        kDayMs;
-    std::int64_t ms = std::clamp(_timersPersistentDictionary.Get(key, 0), kFirstMs, kLastMs);
-    return System::DateTime::FromUnixTimeMilliseconds(ms);
+    return StoredTime::FromUnixMilliseconds(_timersPersistentDictionary.Get(key, 0));
 }
 
 bool TimersService::IsLaterThanNow(const System::DateTime& dateTime) {

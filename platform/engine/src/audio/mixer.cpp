@@ -12,8 +12,8 @@ void AudioMixerGroup::SetAuthoredVolume(float decibels) {
 }
 
 AudioMixer::AudioMixer(std::string name) : _name(std::move(name)) {
-    _groups.push_back(std::unique_ptr<AudioMixerGroup>(
-        new AudioMixerGroup(*this, std::string(MasterGroupName), nullptr)));
+    _groups.push_back(
+        std::unique_ptr<AudioMixerGroup>(new AudioMixerGroup(*this, std::string(MasterGroupName), nullptr)));
 }
 
 AudioMixerGroup& AudioMixer::AddGroup(std::string name, AudioMixerGroup* parent) {

@@ -34,7 +34,8 @@ PermissionAnswer DesktopPermissionPlatform::PolicyFromSettings(const Engine::App
 DesktopPermissionPlatform::DesktopPermissionPlatform(std::shared_ptr<Engine::IPreferences> preferences,
                                                      PermissionAnswer policy)
     : _preferences(std::move(preferences)), _policy(policy) {
-    if (!_preferences) throw System::ArgumentNullException("DesktopPermissionPlatform needs the preferences store");
+    if (!_preferences)
+        throw System::ArgumentNullException("DesktopPermissionPlatform needs the preferences store");
 }
 
 bool DesktopPermissionPlatform::HasUserAuthorizedPermission(const std::string& permission) const {

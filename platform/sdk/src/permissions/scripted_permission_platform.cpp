@@ -21,8 +21,8 @@ bool ScriptedPermissionPlatform::HasUserAuthorizedPermission(const std::string& 
     return _authorized.contains(permission);
 }
 
-void ScriptedPermissionPlatform::RequestUserPermission(const std::string& permission,
-                                                       std::shared_ptr<Permissions::PermissionCallbacks> callbacks) {
+void ScriptedPermissionPlatform::RequestUserPermission(
+    const std::string& permission, std::shared_ptr<Permissions::PermissionCallbacks> callbacks) {
     if (!callbacks) throw System::ArgumentNullException("RequestUserPermission needs the callbacks object");
     _requests.push_back(permission);
     _lastCallbacks = callbacks;
@@ -48,8 +48,8 @@ void ScriptedPermissionPlatform::RaiseStray(const std::string& permission, Permi
 }
 
 std::size_t ScriptedPermissionPlatform::Waiting(const std::string& permission) const {
-    return static_cast<std::size_t>(
-        std::count_if(_pending.begin(), _pending.end(), [&](const Pending& p) { return p.permission == permission; }));
+    return static_cast<std::size_t>(std::count_if(
+        _pending.begin(), _pending.end(), [&](const Pending& p) { return p.permission == permission; }));
 }
 
 }  // namespace Sdk::Testing

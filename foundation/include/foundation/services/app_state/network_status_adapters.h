@@ -48,7 +48,8 @@ class NetworkSystemStatusAdapter final : public Detail::CheckerAdapter {
     Async::Task<bool> TestActualConnection(int timeout) override;
 
   private:
-    explicit NetworkSystemStatusAdapter(std::shared_ptr<Zorbin::NetworkStatus::NetworkSystemStatusChecker> checker);
+    explicit NetworkSystemStatusAdapter(
+        std::shared_ptr<Zorbin::NetworkStatus::NetworkSystemStatusChecker> checker);
 
     std::shared_ptr<Zorbin::NetworkStatus::NetworkSystemStatusChecker> _checker;
 };
@@ -59,7 +60,8 @@ class NetworkRequestStatusAdapter final : public Detail::CheckerAdapter {
     static constexpr std::string_view kUrlSetting = "networkStatusUrl";
     static constexpr std::string_view URL = "http://127.0.0.1:8470/status";
 
-    NetworkRequestStatusAdapter(int requestTimeout, int connectionTestInterval, std::string url = std::string(URL));
+    NetworkRequestStatusAdapter(int requestTimeout, int connectionTestInterval,
+                                std::string url = std::string(URL));
     Async::Task<bool> TestActualConnection(int timeout) override;
 
   private:

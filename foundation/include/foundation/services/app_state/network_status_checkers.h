@@ -88,7 +88,8 @@ class NetworkStatusChecker final : public StatusChecker {
     Async::Task<bool> RunPeriodicTest() override { return TestActualConnection(-1); }
 
   private:
-    static Async::Task<> WatchLoop(std::shared_ptr<NetworkStatusChecker> self, Async::CancellationToken token);
+    static Async::Task<> WatchLoop(std::shared_ptr<NetworkStatusChecker> self,
+                                   Async::CancellationToken token);
 
     std::string _url;
     int _requestTimeout;

@@ -19,7 +19,9 @@ class PermissionService final : public IPermissionService {
     Async::Task<bool> TryGetPermission(PermissionType permissionType) override;
 
     // Null until the first request.
-    const std::shared_ptr<AndroidPermissionRequester>& Requester() const noexcept { return _permissionRequester; }
+    const std::shared_ptr<AndroidPermissionRequester>& Requester() const noexcept {
+        return _permissionRequester;
+    }
 
   private:
     std::shared_ptr<Sdk::Permissions::IPermissionPlatform> _platform;

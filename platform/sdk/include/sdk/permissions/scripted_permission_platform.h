@@ -25,7 +25,8 @@ class ScriptedPermissionPlatform final : public Permissions::IPermissionPlatform
 
     // Answers the oldest waiting request of the permission (a grant also authorises it). Throws
     // System::InvalidOperationException when none waits.
-    void Answer(const std::string& permission, Permissions::PermissionAnswer answer, Focus focus = Focus::Kept);
+    void Answer(const std::string& permission, Permissions::PermissionAnswer answer,
+                Focus focus = Focus::Kept);
     // Raises an answer on the callbacks of the last request without one waiting, as a platform
     // that answers twice or late would.
     void RaiseStray(const std::string& permission, Permissions::PermissionAnswer answer);
