@@ -36,8 +36,8 @@ void ScriptedPermissionPlatform::Answer(const std::string& permission, Permissio
         throw System::InvalidOperationException("No request for \"" + permission + "\" waits for an answer");
     auto callbacks = found->callbacks;
     _pending.erase(found);
-    if (answer == PermissionAnswer::Granted) _authorized.insert(permission);
     if (focus == Focus::LostAndRegained) Engine::Application::SetFocus(false);
+    if (answer == PermissionAnswer::Granted) _authorized.insert(permission);
     callbacks->Raise(permission, answer);
     if (focus == Focus::LostAndRegained) Engine::Application::SetFocus(true);
 }

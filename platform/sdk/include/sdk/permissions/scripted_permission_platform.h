@@ -23,8 +23,8 @@ class ScriptedPermissionPlatform final : public Permissions::IPermissionPlatform
                                std::shared_ptr<Permissions::PermissionCallbacks> callbacks) override;
     void OpenAppSettings() override { ++_settingsOpens; }
 
-    // Answers the oldest waiting request of the permission (a grant also authorises it). Throws
-    // System::InvalidOperationException when none waits.
+    // Answers the oldest waiting request of the permission; a grant also authorises it (after the
+    // focus is lost, when it is). Throws System::InvalidOperationException when none waits.
     void Answer(const std::string& permission, Permissions::PermissionAnswer answer,
                 Focus focus = Focus::Kept);
     // Raises an answer on the callbacks of the last request without one waiting, as a platform
