@@ -59,7 +59,7 @@ NetworkRequestStatusAdapter::NetworkRequestStatusAdapter(
       _checker(std::move(checker)) {}
 
 Async::Task<bool> NetworkRequestStatusAdapter::TestActualConnection(int timeout) {
-    return _checker->TestActualConnection(timeout);
+    return _checker->TestActualConnection(timeout < 0 ? _requestTimeout : timeout);
 }
 
 }  // namespace Services::AppState

@@ -21,6 +21,7 @@ class CheckerAdapter : public INetworkStatusAdapter {
 
     bool IsConnected() const override { return _isConnected; }
     bool IsRunning() const { return _isRunning; }
+    int ConnectionTestInterval() const { return _connectionTestInterval; }
     void Start() override;
     void Stop() override;
     void AddStatusChangeListener(Listener listener) override { _onStatusChange.Add(std::move(listener)); }
@@ -29,11 +30,10 @@ class CheckerAdapter : public INetworkStatusAdapter {
   protected:
     CheckerAdapter(std::shared_ptr<Zorbin::NetworkStatus::StatusChecker> checker, int connectionTestInterval);
 
-    int _connectionTestInterval;
-
   private:
     void OnStatusChange(bool isConnected);
 
+    int _connectionTestInterval;
     std::shared_ptr<Zorbin::NetworkStatus::StatusChecker> _checker;
     bool _isRunning = false;
     bool _isConnected;
