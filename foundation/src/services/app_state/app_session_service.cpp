@@ -14,6 +14,12 @@ AppSessionService::AppSessionService(std::shared_ptr<Di::SignalBus> signalBus)
     if (!_signalBus) throw System::ArgumentNullException("AppSessionService needs the signal bus");
 }
 
+AppSessionService::~AppSessionService() {
+    if (!_bootstrapped) return;
+    _signalBus->TryUnsubscribe<AppQuitSignal>(this, &AppSessionService::HandleAppQuit);
+    _signalBus->TryUnsubscribe<AppStateChangeSignal>(this, &AppSessionService::HandleAppStateChange);
+}
+
 void AppSessionService::Bootstrap() {
     if (_bootstrapped) return;
     _bootstrapped = true;

@@ -46,6 +46,10 @@ AppStateService::AppStateService(std::shared_ptr<Di::SignalBus> signalBus,
         throw System::ArgumentNullException("AppStateService needs the analytics service");
 }
 
+AppStateService::~AppStateService() {
+    LateDispose();
+}
+
 Async::Task<> AppStateService::Bootstrap() {
     if (_bootstrapped || _disposed) return Async::CompletedTask();
     _bootstrapped = true;

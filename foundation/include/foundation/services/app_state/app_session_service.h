@@ -27,6 +27,7 @@ class AppSessionService final : public IAppSessionService {
 
     // Over the app's preferences store.
     explicit AppSessionService(std::shared_ptr<Di::SignalBus> signalBus);
+    ~AppSessionService() override;
 
     // Once per process; later calls do nothing.
     void Bootstrap() override;

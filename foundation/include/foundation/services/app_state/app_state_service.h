@@ -40,6 +40,7 @@ class AppStateService final : public IAppStateService,
                     std::shared_ptr<RemoteConfig::IRemoteConfigService> remoteConfigService,
                     std::shared_ptr<Analytics::IAnalyticsService> analyticsService,
                     std::shared_ptr<Engine::AppSettings> settings = nullptr);
+    ~AppStateService() override;
 
     bool HasFocus() const override { return _hasFocus; }
     bool HasNetworkConnection() const override { return _hasNetworkConnection; }
