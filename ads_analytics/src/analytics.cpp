@@ -54,8 +54,8 @@ void Analytics::TrackScreenView(const std::string& screenName) {
     for (const auto& tracker : trackers) tracker->TrackScreenView(screenName);
 }
 
-void Analytics::TrackEvent(const std::string& category, const std::string& action, AnalyticsParametersPtr parameters,
-                           AnalyticsParametersPtr options) {
+void Analytics::TrackEvent(const std::string& category, const std::string& action,
+                           AnalyticsParametersPtr parameters, AnalyticsParametersPtr options) {
     if (!parameters) parameters = std::make_shared<AnalyticsParameters>();
     auto trackers = _eventsTrackers;
     for (const auto& tracker : trackers) tracker->TrackEvent(category, action, parameters, options);

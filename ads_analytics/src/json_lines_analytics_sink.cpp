@@ -31,7 +31,8 @@ Json::Value JsonLinesAnalyticsSink::Line(std::string_view kind) const {
 void JsonLinesAnalyticsSink::Write(const Json::Value& line) {
     _stream << Json::Dump(line) << '\n';
     _stream.flush();
-    if (!_stream) throw Engine::StorageException("Cannot write the analytics file \"" + _file.string() + "\"");
+    if (!_stream)
+        throw Engine::StorageException("Cannot write the analytics file \"" + _file.string() + "\"");
 }
 
 void JsonLinesAnalyticsSink::SetUserId(const std::string& userId) {

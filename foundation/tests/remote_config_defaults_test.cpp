@@ -104,6 +104,7 @@ const std::vector<KeyCase> kKeys = {
     {"defaultBodyColorId", Kind::Text, "null"},
     {"defaultItemsSet", Kind::List, "null"},
     {"defaultTutorialEyeline", Kind::Text, R"("eyeline 1")"},
+    {"customizationTutorialRandomItem", Kind::Boolean, "false"},
     {"itemsPacks", Kind::List, "[]"},
     {"dailyTasksResetHours", Kind::Integer, "0"},
     {"premiumTasksResetHours", Kind::Integer, "0"},
@@ -120,12 +121,18 @@ const std::vector<KeyCase> kKeys = {
 bool KindFits(Kind kind, const Json::Value& json) {
     if (json.is_null()) return kind == Kind::Text || kind == Kind::List || kind == Kind::Record;
     switch (kind) {
-        case Kind::Boolean: return json.is_boolean();
-        case Kind::Integer: return json.is_number_integer();
-        case Kind::Decimal: return json.is_number_float();
-        case Kind::Text: return json.is_string();
-        case Kind::List: return json.is_array();
-        case Kind::Record: return json.is_object();
+        case Kind::Boolean:
+            return json.is_boolean();
+        case Kind::Integer:
+            return json.is_number_integer();
+        case Kind::Decimal:
+            return json.is_number_float();
+        case Kind::Text:
+            return json.is_string();
+        case Kind::List:
+            return json.is_array();
+        case Kind::Record:
+            return json.is_object();
     }
     return false;
 }
@@ -181,12 +188,13 @@ TEST(RemoteConfigDefaults, EveryKeyRoundTripsThroughItsJsonForm) {
 
 TEST(RemoteConfigDefaults, PromptTextsAreTheAssistantsInstructions) {
     RemoteConfigDefaults defaults;
-    EXPECT_EQ(defaults.emotionContext,
-              "You are a virtual assistant agent.\n"
-              "I will give you the assistant's answer, and your task is to choose the most appropriate "
-              "animation for the assistant's answer.\n"
-              "Answer simply in the form of the animation name.\n"
-              "List of animations: Default Joy Sadness Thankfulness Anger Fear Disgust Surprise Love Boredom");
+    EXPECT_EQ(
+        defaults.emotionContext,
+        "You are a virtual assistant agent.\n"
+        "I will give you the assistant's answer, and your task is to choose the most appropriate "
+        "animation for the assistant's answer.\n"
+        "Answer simply in the form of the animation name.\n"
+        "List of animations: Default Joy Sadness Thankfulness Anger Fear Disgust Surprise Love Boredom");
     for (const char* placeholder : {"{deviceCountry}", "{deviceTime}", "{deviceDate}", "{deviceLanguage}"})
         EXPECT_NE(defaults.assistantContext.find(placeholder), std::string::npos) << placeholder;
     EXPECT_EQ(std::count(defaults.assistantContext.begin(), defaults.assistantContext.end(), '\n'), 5);

@@ -29,7 +29,8 @@ using Services::RemoteConfig::Testing::FakeVarrelClient;
 class RemoteConfigServiceTest : public ::testing::Test {
   protected:
     std::shared_ptr<RemoteConfigService> MakeService(std::shared_ptr<FakeVarrelClient> client = nullptr) {
-        return std::make_shared<RemoteConfigService>(std::make_shared<Configs::RemoteConfigDefaults>(), client);
+        return std::make_shared<RemoteConfigService>(std::make_shared<Configs::RemoteConfigDefaults>(),
+                                                     client);
     }
     std::shared_ptr<RemoteConfigService> Bootstrapped(std::shared_ptr<FakeVarrelClient> client = nullptr) {
         auto service = MakeService(client);
@@ -123,7 +124,8 @@ TEST_F(RemoteConfigServiceTest, TypedReadsParseListsAndRecordsAsPlainJson) {
     auto greetings = service->GetValue<std::vector<Configs::LanguageString>>("preFlyRequest");
     ASSERT_EQ(greetings.size(), 2u);
     EXPECT_EQ(greetings[1].Language, "ru");
-    EXPECT_TRUE(service->GetValue<std::vector<Configs::GreetOnBoardingTextStep>>("greetOnBoardingText").empty());
+    EXPECT_TRUE(
+        service->GetValue<std::vector<Configs::GreetOnBoardingTextStep>>("greetOnBoardingText").empty());
     auto capping = service->GetValue<Configs::AdsSessionCappingOverride>("adsSessionCappingOverride");
     EXPECT_EQ(capping.sessionLengthInHours, 4);
     EXPECT_FALSE(capping.interTimeoutOverride.has_value());
@@ -131,7 +133,8 @@ TEST_F(RemoteConfigServiceTest, TypedReadsParseListsAndRecordsAsPlainJson) {
     EXPECT_FALSE(service->GetValue<std::optional<Configs::RateUsPlacement>>("rateUsPlacement").has_value());
     EXPECT_TRUE(service->GetValue<std::vector<std::string>>("defaultItemsSet").empty());
 
-    EXPECT_THROW(service->GetValue<int>("tutorialRewardItemId"), Json::ParseException) << "empty text for a number";
+    EXPECT_THROW(service->GetValue<int>("tutorialRewardItemId"), Json::ParseException)
+        << "empty text for a number";
     EXPECT_THROW(service->GetValue<std::vector<int>>("defaultTutorialEyeline"), Json::ParseException);
     try {
         service->GetValue<std::vector<int>>("assistantAgents");
@@ -151,7 +154,8 @@ TEST_F(RemoteConfigServiceTest, TheServicesValuesOverrideTheDefaults) {
     EXPECT_EQ(client->calls, (std::vector<std::string>{"Initialize", "FetchConfig(3600)", "Activate"}));
     EXPECT_EQ(service->GetValue("suggestionsCount").LongValue(), 0) << "a text that does not convert";
     EXPECT_EQ(service->GetValue("suggestionsCount").StringValue(), "lots");
-    EXPECT_EQ(service->GetValue<std::vector<int>>("interTimeoutInSecondsForInterCount"), (std::vector<int>{1, 2}));
+    EXPECT_EQ(service->GetValue<std::vector<int>>("interTimeoutInSecondsForInterCount"),
+              (std::vector<int>{1, 2}));
     EXPECT_TRUE(service->GetValue("NetworkStatusByRequest").BoolValue());
     EXPECT_EQ(service->GetValue("tutorialResponses").LongValue(), 5) << "not sent: the default";
     EXPECT_TRUE(service->HasValue("NetworkStatusByRequest"));
@@ -170,7 +174,8 @@ TEST_F(RemoteConfigServiceTest, AFailedFetchOrActivationIsLoggedAndLeavesTheDefa
         EXPECT_TRUE(service->IsReady());
         EXPECT_EQ(service->GetValue("tutorialResponses").LongValue(), 5);
         EXPECT_FALSE(service->HasValue("tutorialResponses"));
-        EXPECT_TRUE(log.Contains(Engine::LogType::Error, failFetch ? "Config cache is empty" : "share the key"));
+        EXPECT_TRUE(
+            log.Contains(Engine::LogType::Error, failFetch ? "Config cache is empty" : "share the key"));
     }
 }
 
@@ -200,7 +205,8 @@ TEST(RemoteConfigServiceInstaller, ServesTheDeployedDefaultsDocumentOverTheBuilt
     service->Bootstrap().GetResult();
     EXPECT_EQ(service->GetValue("dailyTasksResetHours").LongValue(), 24);
     EXPECT_EQ(service->GetValue("apiServerUrl").StringValue(), "https://relay.example/");
-    EXPECT_EQ(service->GetValue("backendUrl").StringValue(), settings->GetString(Engine::SettingKeys::BackendUrl));
+    EXPECT_EQ(service->GetValue("backendUrl").StringValue(),
+              settings->GetString(Engine::SettingKeys::BackendUrl));
     EXPECT_EQ(service->GetValue<Configs::RateUsPlacement>("rateUsPlacement").PlacementType,
               Configs::RateUsPlacementType::AssistantResponse);
     container->Dispose();

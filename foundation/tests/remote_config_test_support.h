@@ -33,7 +33,8 @@ class FakeVarrelClient final : public QuilloSdk::Varrel::IVarrelClient {
     Async::Task<Json::Value> FetchConfig(int cacheDuration) override {
         calls.push_back("FetchConfig(" + std::to_string(cacheDuration) + ")");
         if (failFetch)
-            return Async::FromException<Json::Value>(std::make_exception_ptr(std::runtime_error("Config cache is empty")));
+            return Async::FromException<Json::Value>(
+                std::make_exception_ptr(std::runtime_error("Config cache is empty")));
         return Async::FromResult(Json::Value::object());
     }
     Async::Task<std::shared_ptr<QuilloSdk::Varrel::VarrelConfig>> Activate() override {

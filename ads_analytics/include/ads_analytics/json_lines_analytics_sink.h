@@ -30,8 +30,8 @@ class JsonLinesAnalyticsSink final : public Modules::IUserIdTracker,
     void SetUserId(const std::string& userId) override;
     void SetUserProperty(const std::string& name, const AnalyticsValue& value) override;
     void TrackScreenView(const std::string& screenName) override;
-    void TrackEvent(const std::string& category, const std::string& action, const AnalyticsParametersPtr& parameters,
-                    const AnalyticsParametersPtr& options) override;
+    void TrackEvent(const std::string& category, const std::string& action,
+                    const AnalyticsParametersPtr& parameters, const AnalyticsParametersPtr& options) override;
 
     const std::filesystem::path& File() const { return _file; }
 

@@ -47,7 +47,9 @@ const std::string* FirstRepeatedId(const std::vector<AudioSourceItem>& items) {
 }
 }  // namespace
 
-bool AudioConfig::NoDuplicates() const { return FirstRepeatedId(AudioSources) == nullptr; }
+bool AudioConfig::NoDuplicates() const {
+    return FirstRepeatedId(AudioSources) == nullptr;
+}
 
 void from_json(const Json::Value& json, AudioSourceItem& item) {
     RequireKnownMembers(json, {"sourceId", "audioSource"}, "AudioSourceItem");

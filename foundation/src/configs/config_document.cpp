@@ -27,8 +27,8 @@ Json::Value LoadConfigDocument(const std::filesystem::path& file) {
     try {
         return Json::Parse(text.str());
     } catch (const Json::JsonException& parseError) {
-        throw ConfigDocumentException("The configuration document \"" + name + "\" is not valid JSON: " +
-                                      parseError.what());
+        throw ConfigDocumentException("The configuration document \"" + name +
+                                      "\" is not valid JSON: " + parseError.what());
     }
 }
 
@@ -40,7 +40,8 @@ void RequireKnownMembers(const Json::Value& object, std::initializer_list<std::s
     for (const auto& [key, value] : object.items()) {
         bool found = false;
         for (auto name : known) found = found || name == key;
-        if (!found) throw Json::TypeMismatchException(std::string(typeName) + " has no member \"" + key + "\"");
+        if (!found)
+            throw Json::TypeMismatchException(std::string(typeName) + " has no member \"" + key + "\"");
     }
 }
 

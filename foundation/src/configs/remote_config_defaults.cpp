@@ -27,12 +27,18 @@ struct IsVector<std::vector<T>> : std::true_type {};
 template <class T>
 constexpr RemoteConfigValueKind KindOf() {
     using U = typename Unwrapped<T>::Type;
-    if constexpr (std::is_same_v<U, bool>) return RemoteConfigValueKind::Boolean;
-    else if constexpr (std::is_integral_v<U> || std::is_enum_v<U>) return RemoteConfigValueKind::Integer;
-    else if constexpr (std::is_floating_point_v<U>) return RemoteConfigValueKind::Decimal;
-    else if constexpr (std::is_same_v<U, std::string>) return RemoteConfigValueKind::Text;
-    else if constexpr (IsVector<U>::value) return RemoteConfigValueKind::List;
-    else return RemoteConfigValueKind::Record;
+    if constexpr (std::is_same_v<U, bool>)
+        return RemoteConfigValueKind::Boolean;
+    else if constexpr (std::is_integral_v<U> || std::is_enum_v<U>)
+        return RemoteConfigValueKind::Integer;
+    else if constexpr (std::is_floating_point_v<U>)
+        return RemoteConfigValueKind::Decimal;
+    else if constexpr (std::is_same_v<U, std::string>)
+        return RemoteConfigValueKind::Text;
+    else if constexpr (IsVector<U>::value)
+        return RemoteConfigValueKind::List;
+    else
+        return RemoteConfigValueKind::Record;
 }
 
 template <class T>
@@ -67,8 +73,9 @@ void FromJson(const Json::Value& json, T& value) {
 template <auto Member>
 RemoteConfigField Field(std::string_view name) {
     using T = std::remove_cvref_t<decltype(std::declval<RemoteConfigDefaults&>().*Member)>;
-    return {name, KindOf<T>(), [](const RemoteConfigDefaults& defaults) { return ToJson(defaults.*Member); },
-            [](RemoteConfigDefaults& defaults, const Json::Value& json) { FromJson(json, defaults.*Member); }};
+    return {
+        name, KindOf<T>(), [](const RemoteConfigDefaults& defaults) { return ToJson(defaults.*Member); },
+        [](RemoteConfigDefaults& defaults, const Json::Value& json) { FromJson(json, defaults.*Member); }};
 }
 
 // A field held in JSON form: its kind cannot be read off its type.
@@ -164,7 +171,8 @@ const std::vector<RemoteConfigField>& RemoteConfigDefaults::Fields() {
         Field<&D::bannerEnabled>("bannerEnabled"),
         Field<&D::interTimeoutInSeconds>("interTimeoutInSeconds"),
         Field<&D::interTimeoutInSecondsForInterCount>("interTimeoutInSecondsForInterCount"),
-        Field<&D::interTimeoutInSecondsForInterCountFirstSession>("interTimeoutInSecondsForInterCountFirstSession"),
+        Field<&D::interTimeoutInSecondsForInterCountFirstSession>(
+            "interTimeoutInSecondsForInterCountFirstSession"),
         Field<&D::interDelayAfterRewardInSeconds>("interDelayAfterRewardInSeconds"),
         Field<&D::firstNInterShows>("firstNInterShows"),
         Field<&D::firstNInterShowsFirstSessionOnly>("firstNInterShowsFirstSessionOnly"),
@@ -177,6 +185,7 @@ const std::vector<RemoteConfigField>& RemoteConfigDefaults::Fields() {
         Field<&D::defaultBodyColorId>("defaultBodyColorId"),
         Field<&D::defaultItemsSet>("defaultItemsSet"),
         Field<&D::defaultTutorialEyeline>("defaultTutorialEyeline"),
+        Field<&D::customizationTutorialRandomItem>("customizationTutorialRandomItem"),
         Field<&D::itemsPacks>("itemsPacks", Kind::List),
 
         Field<&D::dailyTasksResetHours>("dailyTasksResetHours"),
@@ -211,8 +220,9 @@ const Json::Value& RemoteConfigDefaults::GetDefaults() const {
 
 void RemoteConfigDefaults::Apply(const Json::Value& document) {
     if (!document.is_object())
-        throw Json::TypeMismatchException(std::string("The remote-configuration defaults are a JSON object, not ") +
-                                          Json::KindName(document));
+        throw Json::TypeMismatchException(
+            std::string("The remote-configuration defaults are a JSON object, not ") +
+            Json::KindName(document));
     for (const auto& [key, value] : document.items()) {
         const RemoteConfigField* field = FindField(key);
         if (!field) throw Json::TypeMismatchException("\"" + key + "\" is no remote-configuration key");

@@ -87,7 +87,9 @@ void from_json(const Json::Value& json, LanguageString& value) {
     json.at("Text").get_to(value.Text);
 }
 
-void to_json(Json::Value& json, GreetOnBoardingStep value) { json = static_cast<int>(value); }
+void to_json(Json::Value& json, GreetOnBoardingStep value) {
+    json = static_cast<int>(value);
+}
 void from_json(const Json::Value& json, GreetOnBoardingStep& value) {
     value = EnumFromJson(json, kGreetSteps, "GreetOnBoardingStep");
 }
@@ -114,7 +116,9 @@ void from_json(const Json::Value& json, OnBoardingStepToEmotion& value) {
     json.at("emotion").get_to(value.emotion);
 }
 
-void to_json(Json::Value& json, OnBoardingPlacement value) { json = static_cast<int>(value); }
+void to_json(Json::Value& json, OnBoardingPlacement value) {
+    json = static_cast<int>(value);
+}
 void from_json(const Json::Value& json, OnBoardingPlacement& value) {
     value = EnumFromJson(json, kPlacements, "OnBoardingPlacement");
 }
@@ -145,7 +149,9 @@ void from_json(const Json::Value& json, AdsSessionCappingOverride& value) {
                      value.interTimeoutInSecondsForInterCountFirstSessionOverride);
 }
 
-void to_json(Json::Value& json, RateUsPlacementType value) { json = static_cast<int>(value); }
+void to_json(Json::Value& json, RateUsPlacementType value) {
+    json = static_cast<int>(value);
+}
 void from_json(const Json::Value& json, RateUsPlacementType& value) {
     value = EnumFromJson(json, kRateUsTypes, "RateUsPlacementType");
 }

@@ -11,7 +11,7 @@ namespace Configs {
 struct AnalyticsKeys {
     std::string quilloApiKey;  // the maker's service SDK token
     std::string amplitudeApiKey;
-    std::string appsFlyerAppId;  // the install-attribution SDK's app identifier
+    std::string appsFlyerAppId;   // the install-attribution SDK's app identifier
     std::string appsFlyerDevKey;  // and its developer key
     bool operator==(const AnalyticsKeys&) const = default;
 };

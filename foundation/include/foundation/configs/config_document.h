@@ -34,11 +34,11 @@ T LoadConfig(const std::filesystem::path& file) {
     try {
         return json.template get<T>();
     } catch (const nlohmann::json::exception& error) {
-        throw ConfigDocumentException("The configuration document \"" + file.string() + "\" does not fit: " +
-                                      error.what());
+        throw ConfigDocumentException("The configuration document \"" + file.string() +
+                                      "\" does not fit: " + error.what());
     } catch (const Json::JsonException& error) {
-        throw ConfigDocumentException("The configuration document \"" + file.string() + "\" does not fit: " +
-                                      error.what());
+        throw ConfigDocumentException("The configuration document \"" + file.string() +
+                                      "\" does not fit: " + error.what());
     }
 }
 

@@ -36,7 +36,8 @@ struct GameTasksRewardsPreviewSet {
 
     // The first template in list order that matches the reward.
     template <class TReward>
-    bool TryGetTaskRewardPreviewTemplate(const TReward& levelReward, std::shared_ptr<TPreview>& preview) const {
+    bool TryGetTaskRewardPreviewTemplate(const TReward& levelReward,
+                                         std::shared_ptr<TPreview>& preview) const {
         for (const auto& candidate : RewardPreviews) {
             if (candidate && candidate->IsMatching(levelReward)) {
                 preview = candidate;

@@ -125,6 +125,7 @@ class RemoteConfigDefaults {
     std::optional<std::string> defaultBodyColorId;
     std::optional<std::vector<std::string>> defaultItemsSet;
     std::string defaultTutorialEyeline = "eyeline 1";
+    bool customizationTutorialRandomItem = false;
     // Item packs per category, in JSON form (their record belongs to the customisation screens).
     Json::Value itemsPacks = Json::Value::array();
 

@@ -69,7 +69,12 @@ struct AdsSessionCappingOverride {
     bool operator==(const AdsSessionCappingOverride&) const = default;
 };
 
-enum class RateUsPlacementType { None = 0, StartSession = 1, TutorialStepComplete = 2, AssistantResponse = 3 };
+enum class RateUsPlacementType {
+    None = 0,
+    StartSession = 1,
+    TutorialStepComplete = 2,
+    AssistantResponse = 3
+};
 
 // The moment at which the rate-us prompt may appear; `Value` narrows it (a tutorial step name,
 // a reply count).

@@ -55,8 +55,8 @@ Async::Task<> AnalyticsService::RunBootstrap() {
     Zorbin::Analytics::AppsFlyerModule::PermittedEvents permittedEvents{
         {"target_chat", std::set<std::string>{"length_achieved"}}};
     if (appsFlyerAnalyticsModule)
-        appsFlyerAnalyticsModule->Initialize(_keys.appsFlyerAppId, _keys.appsFlyerDevKey, std::move(permittedEvents),
-                                             kIosAttTimeout, false);
+        appsFlyerAnalyticsModule->Initialize(_keys.appsFlyerAppId, _keys.appsFlyerDevKey,
+                                             std::move(permittedEvents), kIosAttTimeout, false);
     if (_firebaseModule) _firebaseModule->Initialize();
     // The modules registered first, so the hub's own session events reach all of them.
     if (_hub) _hub->Initialize();
@@ -92,8 +92,8 @@ void AnalyticsService::TrackEvent(const std::string& category, const std::string
 std::string AnalyticsService::FormatEventLog(const std::string& category, const std::string& action,
                                              const AnalyticsParametersPtr& parameters,
                                              const AnalyticsParametersPtr& options) {
-    std::string text = "<color=orange>Analytic Service:</color> <b>Category:</b> " + category + "\n<b>Action:</b> " +
-                       action + "\n";
+    std::string text = "<color=orange>Analytic Service:</color> <b>Category:</b> " + category +
+                       "\n<b>Action:</b> " + action + "\n";
     if (parameters) AppendMap(text, "<b>Params:</b>", *parameters);
     if (options) AppendMap(text, "<b>Options:</b>", *options);
     return text;

@@ -46,7 +46,9 @@ Json::Value AnalyticsValue::ToJson() const {
             std::from_chars(text.data(), text.data() + text.size(), widened);
             return widened;
         }
-        Json::Value operator()(double value) const { return std::isfinite(value) ? Json::Value(value) : nullptr; }
+        Json::Value operator()(double value) const {
+            return std::isfinite(value) ? Json::Value(value) : nullptr;
+        }
         Json::Value operator()(const std::string& value) const { return value; }
     };
     return std::visit(Visitor{}, _value);

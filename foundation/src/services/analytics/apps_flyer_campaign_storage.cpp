@@ -25,7 +25,8 @@ void to_json(Json::Value& json, const AppsFlyerCampaignData& data) {
 
 void from_json(const Json::Value& json, AppsFlyerCampaignData& data) {
     if (!json.is_object())
-        throw Json::TypeMismatchException(std::string("A campaign is a JSON object, not ") + Json::KindName(json));
+        throw Json::TypeMismatchException(std::string("A campaign is a JSON object, not ") +
+                                          Json::KindName(json));
     ReadMember(json, "UseCustom", data.UseCustom);
     ReadMember(json, "AfStatus", data.AfStatus);
     ReadMember(json, "MediaSource", data.MediaSource);
@@ -33,11 +34,13 @@ void from_json(const Json::Value& json, AppsFlyerCampaignData& data) {
     ReadMember(json, "CampaignId", data.CampaignId);
 }
 
-AppsFlyerCampaignStorage::AppsFlyerCampaignStorage() : AppsFlyerCampaignStorage(Engine::Preferences::Instance()) {}
+AppsFlyerCampaignStorage::AppsFlyerCampaignStorage()
+    : AppsFlyerCampaignStorage(Engine::Preferences::Instance()) {}
 
 AppsFlyerCampaignStorage::AppsFlyerCampaignStorage(std::shared_ptr<Engine::IPreferences> preferences)
     : _preferences(std::move(preferences)) {
-    if (!_preferences) throw System::ArgumentNullException("AppsFlyerCampaignStorage needs a preferences store");
+    if (!_preferences)
+        throw System::ArgumentNullException("AppsFlyerCampaignStorage needs a preferences store");
 }
 
 AppsFlyerCampaignData AppsFlyerCampaignStorage::GetAppsFlyerCampaignData() const {
@@ -46,7 +49,8 @@ AppsFlyerCampaignData AppsFlyerCampaignStorage::GetAppsFlyerCampaignData() const
     try {
         return Json::Parse(text).get<AppsFlyerCampaignData>();
     } catch (const std::exception& error) {
-        Engine::Debug::LogError("The stored attribution campaign cannot be read: " + std::string(error.what()));
+        Engine::Debug::LogError("The stored attribution campaign cannot be read: " +
+                                std::string(error.what()));
         return {};
     }
 }

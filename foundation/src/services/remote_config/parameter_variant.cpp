@@ -79,7 +79,8 @@ std::int64_t ParameterVariant::LongValue() const {
     if (_value.is_number_float()) {
         // std::nearbyint rounds ties to even under the default rounding mode.
         double rounded = std::nearbyint(_value.get<double>());
-        bool inRange = std::isfinite(rounded) && rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0;
+        bool inRange =
+            std::isfinite(rounded) && rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0;
         return inRange ? static_cast<std::int64_t>(rounded) : 0;
     }
     if (_value.is_boolean()) return _value.get<bool>() ? 1 : 0;

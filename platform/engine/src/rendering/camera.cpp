@@ -53,6 +53,10 @@ std::vector<Ref<Camera>> CameraStack::Cameras() const {
     return alive;
 }
 
+void CameraStack::Clear() {
+    _cameras.clear();
+}
+
 // ---- Camera
 
 Camera::Camera(const Camera& other)

@@ -37,7 +37,8 @@ class IEventsTracker : public virtual IAnalyticsModule {
   public:
     // `parameters` is never null here: the hub's own map; `options` may be null.
     virtual void TrackEvent(const std::string& category, const std::string& action,
-                            const AnalyticsParametersPtr& parameters, const AnalyticsParametersPtr& options) = 0;
+                            const AnalyticsParametersPtr& parameters,
+                            const AnalyticsParametersPtr& options) = 0;
 };
 
 class INotificationsTracker : public virtual IAnalyticsModule {
@@ -65,8 +66,8 @@ class IAnalyticsHub {
     virtual void TrackScreenView(const std::string& screenName) = 0;
     // A null `parameters` is replaced by a new map; otherwise the trackers get the caller's own
     // map, with the hub's entries added to it.
-    virtual void TrackEvent(const std::string& category, const std::string& action, AnalyticsParametersPtr parameters,
-                            AnalyticsParametersPtr options) = 0;
+    virtual void TrackEvent(const std::string& category, const std::string& action,
+                            AnalyticsParametersPtr parameters, AnalyticsParametersPtr options) = 0;
     virtual void TrackNotificationOpen(const std::string& notificationId) = 0;
 };
 

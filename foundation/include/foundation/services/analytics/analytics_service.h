@@ -32,8 +32,8 @@ class AnalyticsService final : public IAnalyticsService,
 
     using Interfaces = Di::Interfaces<IAnalyticsService>;
     using Inject = Di::Args<Configs::AnalyticsConfig, Di::Optional<Zorbin::Analytics::IAnalyticsHub>,
-                            Di::Optional<TrovixModule>, Di::Optional<AppsFlyerModule>, Di::Optional<FirebaseModule>,
-                            Di::Optional<FirebaseSdk>>;
+                            Di::Optional<TrovixModule>, Di::Optional<AppsFlyerModule>,
+                            Di::Optional<FirebaseModule>, Di::Optional<FirebaseSdk>>;
 
     static constexpr bool IS_ENABLED_DEBUG = true;
     static constexpr std::chrono::milliseconds kHeartbeatInterval{15000};
@@ -50,7 +50,8 @@ class AnalyticsService final : public IAnalyticsService,
 
     // Runs once; a failure ends it with that exception and the facade keeps holding events back.
     Async::Task<> Bootstrap() override;
-    void TrackEvent(const std::string& category, const std::string& action, AnalyticsParametersPtr parameters = nullptr,
+    void TrackEvent(const std::string& category, const std::string& action,
+                    AnalyticsParametersPtr parameters = nullptr,
                     AnalyticsParametersPtr options = nullptr) override;
     void SetUserProperty(const std::string& key, const AnalyticsValue& value) override;
     void SetUserId(const std::string& userId) override;
@@ -66,7 +67,8 @@ class AnalyticsService final : public IAnalyticsService,
 
     // The console text of one event.
     static std::string FormatEventLog(const std::string& category, const std::string& action,
-                                      const AnalyticsParametersPtr& parameters, const AnalyticsParametersPtr& options);
+                                      const AnalyticsParametersPtr& parameters,
+                                      const AnalyticsParametersPtr& options);
 
   private:
     struct DeferredEvent {

@@ -18,14 +18,14 @@ namespace Zorbin::Analytics {
 
 class AnalyticsValue {
   public:
-    using Storage = std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, std::string>;
+    using Storage =
+        std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, std::string>;
 
     AnalyticsValue() = default;  // null
     AnalyticsValue(std::nullptr_t) {}
     AnalyticsValue(bool value) : _value(value) {}
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-    AnalyticsValue(T value) {
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) AnalyticsValue(T value) {
         if constexpr (sizeof(T) < sizeof(std::int64_t) && std::is_signed_v<T>)
             _value = static_cast<std::int32_t>(value);
         else

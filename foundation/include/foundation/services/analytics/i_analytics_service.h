@@ -26,7 +26,8 @@ class IAnalyticsService {
     // held back, maps included; afterwards it goes to the console and the hub, which adds its
     // session entries to `parameters` (a new map when it is null).
     virtual void TrackEvent(const std::string& category, const std::string& action,
-                            AnalyticsParametersPtr parameters = nullptr, AnalyticsParametersPtr options = nullptr) = 0;
+                            AnalyticsParametersPtr parameters = nullptr,
+                            AnalyticsParametersPtr options = nullptr) = 0;
     // Not held back: before Bootstrap they reach no sink.
     virtual void SetUserProperty(const std::string& key, const AnalyticsValue& value) = 0;
     virtual void SetUserId(const std::string& userId) = 0;
