@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/math/rect.h"
+#include "engine/objects/ref.h"
+#include "engine/rendering/camera.h"
 #include "engine/ui/transient.h"
 #include "engine/ui/ui_behaviour.h"
 
@@ -42,6 +44,9 @@ public:
     void SetOverrideSorting(bool override);
     float PlaneDistance() const { return _planeDistance; }
     void SetPlaneDistance(float distance) { _planeDistance = distance; }
+    // The camera of the camera mode (and the event camera of a world-space canvas).
+    Ref<Engine::Camera> WorldCamera() const { return _worldCamera; }
+    void SetWorldCamera(Ref<Engine::Camera> camera) { _worldCamera = std::move(camera); }
 
     // No enabled canvas above it.
     bool IsRootCanvas() const;
@@ -82,6 +87,7 @@ private:
     int _sortingOrder = 0;
     bool _overrideSorting = false;
     float _planeDistance = 100;
+    Ref<Engine::Camera> _worldCamera;
 
     Transient<std::vector<Graphic*>> _graphics;
     Transient<Vector3> _appliedRoot;  // screen width, height and scale last applied
