@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ using Utils::SceneObjectExtensions;
 namespace {
 
 class AwaitTest : public WidgetsTest::UiWorld {
-public:
+  public:
     void SetUp() override {
         canvas = MakeCanvas();
         button = MakeButton("Ok", canvas, {400, 400, 200, 100});
@@ -77,12 +78,16 @@ struct ActiveCase {
     const char* name;
     bool inHierarchy;
 };
+void PrintTo(const ActiveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ActiveStateTest : public AwaitTest, public ::testing::WithParamInterface<ActiveCase> {
-public:
+  public:
     Async::Task<> Await(Ref<GameObject> object, bool value, Async::CancellationToken token = {}) {
-        return GetParam().inHierarchy ? SceneObjectExtensions::AwaitStateActiveInHierarchy(object, value, token)
-                                      : SceneObjectExtensions::AwaitStateActive(object, value, token);
+        return GetParam().inHierarchy
+                   ? SceneObjectExtensions::AwaitStateActiveInHierarchy(object, value, token)
+                   : SceneObjectExtensions::AwaitStateActive(object, value, token);
     }
 };
 

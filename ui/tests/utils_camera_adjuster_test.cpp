@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/log.h"
@@ -20,6 +21,9 @@ struct FramingCase {
     float targetSize;
     float orthographicSize;
 };
+void PrintTo(const FramingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Phones are framed as a 16:9 phone: taller ones widen the view. Tablets show the target size.
 const FramingCase kFramings[] = {
@@ -32,7 +36,7 @@ const FramingCase kFramings[] = {
 };
 
 class CameraAdjusterTest : public WidgetsTest::UiWorld {
-public:
+  public:
     void SetScreen(int width, int height) {
         Screen::SetSize(width, height);
         DisplaySize::Set(width, height);

@@ -14,12 +14,14 @@ namespace {
 
 // A counter shown on screen: the tween reads and writes it.
 class CounterTweenTest : public ::testing::Test {
-public:
+  public:
     Tween::SequencePtr CountTo(std::int64_t end, float seconds, int grade) {
-        return LongTweenExtensions::To([this] { return shown; }, [this](std::int64_t v) { Show(v); }, end, seconds, grade);
+        return LongTweenExtensions::To([this] { return shown; }, [this](std::int64_t v) { Show(v); }, end,
+                                       seconds, grade);
     }
     Tween::SequencePtr CountTo(std::int64_t end, float seconds) {
-        return LongTweenExtensions::To([this] { return shown; }, [this](std::int64_t v) { Show(v); }, end, seconds);
+        return LongTweenExtensions::To([this] { return shown; }, [this](std::int64_t v) { Show(v); }, end,
+                                       seconds);
     }
     void Show(std::int64_t value) {
         shown = value;
@@ -57,7 +59,8 @@ TEST_F(CounterTweenTest, CountsDownAndWithoutAGradeShowsEveryValueItReaches) {
     loop.RunFor(0.6);
     EXPECT_EQ(values.back(), -20);
     for (std::size_t i = 1; i < values.size(); ++i) EXPECT_LE(values[i], values[i - 1]);
-    EXPECT_THAT(values, ::testing::Contains(::testing::Not(::testing::Truly([](std::int64_t v) { return v % 10 == 0; }))));
+    EXPECT_THAT(values, ::testing::Contains(
+                            ::testing::Not(::testing::Truly([](std::int64_t v) { return v % 10 == 0; }))));
 }
 
 TEST_F(CounterTweenTest, AValueOutsideTheRangeFromTheCallsStartToTheEndShowsTheEnd) {

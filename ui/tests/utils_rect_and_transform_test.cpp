@@ -15,7 +15,7 @@ using Utils::TransformExtensions;
 namespace {
 
 class RectAndTransformTest : public WidgetsTest::UiWorld {
-public:
+  public:
     void SetUp() override { canvas = MakeCanvas(); }
 
     // Stretched over the whole canvas with insets of 10 on every side.
@@ -40,10 +40,26 @@ TEST_F(RectAndTransformTest, InsetsMoveOneEdgeOfAStretchedRect) {
         Vector2 size;
     };
     const Case cases[] = {
-        {"Left", [](RectTransform& r) { RectTransformExtensions::SetLeftOffset(r, 30); }, {30, 10}, {-10, -10}, {960, 980}},
-        {"Right", [](RectTransform& r) { RectTransformExtensions::SetRightOffset(r, 30); }, {10, 10}, {-30, -10}, {960, 980}},
-        {"Top", [](RectTransform& r) { RectTransformExtensions::SetTopOffset(r, 30); }, {10, 10}, {-10, -30}, {980, 960}},
-        {"Bottom", [](RectTransform& r) { RectTransformExtensions::SetBottomOffset(r, 30); }, {10, 30}, {-10, -10}, {980, 960}},
+        {"Left",
+         [](RectTransform& r) { RectTransformExtensions::SetLeftOffset(r, 30); },
+         {30, 10},
+         {-10, -10},
+         {960, 980}},
+        {"Right",
+         [](RectTransform& r) { RectTransformExtensions::SetRightOffset(r, 30); },
+         {10, 10},
+         {-30, -10},
+         {960, 980}},
+        {"Top",
+         [](RectTransform& r) { RectTransformExtensions::SetTopOffset(r, 30); },
+         {10, 10},
+         {-10, -30},
+         {980, 960}},
+        {"Bottom",
+         [](RectTransform& r) { RectTransformExtensions::SetBottomOffset(r, 30); },
+         {10, 30},
+         {-10, -10},
+         {980, 960}},
     };
     for (const auto& c : cases) {
         auto rect = MakeStretched();
@@ -82,16 +98,19 @@ TEST_F(RectAndTransformTest, TheNearestObjectWithTheLaterWinningTies) {
     EXPECT_EQ(TransformExtensions::GetClosestFromTransformItems(origin->Transform(), items), items[2]);
 
     std::vector<Ref<UI::Image>> images;
-    for (float x : {300.0f, 100.0f, 500.0f}) images.push_back(MakeRect("Image", canvas, {x, 0, 10, 10})->GameObject().AddComponent<UI::Image>());
+    for (float x : {300.0f, 100.0f, 500.0f})
+        images.push_back(MakeRect("Image", canvas, {x, 0, 10, 10})->GameObject().AddComponent<UI::Image>());
     auto near = GameObject::Create("Near");
     near->Transform().SetPosition({150, 0, 0});
     EXPECT_EQ(TransformExtensions::GetClosestFromComponentItems(near->Transform(), images), images[1]);
 
-    EXPECT_THROW(TransformExtensions::GetClosestFromTransformItems(origin->Transform(), std::vector<Ref<Engine::Transform>>{}),
+    EXPECT_THROW(TransformExtensions::GetClosestFromTransformItems(origin->Transform(),
+                                                                   std::vector<Ref<Engine::Transform>>{}),
                  System::InvalidOperationException);
     Destroy(items[0]->GameObject());
     loop.RunFrame();
-    EXPECT_THROW(TransformExtensions::GetClosestFromTransformItems(origin->Transform(), items), MissingReferenceException);
+    EXPECT_THROW(TransformExtensions::GetClosestFromTransformItems(origin->Transform(), items),
+                 MissingReferenceException);
 }
 
 TEST_F(RectAndTransformTest, AChildObjectIsFoundByNameAmongTheActiveOnes) {

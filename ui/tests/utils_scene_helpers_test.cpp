@@ -62,12 +62,12 @@ struct AssetsService {
     int released = 0;
 };
 class SpritesProvider {
-public:
+  public:
     using Inject = Di::Args<AssetsService>;
     explicit SpritesProvider(std::shared_ptr<AssetsService> assets) : _assets(std::move(assets)) {}
     void ReleaseContainers() { ++_assets->released; }
 
-private:
+  private:
     std::shared_ptr<AssetsService> _assets;
 };
 using SpritesInstaller = Utils::SpritesAssetsContainersProviderInstaller<SpritesProvider>;
@@ -91,7 +91,7 @@ TEST_F(SceneHelpersTest, TheSceneSpriteProviderIsBoundAndReleasedWithTheScene) {
 
 // The animator's side as a state behaviour sees it.
 class FakeAnimator : public Utils::IAnimatorParameters {
-public:
+  public:
     std::vector<Utils::AnimatorControllerParameter> Parameters() const override {
         return {{"Happy", AnimatorControllerParameterType::Trigger},
                 {"Speed", AnimatorControllerParameterType::Float},

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,14 @@ struct SafeAreaCase {
     Vector2 anchorMin;
     Vector2 anchorMax;
 };
+void PrintTo(const SafeAreaCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SafeAreaViewTest : public WidgetsTest::UiWorld, public ::testing::WithParamInterface<SafeAreaCase> {
-public:
-    Ref<RectTransform> MakeView(std::vector<Side> ignored = {}, std::vector<SafeAreaView::SideSizeMultiplier> multipliers = {}) {
+  public:
+    Ref<RectTransform> MakeView(std::vector<Side> ignored = {},
+                                std::vector<SafeAreaView::SideSizeMultiplier> multipliers = {}) {
         auto canvas = MakeCanvas();
         auto rect = MakeRect("Safe", canvas, {0, 0, 1000, 1000});
         rect->GameObject().AddComponent<SafeAreaView>(std::move(ignored), std::move(multipliers));
@@ -45,7 +50,12 @@ const SafeAreaCase kCases[] = {
      {{Side::Left, 0.5f}, {Side::Right, 0.5f}, {Side::Top, 0.5f}, {Side::Bottom, 0.5f}},
      {0.05f, 0.025f},
      {0.95f, 0.95f}},
-    {"LaterMultiplierWins", {100, 0, 900, 1000}, {}, {{Side::Left, 0.5f}, {Side::Left, 2}}, {0.2f, 0}, {1, 1}},
+    {"LaterMultiplierWins",
+     {100, 0, 900, 1000},
+     {},
+     {{Side::Left, 0.5f}, {Side::Left, 2}},
+     {0.2f, 0},
+     {1, 1}},
     {"IgnoredWinsOverMultiplier", {100, 0, 900, 1000}, {Side::Left}, {{Side::Left, 2}}, {0, 0}, {1, 1}},
 };
 

@@ -17,7 +17,7 @@ using ::UI::Widgets::SnappingScroll;
 namespace {
 
 class ScrollHelpersTest : public WidgetsTest::UiWorld {
-public:
+  public:
     void SetUp() override { canvas = MakeCanvas(); }
     Ref<Canvas> canvas;
 };
@@ -37,14 +37,15 @@ TEST_F(ScrollHelpersTest, SnapToPutsTheTargetsLeftEdgeAtThePadding) {
     };
     for (Case c : {Case{3, 0}, Case{3, 20}, Case{7, 35}, Case{0, -10}}) {
         ScrollRectExtensions::SnapTo(*scroll, *items[c.item], c.padding);
-        EXPECT_NEAR(items[c.item]->GetWorldCorners()[0].x, 100 + c.padding, 1e-3f) << c.item << " " << c.padding;
+        EXPECT_NEAR(items[c.item]->GetWorldCorners()[0].x, 100 + c.padding, 1e-3f)
+            << c.item << " " << c.padding;
         EXPECT_EQ(content->AnchoredPosition().y, 0);
     }
 }
 
 // An endless strip stands in: it raises the swap streams as it recycles its items.
 class RecyclingStrip : public SnappingScroll {
-public:
+  public:
     void RaiseSwapFirst(Ref<Engine::Transform> item) { onSwapFirst->OnNext(item); }
     void RaiseSwapLast(Ref<Engine::Transform> item) { onSwapLast->OnNext(item); }
 };

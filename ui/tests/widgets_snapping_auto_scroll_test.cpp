@@ -18,7 +18,7 @@ namespace {
 // content's end, so it stops at -300; item 0 would need 50, before its start, so it stops at 0.
 // The focus point sits 250 from the view's left, nearest item 1 at first.
 class SnappingAutoScrollTest : public WidgetsTest::UiWorld {
-public:
+  public:
     static constexpr float kPageSeconds = 2;
 
     void SetUp() override {
@@ -27,7 +27,8 @@ public:
         view->GameObject().AddComponent<Image>();
         view->GameObject().SetActive(false);
         auto content = MakeRect("Content", view, {0, 0, 600, 100});
-        for (int i = 0; i < 3; ++i) MakeCentredRect("Page" + std::to_string(i), content, {200.0f * i, 0, 200, 100});
+        for (int i = 0; i < 3; ++i)
+            MakeCentredRect("Page" + std::to_string(i), content, {200.0f * i, 0, 200, 100});
         focus = MakeCentredRect("Focus", view, {200, 0, 100, 100});
 
         scroll = view->GameObject().AddComponent<SnappingAutoScroll>();
@@ -79,7 +80,8 @@ TEST_F(SnappingAutoScrollTest, PagesFromTheItemNearestTheFocusPointAndWrapsAroun
     }
     loop.RunUntil([this] { return pages.size() == 6; });
     EXPECT_THAT(pages, ::testing::ElementsAre(1, 2, 0, 1, 2, 0));
-    for (std::size_t i = 1; i < snapTimes.size(); ++i) EXPECT_NEAR(snapTimes[i] - snapTimes[i - 1], kPageSeconds, 0.02f);
+    for (std::size_t i = 1; i < snapTimes.size(); ++i)
+        EXPECT_NEAR(snapTimes[i] - snapTimes[i - 1], kPageSeconds, 0.02f);
 }
 
 TEST_F(SnappingAutoScrollTest, ADragStopsThePagingAndTheReleaseRestartsItHalfASecondLater) {

@@ -17,7 +17,7 @@ namespace {
 // 70 x 100 (item i centred at content x 35 + 70 i). Snapping item i puts its centre at the middle
 // slot's centre, 175 from the view's left, so the content goes to x = 140 - 70 i.
 class SnappingScrollTest : public WidgetsTest::UiWorld {
-public:
+  public:
     void SetUp() override {
         canvas = MakeCanvas();
         auto view = MakeRect("Strip", canvas, {100, 400, 350, 100});

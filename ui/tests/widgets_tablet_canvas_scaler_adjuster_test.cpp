@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/log.h"
@@ -20,14 +21,14 @@ struct ScreenCase {
     int height;
     bool tablet;
 };
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const ScreenCase kScreens[] = {
-    {"Phone16x9", 1080, 1920, false},
-    {"TallPhone", 1080, 2400, false},
-    {"ExactlyThreeToTwo", 1000, 1500, false},
-    {"JustBelowThreeToTwo", 1000, 1499, true},
-    {"Tablet4x3", 1536, 2048, true},
-    {"Landscape", 2048, 1536, true},
+    {"Phone16x9", 1080, 1920, false},         {"TallPhone", 1080, 2400, false},
+    {"ExactlyThreeToTwo", 1000, 1500, false}, {"JustBelowThreeToTwo", 1000, 1499, true},
+    {"Tablet4x3", 1536, 2048, true},          {"Landscape", 2048, 1536, true},
 };
 
 class TabletTest : public WidgetsTest::UiWorld, public ::testing::WithParamInterface<ScreenCase> {};

@@ -15,7 +15,7 @@ using ::UI::Widgets::UICameraInstaller;
 namespace {
 
 class UICameraTest : public WidgetsTest::UiWorld {
-public:
+  public:
     // A screen canvas template whose binder keeps its canvas 250 in front of the camera.
     static Template CanvasTemplate() {
         return Template("UI/CameraCanvas", [] {

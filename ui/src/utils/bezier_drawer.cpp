@@ -22,6 +22,8 @@ void BezierPoint::OnValidate() {
     bezierDrawer = drawer;
 }
 
-void BezierPoint::RemapReferences(const Engine::CloneMap& map) { bezierDrawer = map.Map(bezierDrawer); }
+void BezierPoint::RemapReferences(const Engine::CloneMap& map) {
+    bezierDrawer = map.Map(bezierDrawer);
+}
 
 }  // namespace Utils

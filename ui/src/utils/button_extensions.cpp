@@ -12,18 +12,18 @@ namespace {
 // One pending wait. Its registration on the button's destroy token owns it until the wait ends,
 // so it needs no other owner and goes with the button at the latest.
 class ClickWait final : public std::enable_shared_from_this<ClickWait> {
-public:
+  public:
     explicit ClickWait(Engine::Ref<Engine::UI::Button> button) : _button(std::move(button)) {}
 
     Async::Task<> Start() {
         auto task = _source.Task();
         _button->OnClick().AddListener(Listener());
-        _destroyed = _button->DestroyCancellationToken().Register(
-            [self = shared_from_this()] { self->End(false); });
+        _destroyed =
+            _button->DestroyCancellationToken().Register([self = shared_from_this()] { self->End(false); });
         return task;
     }
 
-private:
+  private:
     Engine::Delegate<void()> Listener() { return {this, &ClickWait::OnClick}; }
     void OnClick() { End(true); }
 

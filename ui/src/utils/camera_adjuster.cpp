@@ -19,7 +19,8 @@ float CameraAdjuster::TargetHWAspectRatio() {
 
 void CameraAdjuster::Awake() {
     _camera = GetComponent<Engine::Camera>();
-    if (!_camera) throw System::InvalidOperationException("CameraAdjuster on '" + Name() + "' needs a Camera");
+    if (!_camera)
+        throw System::InvalidOperationException("CameraAdjuster on '" + Name() + "' needs a Camera");
     AdjustSize(_targetSize, false, 0.5f, true);
 }
 
@@ -27,19 +28,22 @@ void CameraAdjuster::OnDestroy() {
     if (_sizeTween) _sizeTween->Kill();
 }
 
-void CameraAdjuster::ApplyManually() { AdjustSize(_targetSize, false, 0.5f, true); }
+void CameraAdjuster::ApplyManually() {
+    AdjustSize(_targetSize, false, 0.5f, true);
+}
 
 void CameraAdjuster::AdjustSize(float targetSize, bool animated, float animationDuration, bool force) {
     if (Engine::Mathf::Approximately(targetSize, _targetSize) && !force) return;
     _targetSize = targetSize;
-    const float pixelAspect = static_cast<float>(_camera->PixelHeight()) / static_cast<float>(_camera->PixelWidth());
+    const float pixelAspect =
+        static_cast<float>(_camera->PixelHeight()) / static_cast<float>(_camera->PixelWidth());
     const float size = targetSize / TargetHWAspectRatio() * pixelAspect;
     // Two size tweens at once would leave the camera at whichever ends last.
     if (_sizeTween) _sizeTween->Kill();
     _sizeTween = nullptr;
     if (animated) {
-        _sizeTween = Tween::To(_camera, &Engine::Camera::OrthographicSize, &Engine::Camera::SetOrthographicSize, size,
-                               animationDuration)
+        _sizeTween = Tween::To(_camera, &Engine::Camera::OrthographicSize,
+                               &Engine::Camera::SetOrthographicSize, size, animationDuration)
                          ->SetEase(Tween::Ease::InQuart);
     } else {
         _camera->SetOrthographicSize(size);

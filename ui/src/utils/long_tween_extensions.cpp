@@ -13,7 +13,8 @@ namespace {
 
 Tween::SequencePtr CountTo(LongTweenExtensions::Getter getter, LongTweenExtensions::Setter setter,
                            std::int64_t endValue, float duration, std::optional<std::int64_t> grade) {
-    if (!getter || !setter) throw System::ArgumentNullException("A counter tween needs a getter and a setter");
+    if (!getter || !setter)
+        throw System::ArgumentNullException("A counter tween needs a getter and a setter");
     const std::int64_t startValue = getter();
     const std::int64_t low = std::min(startValue, endValue), high = std::max(startValue, endValue);
     auto filtered = [getter, setter, endValue, low, high, grade](std::int64_t value) {
@@ -35,13 +36,15 @@ Tween::SequencePtr CountTo(LongTweenExtensions::Getter getter, LongTweenExtensio
 
 }  // namespace
 
-Tween::SequencePtr LongTweenExtensions::To(Getter getter, Setter setter, std::int64_t endValue, float duration,
-                                           int grade) {
-    if (grade < 1) throw System::ArgumentOutOfRangeException("The grade of a counter tween must be at least 1");
+Tween::SequencePtr LongTweenExtensions::To(Getter getter, Setter setter, std::int64_t endValue,
+                                           float duration, int grade) {
+    if (grade < 1)
+        throw System::ArgumentOutOfRangeException("The grade of a counter tween must be at least 1");
     return CountTo(std::move(getter), std::move(setter), endValue, duration, grade);
 }
 
-Tween::SequencePtr LongTweenExtensions::To(Getter getter, Setter setter, std::int64_t endValue, float duration) {
+Tween::SequencePtr LongTweenExtensions::To(Getter getter, Setter setter, std::int64_t endValue,
+                                           float duration) {
     return CountTo(std::move(getter), std::move(setter), endValue, duration, std::nullopt);
 }
 

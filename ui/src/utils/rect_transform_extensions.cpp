@@ -4,7 +4,8 @@ namespace Utils {
 
 namespace {
 bool IsStretched(const Engine::RectTransform& rect) {
-    return RectTransformExtensions::IsHorizontallyStretched(rect) && RectTransformExtensions::IsVerticalStretched(rect);
+    return RectTransformExtensions::IsHorizontallyStretched(rect) &&
+           RectTransformExtensions::IsVerticalStretched(rect);
 }
 }  // namespace
 

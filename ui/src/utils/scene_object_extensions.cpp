@@ -10,8 +10,8 @@ Async::Task<> SceneObjectExtensions::AwaitStateActive(Engine::Ref<Engine::GameOb
                             Async::PlayerLoopTiming::Update, std::move(token));
 }
 
-Async::Task<> SceneObjectExtensions::AwaitStateActiveInHierarchy(Engine::Ref<Engine::GameObject> object, bool value,
-                                                                 Async::CancellationToken token) {
+Async::Task<> SceneObjectExtensions::AwaitStateActiveInHierarchy(Engine::Ref<Engine::GameObject> object,
+                                                                 bool value, Async::CancellationToken token) {
     return Async::WaitUntil([object, value] { return object->ActiveInHierarchy() == value; },
                             Async::PlayerLoopTiming::Update, std::move(token));
 }

@@ -5,7 +5,8 @@
 namespace Utils {
 
 bool TabletDetector::IsTablet() {
-    const float ratio = static_cast<float>(Engine::Screen::Height()) / static_cast<float>(Engine::Screen::Width());
+    const float ratio =
+        static_cast<float>(Engine::Screen::Height()) / static_cast<float>(Engine::Screen::Width());
     return ratio < TABLET_ASPECT_RATIO_THRESHOLD;
 }
 

@@ -11,7 +11,8 @@ void BoundInfinityScrollRectPanel::RemapReferences(const Engine::CloneMap& map) 
 
 void BoundInfinityScrollRectPanel::Awake() {
     using Listener = Engine::Delegate<void(const Engine::Ref<Engine::Transform>&)>;
-    _swapFirst = scroll->OnSwapFirst().Subscribe(Listener(this, &BoundInfinityScrollRectPanel::HandleSwapFirst));
+    _swapFirst =
+        scroll->OnSwapFirst().Subscribe(Listener(this, &BoundInfinityScrollRectPanel::HandleSwapFirst));
     _swapLast = scroll->OnSwapLast().Subscribe(Listener(this, &BoundInfinityScrollRectPanel::HandleSwapLast));
 }
 
@@ -20,9 +21,13 @@ void BoundInfinityScrollRectPanel::OnDestroy() {
     if (_swapLast) _swapLast->Dispose();
 }
 
-void BoundInfinityScrollRectPanel::Update() { FollowStrip(); }
+void BoundInfinityScrollRectPanel::Update() {
+    FollowStrip();
+}
 
-void BoundInfinityScrollRectPanel::FollowStrip() { content->SetPosition(scroll->Content()->Position()); }
+void BoundInfinityScrollRectPanel::FollowStrip() {
+    content->SetPosition(scroll->Content()->Position());
+}
 
 void BoundInfinityScrollRectPanel::HandleSwapFirst(const Engine::Ref<Engine::Transform>&) {
     content->GetChild(0).SetAsLastSibling();

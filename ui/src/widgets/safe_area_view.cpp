@@ -9,9 +9,11 @@ namespace UI::Widgets {
 void SafeAreaView::Awake() {
     _canvas = GetComponentInParent<Engine::UI::Canvas>();
     _targetArea = GetComponent<Engine::RectTransform>();
-    if (!_targetArea) throw System::InvalidOperationException("SafeAreaView on '" + Name() + "' needs a RectTransform");
+    if (!_targetArea)
+        throw System::InvalidOperationException("SafeAreaView on '" + Name() + "' needs a RectTransform");
     std::array<float, 4> multipliers{1, 1, 1, 1};
-    for (const auto& entry : _sideSizeMultipliers) multipliers[static_cast<int>(entry.side)] = entry.multiplier;
+    for (const auto& entry : _sideSizeMultipliers)
+        multipliers[static_cast<int>(entry.side)] = entry.multiplier;
     for (Side side : _ignoredSides) multipliers[static_cast<int>(side)] = 0;
     _minScaler = {multipliers[static_cast<int>(Side::Left)], multipliers[static_cast<int>(Side::Bottom)]};
     _maxScaler = {multipliers[static_cast<int>(Side::Right)], multipliers[static_cast<int>(Side::Top)]};

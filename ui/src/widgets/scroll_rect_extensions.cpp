@@ -12,7 +12,8 @@ float ScrollRectExtensions::ContentToTargetX(const Engine::UI::ScrollRect& scrol
     return content.x - item.x;
 }
 
-void ScrollRectExtensions::SnapTo(Engine::UI::ScrollRect& scroll, Engine::RectTransform& target, float padding) {
+void ScrollRectExtensions::SnapTo(Engine::UI::ScrollRect& scroll, Engine::RectTransform& target,
+                                  float padding) {
     Engine::UI::Canvas::ForceUpdateCanvases();
     auto content = scroll.Content();
     const float x = ContentToTargetX(scroll, target) + padding + target.Rect().width / 2;

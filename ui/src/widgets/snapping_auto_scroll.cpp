@@ -124,12 +124,10 @@ float SnappingAutoScroll::CenteringX(const Engine::RectTransform& item) const {
 
 void SnappingAutoScroll::MoveTo(float x) {
     Engine::Ref<SnappingAutoScroll> self(this);
-    containerMoveTween = Tween::DOAnchorPosX(Content(), x, kMoveSeconds)
-                             ->SetEase(Tween::Ease::OutBack)
-                             ->OnComplete([self] {
-                                 if (auto scroll = self.Lock()) scroll->StopMovement();
-                             });
+    containerMoveTween =
+        Tween::DOAnchorPosX(Content(), x, kMoveSeconds)->SetEase(Tween::Ease::OutBack)->OnComplete([self] {
+            if (auto scroll = self.Lock()) scroll->StopMovement();
+        });
 }
 
 }  // namespace UI::Widgets
-

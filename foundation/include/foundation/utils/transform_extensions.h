@@ -44,7 +44,8 @@ class TransformExtensions {
     template <std::ranges::input_range Items>
     static std::ranges::range_value_t<Items> GetClosestFromTransformItems(const Engine::Transform& item,
                                                                           const Items& items) {
-        return GetClosestFromComponentItems(item, items, [](const auto& thing) { return WorldPosition(thing); });
+        return GetClosestFromComponentItems(item, items,
+                                            [](const auto& thing) { return WorldPosition(thing); });
     }
     template <std::ranges::input_range Items>
     static std::ranges::range_value_t<Items> GetClosestFromComponentItems(const Engine::Transform& item,

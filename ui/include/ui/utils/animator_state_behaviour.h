@@ -16,7 +16,7 @@ struct AnimatorControllerParameter {
 };
 
 class IAnimatorParameters {
-public:
+  public:
     virtual ~IAnimatorParameters() = default;
     // In controller order.
     virtual std::vector<AnimatorControllerParameter> Parameters() const = 0;
@@ -26,7 +26,7 @@ public:
 };
 
 class AnimatorStateBehaviour {
-public:
+  public:
     virtual ~AnimatorStateBehaviour() = default;
     // The state began playing on layer `layerIndex`.
     virtual void OnStateEnter(IAnimatorParameters& /*animator*/, int /*layerIndex*/) {}

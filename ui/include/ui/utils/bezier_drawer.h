@@ -10,7 +10,7 @@
 namespace Utils {
 
 class BezierDrawer : public Engine::Cloneable<BezierDrawer> {
-public:
+  public:
     BezierDrawer() = default;
     BezierDrawer(const BezierDrawer&) = default;
 
@@ -34,7 +34,7 @@ public:
 };
 
 class BezierPoint : public Engine::Cloneable<BezierPoint> {
-public:
+  public:
     BezierPoint() = default;
     BezierPoint(const BezierPoint&) = default;
 
@@ -46,7 +46,7 @@ public:
 
     void RemapReferences(const Engine::CloneMap& map) override;
 
-private:
+  private:
     Engine::Ref<BezierDrawer> bezierDrawer;
 };
 

@@ -7,7 +7,7 @@
 namespace Utils {
 
 class ButtonExtensions {
-public:
+  public:
     // Completes at the button's first click after the call (its listener comes after those already
     // there). The listener goes when the wait ends; a button destroyed before it is clicked ends
     // the wait as cancelled. Throws Engine::MissingReferenceException for a destroyed button.

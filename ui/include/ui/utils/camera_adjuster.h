@@ -11,7 +11,7 @@
 namespace Utils {
 
 class CameraAdjuster : public Engine::Cloneable<CameraAdjuster> {
-public:
+  public:
     explicit CameraAdjuster(float targetSize = 8.5f) : _targetSize(targetSize) {}
     CameraAdjuster(const CameraAdjuster& other) : Cloneable(other), _targetSize(other._targetSize) {}
 
@@ -21,15 +21,16 @@ public:
 
     // Nothing happens when `targetSize` is about the current target, unless `force`. An animated
     // change eases in (quartic) over `animationDuration` seconds and replaces one still running.
-    void AdjustSize(float targetSize, bool animated = false, float animationDuration = 0.5f, bool force = false);
+    void AdjustSize(float targetSize, bool animated = false, float animationDuration = 0.5f,
+                    bool force = false);
     // Applies the current target again at once (after the screen changed).
     void ApplyManually();
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     float _targetSize;
     Engine::Ref<Engine::Camera> _camera;
     Tween::TweenPtr _sizeTween;

@@ -10,7 +10,7 @@
 namespace Utils {
 
 class LongTweenExtensions {
-public:
+  public:
     using Getter = std::function<std::int64_t()>;
     using Setter = std::function<void(std::int64_t)>;
 
@@ -18,7 +18,8 @@ public:
     // inside a new sequence that holds only it (the caller eases, plays or joins the sequence).
     // The setter gets `endValue` exactly when it completes. Throws
     // System::ArgumentOutOfRangeException for a grade below 1.
-    static Tween::SequencePtr To(Getter getter, Setter setter, std::int64_t endValue, float duration, int grade);
+    static Tween::SequencePtr To(Getter getter, Setter setter, std::int64_t endValue, float duration,
+                                 int grade);
     static Tween::SequencePtr To(Getter getter, Setter setter, std::int64_t endValue, float duration);
 };
 

@@ -6,7 +6,7 @@
 namespace Utils {
 
 class RectTransformExtensions {
-public:
+  public:
     static void SetLeftOffset(Engine::RectTransform& rect, float left);
     static void SetRightOffset(Engine::RectTransform& rect, float right);
     // The top edge moves down by `top`.

@@ -8,7 +8,7 @@
 namespace Utils {
 
 class SceneObjectExtensions {
-public:
+  public:
     // Checks once a frame in the update phase, from the next frame on (an object already in the
     // wanted state still completes a frame later), and completes at the first check that holds.
     // Cancelling ends the wait as cancelled; an object destroyed meanwhile faults it with

@@ -14,11 +14,13 @@
 namespace Utils {
 
 template <class T>
-concept ReleasableContainersProvider = requires(T& provider) { provider.ReleaseContainers(); };
+concept ReleasableContainersProvider = requires(T& provider) {
+    provider.ReleaseContainers();
+};
 
 template <ReleasableContainersProvider TProvider>
 class SpritesAssetsContainersProviderInstaller : public Engine::Behaviour, public Di::Installer {
-public:
+  public:
     void InstallBindings(Di::Container& container) override {
         _spritesProvider = container.Instantiate<TProvider>();
         container.BindInstance(_spritesProvider);
@@ -27,12 +29,12 @@ public:
     // Null until installed.
     const std::shared_ptr<TProvider>& SpritesProvider() const { return _spritesProvider; }
 
-protected:
+  protected:
     void OnDestroy() override {
         if (_spritesProvider) _spritesProvider->ReleaseContainers();
     }
 
-private:
+  private:
     std::shared_ptr<TProvider> _spritesProvider;
 };
 

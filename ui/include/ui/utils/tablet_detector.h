@@ -3,7 +3,7 @@
 namespace Utils {
 
 class TabletDetector {
-public:
+  public:
     static constexpr float TABLET_ASPECT_RATIO_THRESHOLD = 1.5f;
 
     // Screen height over width below the threshold; exactly 3:2 counts as a phone.

@@ -6,7 +6,7 @@
 namespace Utils {
 
 class TriggersReseter final : public AnimatorStateBehaviour {
-public:
+  public:
     void OnStateUpdate(IAnimatorParameters& animator, int layerIndex) override;
 };
 

@@ -15,20 +15,21 @@
 namespace UI::Widgets {
 
 class BoundInfinityScrollRectPanel : public Engine::Cloneable<BoundInfinityScrollRectPanel> {
-public:
-    BoundInfinityScrollRectPanel(Engine::Ref<Engine::RectTransform> content, Engine::Ref<SnappingScroll> scroll)
+  public:
+    BoundInfinityScrollRectPanel(Engine::Ref<Engine::RectTransform> content,
+                                 Engine::Ref<SnappingScroll> scroll)
         : content(std::move(content)), scroll(std::move(scroll)) {}
     BoundInfinityScrollRectPanel(const BoundInfinityScrollRectPanel& other)
         : Cloneable(other), content(other.content), scroll(other.scroll) {}
 
     void RemapReferences(const Engine::CloneMap& map) override;
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     void FollowStrip();
     void HandleSwapFirst(const Engine::Ref<Engine::Transform>& item);
     void HandleSwapLast(const Engine::Ref<Engine::Transform>& item);

@@ -14,7 +14,7 @@
 namespace UI::Widgets {
 
 class SafeAreaView : public Engine::Cloneable<SafeAreaView> {
-public:
+  public:
     enum class Side { Top = 0, Left = 1, Right = 2, Bottom = 3 };
     struct SideSizeMultiplier {
         Side side = Side::Top;
@@ -23,20 +23,23 @@ public:
 
     // A later multiplier for the same side wins; an ignored side keeps no inset whatever its
     // multiplier.
-    explicit SafeAreaView(std::vector<Side> ignoredSides = {}, std::vector<SideSizeMultiplier> sideSizeMultipliers = {})
+    explicit SafeAreaView(std::vector<Side> ignoredSides = {},
+                          std::vector<SideSizeMultiplier> sideSizeMultipliers = {})
         : _ignoredSides(std::move(ignoredSides)), _sideSizeMultipliers(std::move(sideSizeMultipliers)) {}
     SafeAreaView(const SafeAreaView& other)
-        : Cloneable(other), _ignoredSides(other._ignoredSides), _sideSizeMultipliers(other._sideSizeMultipliers) {}
+        : Cloneable(other),
+          _ignoredSides(other._ignoredSides),
+          _sideSizeMultipliers(other._sideSizeMultipliers) {}
 
     // Sets the anchors from the screen's safe area unless it is the one applied last.
     void ApplySafeArea();
 
-protected:
+  protected:
     void Awake() override;
     void Start() override { ApplySafeArea(); }
     void Update() override { ApplySafeArea(); }
 
-private:
+  private:
     std::vector<Side> _ignoredSides;
     std::vector<SideSizeMultiplier> _sideSizeMultipliers;
     Engine::Ref<Engine::UI::Canvas> _canvas;

@@ -6,7 +6,7 @@
 namespace UI::Widgets {
 
 class ScrollRectExtensions {
-public:
+  public:
     // Brings the canvases up to date, then moves the content along x so that the target's left
     // edge (for a target whose pivot is its centre) sits `padding` units from the point the
     // content's anchored position counts from; y stays.

@@ -18,7 +18,7 @@
 namespace UI::Widgets {
 
 class SnappingAutoScroll : public Engine::Cloneable<SnappingAutoScroll, SnappingScroll> {
-public:
+  public:
     static constexpr float kMoveSeconds = 0.75f;
     static constexpr float kRestartDelay = 0.5f;
 
@@ -43,11 +43,11 @@ public:
     void OnEndDrag(Engine::UI::PointerEventData& eventData) override;
     void RemapReferences(const Engine::CloneMap& map) override;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDestroy() override;
 
-private:
+  private:
     void StartAutoScroll(float startDelay, float delay);
     Async::Task<> AutoScroll(float startDelay, float delay);
     // The page to show next, remembered as the current one.

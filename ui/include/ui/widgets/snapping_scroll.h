@@ -17,7 +17,7 @@
 namespace UI::Widgets {
 
 class SnappingScroll : public Engine::Cloneable<SnappingScroll, Engine::UI::ScrollRect> {
-public:
+  public:
     using TransformStream = Rx::IObservable<Engine::Ref<Engine::Transform>>;
 
     SnappingScroll();
@@ -42,7 +42,7 @@ public:
 
     void OnDrag(Engine::UI::PointerEventData& eventData) override;
 
-protected:
+  protected:
     // The glide's step: straight towards the target at `_speed` units per second of scaled time,
     // ending within 0.02 units of it.
     void Update() override;

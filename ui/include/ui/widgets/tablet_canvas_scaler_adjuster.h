@@ -6,7 +6,7 @@
 namespace UI::Widgets {
 
 class TabletCanvasScalerAdjuster : public Engine::Cloneable<TabletCanvasScalerAdjuster> {
-protected:
+  protected:
     void Awake() override;
 };
 

@@ -9,17 +9,17 @@
 namespace UI::Widgets {
 
 class UICameraBinder : public Engine::Cloneable<UICameraBinder> {
-public:
+  public:
     explicit UICameraBinder(float planeDistance = 100) : _planeDistance(planeDistance) {}
     UICameraBinder(const UICameraBinder& other) : Cloneable(other), _planeDistance(other._planeDistance) {}
 
     // Takes the camera bound under "UICamera"; throws Di's resolution error when there is none.
     void Inject(Di::Container& container);
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     float _planeDistance;
     Engine::Ref<Engine::Camera> _camera;
 };

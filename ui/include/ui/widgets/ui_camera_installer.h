@@ -10,14 +10,14 @@
 namespace UI::Widgets {
 
 class UICameraInstaller : public Engine::Behaviour, public Di::Installer {
-public:
+  public:
     static constexpr const char* CameraId = "UICamera";
 
     explicit UICameraInstaller(Engine::Ref<Engine::Camera> camera) : _camera(std::move(camera)) {}
 
     void InstallBindings(Di::Container& container) override;
 
-private:
+  private:
     Engine::Ref<Engine::Camera> _camera;
 };
 

@@ -44,7 +44,7 @@ public:
     void SetOverrideSorting(bool override);
     float PlaneDistance() const { return _planeDistance; }
     void SetPlaneDistance(float distance) { _planeDistance = distance; }
-    // The camera of the camera mode (and the event camera of a world-space canvas).
+    // The camera of the camera mode, kept for the renderer.
     Ref<Engine::Camera> WorldCamera() const { return _worldCamera; }
     void SetWorldCamera(Ref<Engine::Camera> camera) { _worldCamera = std::move(camera); }
 
