@@ -107,7 +107,8 @@ TEST_F(CameraTest, ScreenConversionsRoundTrip) {
             const Vector3 screen = camera->WorldToScreenPoint(world);
             EXPECT_NEAR(screen.z, local.z, 1e-3f);
             EXPECT_TRUE(Near(camera->ScreenToWorldPoint(screen), world, 2e-3f));
-            EXPECT_TRUE(Near(camera->ViewportToWorldPoint(camera->WorldToViewportPoint(world)), world, 2e-3f));
+            EXPECT_TRUE(
+                Near(camera->ViewportToWorldPoint(camera->WorldToViewportPoint(world)), world, 2e-3f));
 
             const Ray ray = camera->ScreenPointToRay(screen);
             EXPECT_NEAR(camera->WorldToScreenPoint(ray.origin).z, camera->NearClipPlane(), 1e-3f);

@@ -29,7 +29,10 @@ TEST(Material, PropertiesReadBackByNameAndById) {
         std::function<void(const Material&)> check;
     };
     const Case cases[] = {
-        {"colour, also as a vector", [](Material& m) { m.SetColor("_HColor", {0.1f, 0.2f, 0.3f, 0.4f}); },
+        {"colour, also as a vector",
+         [](Material& m) {
+             m.SetColor("_HColor", {0.1f, 0.2f, 0.3f, 0.4f});
+         },
          [](const Material& m) {
              EXPECT_EQ(m.GetColor(Shader::PropertyToID("_HColor")), Color(0.1f, 0.2f, 0.3f, 0.4f));
              EXPECT_EQ(m.GetVector("_HColor"), Vector4(0.1f, 0.2f, 0.3f, 0.4f));
@@ -41,7 +44,10 @@ TEST(Material, PropertiesReadBackByNameAndById) {
          }},
         {"int, also as a float", [](Material& m) { m.SetInt(Shader::PropertyToID("_Fill"), 1); },
          [](const Material& m) { EXPECT_FLOAT_EQ(m.GetFloat("_Fill"), 1.0f); }},
-        {"vector", [](Material& m) { m.SetVector("_FlickerRootPos", {1, 2, 3, 4}); },
+        {"vector",
+         [](Material& m) {
+             m.SetVector("_FlickerRootPos", {1, 2, 3, 4});
+         },
          [](const Material& m) { EXPECT_EQ(m.GetVector("_FlickerRootPos"), Vector4(1, 2, 3, 4)); }},
         {"texture with offset and scale",
          [&](Material& m) {

@@ -77,7 +77,8 @@ TEST(RenderTexture, TemporaryTexturesAreReusedByKind) {
 
     RenderTexture::ReleaseTemporary(a);
     EXPECT_THROW(RenderTexture::ReleaseTemporary(a), System::ArgumentException);
-    EXPECT_THROW(RenderTexture::ReleaseTemporary(std::make_shared<RenderTexture>(2, 2)), System::ArgumentException);
+    EXPECT_THROW(RenderTexture::ReleaseTemporary(std::make_shared<RenderTexture>(2, 2)),
+                 System::ArgumentException);
 
     for (int i = 0; i < RenderTexture::kMaxPooled + 4; ++i)
         RenderTexture::ReleaseTemporary(RenderTexture::GetTemporary(1 + i, 1));

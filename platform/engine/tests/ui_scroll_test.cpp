@@ -15,7 +15,7 @@ namespace {
 // A vertical scroll view of 400 x 400 at (100, 100) with a content of 400 x 1200 whose top starts
 // at the view's top (the content's anchored y is -800 there, and 0 when scrolled to its end).
 class ScrollTest : public UiTest::UiWorld {
-public:
+  public:
     void SetUp() override {
         canvas = MakeCanvas("Canvas");
         auto view = MakeImage("ScrollView", canvas, {100, 100, 400, 400});
@@ -172,6 +172,30 @@ TEST_F(ScrollTest, ItemsOutsideTheViewportTakeNoTaps) {
     scroll->SetVerticalNormalizedPosition(0.5f);
     ui.Tap(hidden);
     EXPECT_EQ(clicks, 1);
+}
+
+// A scroll view that moves its content sideways by the finger's movement times the sensitivity,
+// with no limits, instead of the scroll view's own dragging.
+class SidewaysScroll final : public Cloneable<SidewaysScroll, ScrollRect> {
+  public:
+    void OnDrag(PointerEventData& e) override {
+        auto c = Content();
+        c->SetAnchoredPosition(
+            {c->AnchoredPosition().x + e.delta.x * ScrollSensitivity(), c->AnchoredPosition().y});
+    }
+};
+
+TEST_F(ScrollTest, ADerivedScrollViewReplacesTheDragHandling) {
+    auto view = MakeImage("Strip", canvas, {100, 600, 400, 100});
+    auto strip = view->GameObject().AddComponent<SidewaysScroll>();
+    auto items = MakeRect("Items", view, {0, 0, 1000, 100});
+    strip->SetContent(items);
+    strip->SetScrollSensitivity(2);
+    strip->SetInertia(false);
+    ui.Drag(strip, {0, 0}, {-100, 50}, 4);
+    // The drag begins with the first move, whose movement counts too: 100 px left, doubled.
+    EXPECT_NEAR(items->AnchoredPosition().x, -200, 0.01f);
+    EXPECT_NEAR(items->AnchoredPosition().y, 0, 0.01f);
 }
 
 }  // namespace

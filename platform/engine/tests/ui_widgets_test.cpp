@@ -44,7 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkupCase{"NoParse", "<noparse><b></noparse>!", "<b>!", 4},
                       MarkupCase{"Underline", "<u>id: 42</u>", "id: 42", 6},
                       MarkupCase{"Cyrillic", "привет", "привет", 6},
-                      MarkupCase{"Emoji", "\xF0\x9F\x98\x80<i>a</i>", "\xF0\x9F\x98\x80" "a", 2}),
+                      MarkupCase{"Emoji", "\xF0\x9F\x98\x80<i>a</i>",
+                                 "\xF0\x9F\x98\x80"
+                                 "a",
+                                 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RichTextPrefix, KeepsTagsBeforeTheCutAndDropsThoseAfter) {
@@ -58,7 +61,7 @@ TEST(RichTextPrefix, KeepsTagsBeforeTheCutAndDropsThoseAfter) {
 }
 
 class WidgetsTest : public UiTest::UiWorld {
-public:
+  public:
     void SetUp() override { canvas = MakeCanvas("Canvas"); }
     Ref<Canvas> canvas;
 };
@@ -119,7 +122,9 @@ TEST_F(WidgetsTest, ToggleGroupKeepsOneOn) {
     auto group = canvas->GameObject().AddComponent<ToggleGroup>();
     std::vector<Ref<Toggle>> toggles;
     for (int i = 0; i < 3; ++i) {
-        auto t = MakeImage("T" + std::to_string(i), canvas, {i * 100.0f, 0, 100, 100})->GameObject().AddComponent<Toggle>();
+        auto t = MakeImage("T" + std::to_string(i), canvas, {i * 100.0f, 0, 100, 100})
+                     ->GameObject()
+                     .AddComponent<Toggle>();
         t->SetGroup(group);
         toggles.push_back(t);
     }
@@ -152,6 +157,27 @@ TEST_F(WidgetsTest, SelectableStatesTintTheTargetGraphic) {
     button->SetInteractable(false);
     EXPECT_EQ(image->CanvasRendererColor(), colors.disabledColor);
     EXPECT_EQ(image->Color(), Color::White()) << "the graphic's own colour stays";
+}
+
+TEST_F(WidgetsTest, ACopiedButtonKeepsItsSettingsButNotItsListeners) {
+    auto button = MakeButton("Button", canvas, {0, 0, 100, 100});
+    auto icon = MakeImage("Icon", button, {10, 10, 20, 20});
+    button->SetTargetGraphic(icon);
+    button->SetInteractable(false);
+    int clicks = 0;
+    button->OnClick().AddListener([&clicks] { ++clicks; });
+
+    auto copy = Instantiate(button->GameObject(), &canvas->Transform())->GetComponent<Button>();
+    EXPECT_FALSE(copy->Interactable());
+    EXPECT_EQ(copy->OnClick().ListenerCount(), 0u);
+    auto copiedIcon = copy->Transform().GetChild(0).GameObject().GetComponent<Image>();
+    EXPECT_EQ(copy->TargetGraphic(), Ref<Graphic>(copiedIcon));
+    EXPECT_EQ(copiedIcon->Canvas(), canvas.Get());
+    copy->SetInteractable(true);
+    copy->RectTransform().SetAnchoredPosition({500, 500});
+    copy->OnClick().AddListener([&clicks] { clicks += 10; });
+    ui.TapAt({550, 550});
+    EXPECT_EQ(clicks, 10);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ constexpr float kMinDuration = 0.05f;
 
 std::vector<ParticleSystemBurst> SortedBursts(const std::vector<ParticleSystemBurst>& bursts) {
     auto sorted = bursts;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.time < b.time; });
     return sorted;
 }
 }  // namespace
@@ -83,8 +84,12 @@ void ParticleSystem::SetRandomSeed(std::uint32_t seed) {
 bool ParticleSystem::IsPlaying() const {
     return _state == State::Playing || (_playOnAwakePending && _main.playOnAwake);
 }
-bool ParticleSystem::IsPaused() const { return _state == State::Paused; }
-bool ParticleSystem::IsStopped() const { return !IsPlaying() && !IsPaused(); }
+bool ParticleSystem::IsPaused() const {
+    return _state == State::Paused;
+}
+bool ParticleSystem::IsStopped() const {
+    return !IsPlaying() && !IsPaused();
+}
 bool ParticleSystem::IsEmitting() const {
     return (_state != State::Stopped && _emitting) || (_playOnAwakePending && _main.playOnAwake);
 }
@@ -150,11 +155,15 @@ float ParticleSystem::NextRandom() {
     return static_cast<float>(_rng >> 8) / static_cast<float>(1u << 24);
 }
 
-float ParticleSystem::Duration() const { return std::max(_main.duration, kMinDuration); }
+float ParticleSystem::Duration() const {
+    return std::max(_main.duration, kMinDuration);
+}
 
 // ---- the default driver
 
-void ParticleSystem::OnEnable() { _playOnAwakePending = true; }
+void ParticleSystem::OnEnable() {
+    _playOnAwakePending = true;
+}
 
 void ParticleSystem::OnDisable() {
     _playOnAwakePending = false;

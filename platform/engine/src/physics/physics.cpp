@@ -15,8 +15,12 @@ std::vector<Ref<Rigidbody>>& Detail::EnabledBodies() {
     return bodies;
 }
 
-Vector3 Physics::Gravity() { return g_gravity; }
-void Physics::SetGravity(Vector3 gravity) { g_gravity = gravity; }
+Vector3 Physics::Gravity() {
+    return g_gravity;
+}
+void Physics::SetGravity(Vector3 gravity) {
+    g_gravity = gravity;
+}
 
 std::vector<Ref<Rigidbody>> Physics::Bodies() {
     std::vector<Ref<Rigidbody>> alive;

@@ -13,8 +13,12 @@
 namespace Engine {
 
 namespace {
-bool IsZero(Vector3 v) { return v.x == 0 && v.y == 0 && v.z == 0; }
-float NotNegative(float value) { return value > 0 ? value : 0; }
+bool IsZero(Vector3 v) {
+    return v.x == 0 && v.y == 0 && v.z == 0;
+}
+float NotNegative(float value) {
+    return value > 0 ? value : 0;
+}
 }  // namespace
 
 Rigidbody::Rigidbody(const Rigidbody& other)
@@ -38,25 +42,46 @@ void Rigidbody::SetAngularVelocity(Vector3 velocity) {
     if (!IsZero(velocity)) _sleeping = false;
 }
 
-void Rigidbody::SetDrag(float drag) { _drag = NotNegative(drag); }
-void Rigidbody::SetAngularDrag(float drag) { _angularDrag = NotNegative(drag); }
+void Rigidbody::SetDrag(float drag) {
+    _drag = NotNegative(drag);
+}
+void Rigidbody::SetAngularDrag(float drag) {
+    _angularDrag = NotNegative(drag);
+}
 
 void Rigidbody::SetMass(float mass) {
-    if (std::isnan(mass)) throw System::ArgumentException("Rigidbody '" + Name() + "': the mass is not a number");
+    if (std::isnan(mass))
+        throw System::ArgumentException("Rigidbody '" + Name() + "': the mass is not a number");
     _mass = std::clamp(mass, kMinMass, std::numeric_limits<float>::max());
 }
 
-Vector3 Rigidbody::Position() const { return Transform().Position(); }
-void Rigidbody::SetPosition(Vector3 position) { Transform().SetPosition(position); }
-Quaternion Rigidbody::Rotation() const { return Transform().Rotation(); }
-void Rigidbody::SetRotation(Quaternion rotation) { Transform().SetRotation(rotation); }
+Vector3 Rigidbody::Position() const {
+    return Transform().Position();
+}
+void Rigidbody::SetPosition(Vector3 position) {
+    Transform().SetPosition(position);
+}
+Quaternion Rigidbody::Rotation() const {
+    return Transform().Rotation();
+}
+void Rigidbody::SetRotation(Quaternion rotation) {
+    Transform().SetRotation(rotation);
+}
 
 void Rigidbody::Add(Pending& pending, Vector3 value, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: pending.force += value; break;
-        case ForceMode::Acceleration: pending.acceleration += value; break;
-        case ForceMode::Impulse: pending.impulse += value; break;
-        case ForceMode::VelocityChange: pending.velocityChange += value; break;
+        case ForceMode::Force:
+            pending.force += value;
+            break;
+        case ForceMode::Acceleration:
+            pending.acceleration += value;
+            break;
+        case ForceMode::Impulse:
+            pending.impulse += value;
+            break;
+        case ForceMode::VelocityChange:
+            pending.velocityChange += value;
+            break;
     }
 }
 
@@ -85,7 +110,9 @@ void Rigidbody::Sleep() {
     ClearPending();
 }
 
-void Rigidbody::OnEnable() { Detail::EnabledBodies().emplace_back(this); }
+void Rigidbody::OnEnable() {
+    Detail::EnabledBodies().emplace_back(this);
+}
 
 void Rigidbody::OnDisable() {
     std::erase_if(Detail::EnabledBodies(),
@@ -97,11 +124,12 @@ void Rigidbody::Step(float dt, Vector3 gravity) {
         ClearPending();
         return;
     }
-    _velocity += (_linear.force / _mass + _linear.acceleration) * dt + _linear.impulse / _mass + _linear.velocityChange;
+    _velocity += (_linear.force / _mass + _linear.acceleration) * dt + _linear.impulse / _mass +
+                 _linear.velocityChange;
     if (_useGravity) _velocity += gravity * dt;
     _velocity *= 1.0f / (1.0f + _drag * dt);
-    _angularVelocity +=
-        (_angular.force / _mass + _angular.acceleration) * dt + _angular.impulse / _mass + _angular.velocityChange;
+    _angularVelocity += (_angular.force / _mass + _angular.acceleration) * dt + _angular.impulse / _mass +
+                        _angular.velocityChange;
     _angularVelocity *= 1.0f / (1.0f + _angularDrag * dt);
     ClearPending();
 

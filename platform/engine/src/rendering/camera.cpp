@@ -42,7 +42,8 @@ bool CameraStack::Contains(const Ref<Camera>& camera) const {
 }
 
 int CameraStack::Count() const {
-    return static_cast<int>(std::count_if(_cameras.begin(), _cameras.end(), [](const auto& c) { return c.IsAlive(); }));
+    return static_cast<int>(
+        std::count_if(_cameras.begin(), _cameras.end(), [](const auto& c) { return c.IsAlive(); }));
 }
 
 std::vector<Ref<Camera>> CameraStack::Cameras() const {
@@ -50,6 +51,10 @@ std::vector<Ref<Camera>> CameraStack::Cameras() const {
     for (const auto& c : _cameras)
         if (c) alive.push_back(c);
     return alive;
+}
+
+void CameraStack::Clear() {
+    _cameras.clear();
 }
 
 // ---- Camera
@@ -84,17 +89,25 @@ std::vector<Ref<Camera>> Camera::AllCameras() {
     return alive;
 }
 
-void Camera::OnEnable() { EnabledCameras().emplace_back(this); }
+void Camera::OnEnable() {
+    EnabledCameras().emplace_back(this);
+}
 
 void Camera::OnDisable() {
     auto& cameras = EnabledCameras();
     std::erase_if(cameras, [this](const Ref<Camera>& c) { return c.Identity() == this || !c.IsAlive(); });
 }
 
-void Camera::SetFieldOfView(float degrees) { _fieldOfView = std::clamp(degrees, 0.00001f, 179.0f); }
+void Camera::SetFieldOfView(float degrees) {
+    _fieldOfView = std::clamp(degrees, 0.00001f, 179.0f);
+}
 
-int Camera::TargetWidth() const { return _targetTexture ? _targetTexture->Width() : DisplaySize::Width(); }
-int Camera::TargetHeight() const { return _targetTexture ? _targetTexture->Height() : DisplaySize::Height(); }
+int Camera::TargetWidth() const {
+    return _targetTexture ? _targetTexture->Width() : DisplaySize::Width();
+}
+int Camera::TargetHeight() const {
+    return _targetTexture ? _targetTexture->Height() : DisplaySize::Height();
+}
 
 Rect Camera::PixelRect() const {
     const float xMin = std::clamp(_rect.XMin(), 0.0f, 1.0f), xMax = std::clamp(_rect.XMax(), 0.0f, 1.0f);
@@ -103,8 +116,12 @@ Rect Camera::PixelRect() const {
     return Rect::MinMaxRect(xMin * w, yMin * h, xMax * w, yMax * h);
 }
 
-int Camera::PixelWidth() const { return static_cast<int>(std::lround(PixelRect().width)); }
-int Camera::PixelHeight() const { return static_cast<int>(std::lround(PixelRect().height)); }
+int Camera::PixelWidth() const {
+    return static_cast<int>(std::lround(PixelRect().width));
+}
+int Camera::PixelHeight() const {
+    return static_cast<int>(std::lround(PixelRect().height));
+}
 
 float Camera::Aspect() const {
     if (_aspect > 0) return _aspect;
@@ -114,7 +131,8 @@ float Camera::Aspect() const {
 
 Matrix4x4 Camera::WorldToCameraMatrix() const {
     const auto& t = Transform();
-    return Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::TRS(t.Position(), t.Rotation(), Vector3::One()).Inverse();
+    return Matrix4x4::Scale({1, 1, -1}) *
+           Matrix4x4::TRS(t.Position(), t.Rotation(), Vector3::One()).Inverse();
 }
 
 Matrix4x4 Camera::ProjectionMatrix() const {
@@ -143,8 +161,8 @@ Vector3 Camera::ViewportToScreenPoint(Vector3 position) const {
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 position) const {
     const Rect r = PixelRect();
-    return {r.width != 0 ? (position.x - r.x) / r.width : 0, r.height != 0 ? (position.y - r.y) / r.height : 0,
-            position.z};
+    return {r.width != 0 ? (position.x - r.x) / r.width : 0,
+            r.height != 0 ? (position.y - r.y) / r.height : 0, position.z};
 }
 
 Vector3 Camera::NdcToWorld(float ndcX, float ndcY, float depth) const {
@@ -171,7 +189,9 @@ Ray Camera::ViewportPointToRay(Vector3 position) const {
     return Ray(origin, far - origin);
 }
 
-Ray Camera::ScreenPointToRay(Vector3 position) const { return ViewportPointToRay(ScreenToViewportPoint(position)); }
+Ray Camera::ScreenPointToRay(Vector3 position) const {
+    return ViewportPointToRay(ScreenToViewportPoint(position));
+}
 
 void Camera::Render() {
     ++_renderCount;

@@ -11,8 +11,12 @@ int g_width = kDefaultWidth;
 int g_height = kDefaultHeight;
 }  // namespace
 
-int Width() { return g_width; }
-int Height() { return g_height; }
+int Width() {
+    return g_width;
+}
+int Height() {
+    return g_height;
+}
 
 void Set(int width, int height) {
     if (width < 1 || height < 1)

@@ -24,7 +24,9 @@ Material::Material(const Material& source)
       _values(source._values),
       _textureTransforms(source._textureTransforms) {}
 
-void Material::SetShader(std::shared_ptr<Engine::Shader> shader) { _shader = Required(std::move(shader)); }
+void Material::SetShader(std::shared_ptr<Engine::Shader> shader) {
+    _shader = Required(std::move(shader));
+}
 
 int Material::MainColorId() {
     static const int id = Shader::PropertyToID("_Color");
@@ -42,14 +44,18 @@ const ShaderValue* Material::Lookup(int id) const {
     return nullptr;
 }
 
-bool Material::HasProperty(int id) const { return _values.count(id) > 0 || _shader->HasProperty(id); }
+bool Material::HasProperty(int id) const {
+    return _values.count(id) > 0 || _shader->HasProperty(id);
+}
 
 Engine::Color Material::GetColor(int id) const {
     Vector4 v = GetVector(id);
     return {v.x, v.y, v.z, v.w};
 }
 
-void Material::SetColor(int id, Engine::Color color) { _values[id] = Vector4(color.r, color.g, color.b, color.a); }
+void Material::SetColor(int id, Engine::Color color) {
+    _values[id] = Vector4(color.r, color.g, color.b, color.a);
+}
 
 Vector4 Material::GetVector(int id) const {
     const ShaderValue* value = Lookup(id);
@@ -58,7 +64,9 @@ Vector4 Material::GetVector(int id) const {
     return {};
 }
 
-void Material::SetVector(int id, Vector4 value) { _values[id] = value; }
+void Material::SetVector(int id, Vector4 value) {
+    _values[id] = value;
+}
 
 float Material::GetFloat(int id) const {
     const ShaderValue* value = Lookup(id);
@@ -67,7 +75,9 @@ float Material::GetFloat(int id) const {
     return 0;
 }
 
-void Material::SetFloat(int id, float value) { _values[id] = value; }
+void Material::SetFloat(int id, float value) {
+    _values[id] = value;
+}
 
 std::shared_ptr<Texture> Material::GetTexture(int id) const {
     const ShaderValue* value = Lookup(id);
@@ -76,7 +86,9 @@ std::shared_ptr<Texture> Material::GetTexture(int id) const {
     return nullptr;
 }
 
-void Material::SetTexture(int id, std::shared_ptr<Texture> texture) { _values[id] = std::move(texture); }
+void Material::SetTexture(int id, std::shared_ptr<Texture> texture) {
+    _values[id] = std::move(texture);
+}
 
 Vector2 Material::GetTextureOffset(int id) const {
     auto it = _textureTransforms.find(id);

@@ -33,9 +33,13 @@ std::size_t PixelBuffer::Index(int x, int y, TextureWrapMode wrap) const {
            static_cast<std::size_t>(Wrap(x, _width, wrap));
 }
 
-Color32 PixelBuffer::Get(int x, int y, TextureWrapMode wrap) const { return _pixels[Index(x, y, wrap)]; }
+Color32 PixelBuffer::Get(int x, int y, TextureWrapMode wrap) const {
+    return _pixels[Index(x, y, wrap)];
+}
 
-void PixelBuffer::Set(int x, int y, Color32 color, TextureWrapMode wrap) { _pixels[Index(x, y, wrap)] = color; }
+void PixelBuffer::Set(int x, int y, Color32 color, TextureWrapMode wrap) {
+    _pixels[Index(x, y, wrap)] = color;
+}
 
 Color PixelBuffer::Sample(float u, float v, TextureWrapMode wrap) const {
     // Pixel centres sit at half-pixel positions.
@@ -49,7 +53,9 @@ Color PixelBuffer::Sample(float u, float v, TextureWrapMode wrap) const {
     return Color::LerpUnclamped(Color::LerpUnclamped(c00, c10, tx), Color::LerpUnclamped(c01, c11, tx), ty);
 }
 
-void PixelBuffer::Fill(Color32 color) { std::fill(_pixels.begin(), _pixels.end(), color); }
+void PixelBuffer::Fill(Color32 color) {
+    std::fill(_pixels.begin(), _pixels.end(), color);
+}
 
 void PixelBuffer::SetData(std::vector<Color32> pixels) {
     if (pixels.size() != _pixels.size())

@@ -4,7 +4,9 @@
 
 namespace Engine {
 
-std::shared_ptr<Material> Renderer::SharedMaterial() const { return _materials.empty() ? nullptr : _materials[0]; }
+std::shared_ptr<Material> Renderer::SharedMaterial() const {
+    return _materials.empty() ? nullptr : _materials[0];
+}
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Engine::Material> material) {
     if (_materials.empty())

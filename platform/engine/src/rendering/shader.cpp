@@ -44,12 +44,14 @@ Shader::Shader(Key, std::string name, std::vector<ShaderProperty> properties, in
     for (const auto& p : _properties) {
         const int id = PropertyToID(p.name);
         if (std::find(_ids.begin(), _ids.end(), id) != _ids.end())
-            throw System::ArgumentException("Shader '" + _name + "' declares the property '" + p.name + "' twice");
+            throw System::ArgumentException("Shader '" + _name + "' declares the property '" + p.name +
+                                            "' twice");
         _ids.push_back(id);
     }
 }
 
-std::shared_ptr<Shader> Shader::Create(std::string name, std::vector<ShaderProperty> properties, int renderQueue) {
+std::shared_ptr<Shader> Shader::Create(std::string name, std::vector<ShaderProperty> properties,
+                                       int renderQueue) {
     if (name.empty()) throw System::ArgumentException("A shader needs a name");
     auto shader = std::make_shared<Shader>(Key{}, name, std::move(properties), renderQueue);
     Shaders()[std::move(name)] = shader;

@@ -10,7 +10,9 @@
 
 namespace Engine {
 
-Texture::Texture(int width, int height) { SetSize(width, height); }
+Texture::Texture(int width, int height) {
+    SetSize(width, height);
+}
 
 void Texture::SetSize(int width, int height) {
     PixelBuffer::CheckSize(width, height);
@@ -94,7 +96,9 @@ bool RenderTexture::Create() {
     return true;
 }
 
-void RenderTexture::Release() { _pixels = PixelBuffer(); }
+void RenderTexture::Release() {
+    _pixels = PixelBuffer();
+}
 
 PixelBuffer& RenderTexture::RenderTarget() {
     Create();
@@ -134,6 +138,8 @@ void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>& textu
     }
 }
 
-int RenderTexture::PooledCount() { return static_cast<int>(Pool().size()); }
+int RenderTexture::PooledCount() {
+    return static_cast<int>(Pool().size());
+}
 
 }  // namespace Engine

@@ -22,20 +22,15 @@ void Text::SetText(std::string text) {
 }
 
 void Text::SetRichText(bool rich) {
-    if (_richText == rich) return;
-    _richText = rich;
-    SetAllDirty();
+    if (SetProperty(_richText, rich)) SetAllDirty();
 }
 
 void Text::SetFontSize(float size) {
-    if (_fontSize == size) return;
-    _fontSize = size;
-    SetAllDirty();
+    if (SetProperty(_fontSize, size)) SetAllDirty();
 }
 
 void Text::SetAlignment(TextAnchor alignment) {
-    _alignment = alignment;
-    SetVerticesDirty();
+    if (SetProperty(_alignment, alignment)) SetVerticesDirty();
 }
 
 void Text::SetFont(std::shared_ptr<Engine::Font> font) {
@@ -45,13 +40,11 @@ void Text::SetFont(std::shared_ptr<Engine::Font> font) {
 }
 
 void Text::SetLineSpacing(float spacing) {
-    _lineSpacing = spacing;
-    SetAllDirty();
+    if (SetProperty(_lineSpacing, spacing)) SetAllDirty();
 }
 
 void Text::SetWordWrapping(bool wrap) {
-    _wordWrapping = wrap;
-    SetAllDirty();
+    if (SetProperty(_wordWrapping, wrap)) SetAllDirty();
 }
 
 int Text::CharacterCount() const {
@@ -62,16 +55,17 @@ int Text::CharacterCount() const {
     return count;
 }
 
-std::string Text::ShownText() const { return _richText ? RichText::StripTags(_text) : _text; }
-
-void Text::SetMaxVisibleCharacters(int count) {
-    count = std::max(0, count);
-    if (_maxVisibleCharacters == count) return;
-    _maxVisibleCharacters = count;
-    SetVerticesDirty();
+std::string Text::ShownText() const {
+    return _richText ? RichText::StripTags(_text) : _text;
 }
 
-int Text::VisibleCharacterCount() const { return std::min(_maxVisibleCharacters, CharacterCount()); }
+void Text::SetMaxVisibleCharacters(int count) {
+    if (SetProperty(_maxVisibleCharacters, std::max(0, count))) SetVerticesDirty();
+}
+
+int Text::VisibleCharacterCount() const {
+    return std::min(_maxVisibleCharacters, CharacterCount());
+}
 
 float Text::PreferredWidth() const {
     const auto& measure = CurrentMeasurer();
@@ -85,7 +79,9 @@ float Text::PreferredHeight() const {
     return (measure ? measure(*this, width) : EstimateSize(*this, width)).y;
 }
 
-void Text::SetMeasurer(Measurer measurer) { CurrentMeasurer() = std::move(measurer); }
+void Text::SetMeasurer(Measurer measurer) {
+    CurrentMeasurer() = std::move(measurer);
+}
 
 Vector2 Text::EstimateSize(const Text& text, float maxWidth) {
     const std::string shown = text.ShownText();
@@ -97,7 +93,8 @@ Vector2 Text::EstimateSize(const Text& text, float maxWidth) {
     std::size_t start = 0;
     while (true) {
         std::size_t end = shown.find('\n', start);
-        std::string_view line = std::string_view(shown).substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string_view line =
+            std::string_view(shown).substr(start, end == std::string::npos ? std::string::npos : end - start);
         int chars = 0;
         for (unsigned char c : line)
             if ((c & 0xC0) != 0x80) ++chars;

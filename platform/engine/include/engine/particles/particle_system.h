@@ -6,9 +6,9 @@
 // time reaches them, over cycles of `duration` seconds, repeated when `loop` is on. Each particle
 // lives a lifetime drawn between the main module's bounds, from the system's random seed. A step
 // of any length places each emitted particle at the age it would have had with small steps, so
-// one long step and many short ones give the same counts (exactly so for a constant lifetime). At most `maxParticles` live at once.
-// A non-looping system stops emitting at the end of its cycle and stops once its particles are
-// gone.
+// one long step and many short ones give the same counts (exactly so for a constant lifetime). At most
+// `maxParticles` live at once. A non-looping system stops emitting at the end of its cycle and stops once its
+// particles are gone.
 //
 // Driving. By default a system advances itself in the update phase by the frame's scaled delta
 // (unscaled with `useUnscaledTime`) while playing; after Stop its remaining particles still age

@@ -42,7 +42,7 @@ class CameraStack {
     int Count() const;
     // The live cameras in stack order.
     std::vector<Ref<Camera>> Cameras() const;
-    void Clear() { _cameras.clear(); }
+    void Clear();
 
   private:
     std::vector<Ref<Camera>> _cameras;

@@ -72,15 +72,21 @@ class Material final : public Object {
     }
     // Offset (0, 0) and scale (1, 1) unless set.
     Vector2 GetTextureOffset(int id) const;
-    Vector2 GetTextureOffset(std::string_view name) const { return GetTextureOffset(Shader::PropertyToID(name)); }
+    Vector2 GetTextureOffset(std::string_view name) const {
+        return GetTextureOffset(Shader::PropertyToID(name));
+    }
     void SetTextureOffset(int id, Vector2 offset);
     void SetTextureOffset(std::string_view name, Vector2 offset) {
         SetTextureOffset(Shader::PropertyToID(name), offset);
     }
     Vector2 GetTextureScale(int id) const;
-    Vector2 GetTextureScale(std::string_view name) const { return GetTextureScale(Shader::PropertyToID(name)); }
+    Vector2 GetTextureScale(std::string_view name) const {
+        return GetTextureScale(Shader::PropertyToID(name));
+    }
     void SetTextureScale(int id, Vector2 scale);
-    void SetTextureScale(std::string_view name, Vector2 scale) { SetTextureScale(Shader::PropertyToID(name), scale); }
+    void SetTextureScale(std::string_view name, Vector2 scale) {
+        SetTextureScale(Shader::PropertyToID(name), scale);
+    }
 
     // "_Color" and "_MainTex".
     Engine::Color Color() const { return GetColor(MainColorId()); }

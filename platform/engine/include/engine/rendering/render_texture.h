@@ -16,6 +16,9 @@ class RenderTexture final : public Texture {
     // PixelBuffer::kMaxSide, or a depth other than 0, 16, 24 or 32 bits.
     RenderTexture(int width, int height, int depth = 24,
                   RenderTextureFormat format = RenderTextureFormat::ARGB32);
+    // Render targets are not copied (a copy of a pooled one would confuse the pool).
+    RenderTexture(const RenderTexture&) = delete;
+    RenderTexture& operator=(const RenderTexture&) = delete;
 
     int Depth() const noexcept { return _depth; }
     RenderTextureFormat Format() const noexcept { return _format; }
@@ -31,8 +34,8 @@ class RenderTexture final : public Texture {
     void MarkRendered() { MarkUpdated(); }
 
     // A texture from the pool, or a new one.
-    static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depth = 0,
-                                                       RenderTextureFormat format = RenderTextureFormat::ARGB32);
+    static std::shared_ptr<RenderTexture> GetTemporary(
+        int width, int height, int depth = 0, RenderTextureFormat format = RenderTextureFormat::ARGB32);
     // Returns a temporary texture to the pool. Throws System::ArgumentException for one that
     // GetTemporary did not hand out or that was already released.
     static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture);

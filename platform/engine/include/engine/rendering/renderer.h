@@ -19,7 +19,9 @@ class Renderer : public Behaviour {
     std::shared_ptr<Engine::Material> SharedMaterial() const;
     // Replaces the first slot (adds one when there is none).
     void SetSharedMaterial(std::shared_ptr<Engine::Material> material);
-    const std::vector<std::shared_ptr<Engine::Material>>& SharedMaterials() const noexcept { return _materials; }
+    const std::vector<std::shared_ptr<Engine::Material>>& SharedMaterials() const noexcept {
+        return _materials;
+    }
     void SetSharedMaterials(std::vector<std::shared_ptr<Engine::Material>> materials);
 
     // This renderer's own copy of the first slot, made on first use; null when the slot is empty.

@@ -9,14 +9,14 @@ namespace Engine::UI {
 class CanvasGroup;
 
 class UIBehaviour : public Behaviour {
-public:
+  public:
     // Enabled and active in the hierarchy.
     bool IsActive() const { return IsActiveAndEnabled(); }
     // The object's RectTransform; throws System::InvalidOperationException for an object with a
     // plain Transform.
     Engine::RectTransform& RectTransform() const;
 
-protected:
+  protected:
     UIBehaviour() = default;
     UIBehaviour(const UIBehaviour&) = default;
 
@@ -26,7 +26,15 @@ protected:
     // A canvas on this object or above it was enabled or disabled.
     virtual void OnCanvasHierarchyChanged() {}
 
-private:
+    // Stores the value; true when it differed (setters then mark what depends on it).
+    template <class T>
+    static bool SetProperty(T& field, const T& value) {
+        if (field == value) return false;
+        field = value;
+        return true;
+    }
+
+  private:
     friend class CanvasGroup;
     friend class Canvas;
     // Calls the hook on every enabled UIBehaviour of the subtree of `root`.
