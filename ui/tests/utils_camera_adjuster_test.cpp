@@ -5,7 +5,6 @@
 
 #include "engine/log.h"
 #include "engine/rendering/camera.h"
-#include "engine/rendering/display_size.h"
 #include "ui/utils/camera_adjuster.h"
 #include "widgets_test_world.h"
 
@@ -37,10 +36,8 @@ const FramingCase kFramings[] = {
 
 class CameraAdjusterTest : public WidgetsTest::UiWorld {
   public:
-    void SetScreen(int width, int height) {
-        Screen::SetSize(width, height);
-        DisplaySize::Set(width, height);
-    }
+    // The renderer's display follows the screen.
+    static void SetScreen(int width, int height) { Screen::SetSize(width, height); }
     Ref<Camera> MakeCamera(float targetSize = 8.5f) {
         auto object = GameObject::Create("Camera");
         auto camera = object->AddComponent<Camera>();

@@ -2,14 +2,11 @@
 // The engine's UI test world (virtual loop, scenes, scripted input, event system, a 1000 x 1000
 // screen and rect builders), with what the widget and helper tests add to it.
 #include "../../platform/engine/tests/ui_test_support.h"
-#include "engine/rendering/display_size.h"
 
 namespace WidgetsTest {
 
 class UiWorld : public UiTest::UiWorld {
   public:
-    ~UiWorld() override { Engine::DisplaySize::Reset(); }
-
     Engine::Ref<Engine::UI::Canvas> MakeCanvas(const std::string& name = "Canvas") {
         return UiTest::UiWorld::MakeCanvas(name);
     }
