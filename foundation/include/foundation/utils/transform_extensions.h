@@ -1,11 +1,16 @@
 #pragma once
-// The item nearest a point, for snapping after a drag.
+// The item nearest a point, for snapping after a drag; finding an object by name below another.
 #include <cmath>
 #include <iterator>
 #include <optional>
 #include <ranges>
+#include <string_view>
 
 #include "engine/exceptions.h"
+#include "engine/math/vector3.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/ref.h"
+#include "engine/objects/transform.h"
 
 namespace Utils {
 
@@ -34,11 +39,52 @@ class TransformExtensions {
         return *best;
     }
 
+    // The same rule for scene objects by their world positions: `items` holds transforms or other
+    // components (as Engine::Ref handles or pointers); an absent one throws as a use would.
+    template <std::ranges::input_range Items>
+    static std::ranges::range_value_t<Items> GetClosestFromTransformItems(const Engine::Transform& item,
+                                                                          const Items& items) {
+        return GetClosestFromComponentItems(item, items,
+                                            [](const auto& thing) { return WorldPosition(thing); });
+    }
+    template <std::ranges::input_range Items>
+    static std::ranges::range_value_t<Items> GetClosestFromComponentItems(const Engine::Transform& item,
+                                                                          const Items& items) {
+        return GetClosestFromTransformItems(item, items);
+    }
+
+    // The object itself or the first of its active descendants, depth-first in sibling order,
+    // named exactly `withName`; absent when there is none.
+    static Engine::Ref<Engine::GameObject> GetChildObject(const Engine::GameObject& object,
+                                                          std::string_view withName) {
+        Engine::Ref<Engine::GameObject> found;
+        object.VisitTree(false, [&found, withName](Engine::Component& component) {
+            auto* transform = dynamic_cast<Engine::Transform*>(&component);
+            if (!transform || transform->Name() != withName) return true;
+            found = Engine::Ref<Engine::GameObject>(transform->GameObject());
+            return false;
+        });
+        return found;
+    }
+
   private:
     template <class A, class B>
     static float Distance(const A& a, const B& b) {
         float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
         return std::sqrt(dx * dx + dy * dy + dz * dz);
+    }
+
+    static Engine::Vector3 WorldPosition(const Engine::Component& component) {
+        return component.Transform().Position();
+    }
+    template <class T>
+    static Engine::Vector3 WorldPosition(const Engine::Ref<T>& handle) {
+        return WorldPosition(*handle);
+    }
+    template <class T>
+    static Engine::Vector3 WorldPosition(const T* pointer) {
+        if (!pointer) throw System::ArgumentNullException("An item to compare is null");
+        return WorldPosition(*pointer);
     }
 };
 
