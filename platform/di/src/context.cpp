@@ -28,6 +28,11 @@ Context& Context::AddLateBindings(std::function<void(Di::Container&)> bindings) 
 }
 
 void Context::Compose() {
+    Install();
+    Initialize();
+}
+
+void Context::Install() {
     if (_composed) throw DiException("Context '" + _name + "' is already composed");
     if (_container->IsDisposed()) throw DiException("Context '" + _name + "' was disposed");
     _composed = true;
@@ -37,6 +42,10 @@ void Context::Compose() {
     for (auto& bindings : _bindings) bindings(*_container);
     for (auto& installer : _installers) _container->Install(*installer);
     for (auto& bindings : _lateBindings) bindings(*_container);
+}
+
+void Context::Initialize() {
+    if (!_composed) throw DiException("Context '" + _name + "' is initialised before it is installed");
     _container->Initialize();
 }
 

@@ -49,7 +49,13 @@ public:
     Context& AddBindings(std::function<void(Di::Container&)> bindings);
     Context& AddLateBindings(std::function<void(Di::Container&)> bindings);
 
+    // Install() then Initialize().
     void Compose();
+    // The halves of Compose, for a scene whose objects are injected between them: Install binds
+    // (tick manager, signal bus, extra bindings, installers, late bindings), Initialize initialises
+    // the container.
+    void Install();
+    void Initialize();
     // Disposes the container (sub-containers first) and leaves the loop. Also done by the
     // destructor.
     void Dispose();
