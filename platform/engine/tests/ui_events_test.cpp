@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/event_handlers.h"
 #include "engine/ui/event_trigger.h"
 #include "ui_test_support.h"
 
@@ -18,37 +17,23 @@ namespace {
 
 using Journal = std::vector<std::string>;
 
-// Writes every pointer event it receives as "<label>.<event>".
-class PointerRecorder final : public Cloneable<PointerRecorder, UIBehaviour>,
-                              public IPointerEnterHandler,
-                              public IPointerExitHandler,
-                              public IPointerDownHandler,
-                              public IPointerUpHandler,
-                              public IPointerClickHandler,
-                              public IInitializePotentialDragHandler,
-                              public IBeginDragHandler,
-                              public IDragHandler,
-                              public IEndDragHandler,
-                              public IDropHandler {
-public:
-    PointerRecorder(Journal& journal, std::string label) : _journal(&journal), _label(std::move(label)) {}
-
-    void OnPointerEnter(PointerEventData&) override { Note("enter"); }
-    void OnPointerExit(PointerEventData&) override { Note("exit"); }
-    void OnPointerDown(PointerEventData&) override { Note("down"); }
-    void OnPointerUp(PointerEventData&) override { Note("up"); }
-    void OnPointerClick(PointerEventData&) override { Note("click"); }
-    void OnInitializePotentialDrag(PointerEventData&) override { Note("initDrag"); }
-    void OnBeginDrag(PointerEventData&) override { Note("beginDrag"); }
-    void OnDrag(PointerEventData& e) override { Note("drag" + std::to_string(int(e.position.y))); }
-    void OnEndDrag(PointerEventData&) override { Note("endDrag"); }
-    void OnDrop(PointerEventData&) override { Note("drop"); }
-
-private:
-    void Note(const std::string& what) { _journal->push_back(_label + "." + what); }
-    Journal* _journal;
-    std::string _label;
-};
+// Writes every pointer event the object receives as "<label>.<event>".
+void Record(GameObject& object, Journal& journal, const std::string& label) {
+    auto trigger = object.AddComponent<EventTrigger>();
+    const std::pair<EventTriggerType, const char*> kinds[] = {
+        {EventTriggerType::PointerEnter, "enter"},    {EventTriggerType::PointerExit, "exit"},
+        {EventTriggerType::PointerDown, "down"},      {EventTriggerType::PointerUp, "up"},
+        {EventTriggerType::PointerClick, "click"},    {EventTriggerType::InitializePotentialDrag, "initDrag"},
+        {EventTriggerType::BeginDrag, "beginDrag"},   {EventTriggerType::Drag, "drag"},
+        {EventTriggerType::EndDrag, "endDrag"},       {EventTriggerType::Drop, "drop"},
+    };
+    for (const auto& [type, name] : kinds) {
+        const bool withY = type == EventTriggerType::Drag;
+        trigger->On(type).AddListener([&journal, label, event = std::string(name), withY](PointerEventData& e) {
+            journal.push_back(label + "." + event + (withY ? std::to_string(int(e.position.y)) : ""));
+        });
+    }
+}
 
 class EventsTest : public UiTest::UiWorld {
 public:
@@ -181,6 +166,23 @@ INSTANTIATE_TEST_SUITE_P(
                   [](EventsTest& t) { EventsTest::MakeImage("Icon", t.button, {50, 25, 100, 50}); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(EventsTest, WidgetIsHitWhereItIsNowAfterMovingScalingOrTurning) {
+    ui.Tap(button);
+    button->RectTransform().SetAnchoredPosition({600, 600});
+    ui.TapAt({150, 150});
+    ui.TapAt({650, 650});
+    canvas->GetComponent<RectTransform>()->SetLocalScale({0.5f, 0.5f, 1});
+    ui.TapAt({650, 650});
+    ui.Tap(button);
+    // Turned a quarter about its corner at (600, 600): it now covers x 550..600, y 600..800 in
+    // canvas units.
+    canvas->GetComponent<RectTransform>()->SetLocalScale({1, 1, 1});
+    button->RectTransform().SetLocalRotation(Quaternion::Euler(0, 0, 90));
+    ui.TapAt({575, 700});
+    ui.TapAt({650, 650});
+    EXPECT_EQ(clicks.size(), 4u);
+}
+
 TEST_F(EventsTest, DisabledButtonLetsTheClickGoToAHandlerAbove) {
     auto panel = MakeRect("Panel", canvas, {0, 0, 1000, 1000});
     auto inner = MakeButton("Inner", panel, {100, 100, 200, 100});
@@ -246,9 +248,9 @@ protected:
     void SetUp() override {
         canvas = MakeCanvas("Canvas");
         auto parentRect = MakeRect("Parent", canvas, {0, 0, 1000, 1000});
-        parentRect->GameObject().AddComponent<PointerRecorder>(journal, "parent");
+        Record(parentRect->GameObject(), journal, "parent");
         auto childImage = MakeImage("Child", parentRect, {100, 100, 200, 200});
-        childImage->GameObject().AddComponent<PointerRecorder>(journal, "child");
+        Record(childImage->GameObject(), journal, "child");
         child = childImage->GameObject();
     }
 
@@ -282,7 +284,7 @@ TEST_F(PointerEventsTest, DragPastTheThresholdBeginsThenDragsAndEnds) {
 
 TEST_F(PointerEventsTest, DragOntoAnotherObjectMovesHoverAndDropsThere) {
     auto other = MakeImage("Other", child->Transform().Parent(), {600, 100, 200, 200});
-    other->GameObject().AddComponent<PointerRecorder>(journal, "other");
+    Record(other->GameObject(), journal, "other");
     ui.Drag(child, {0, 0}, {500, 0}, 1);
     // The drag stays with the child; hover follows the pointer; the drop goes to what is under it,
     // and the release away from the child does not click it.

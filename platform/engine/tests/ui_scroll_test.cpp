@@ -174,4 +174,27 @@ TEST_F(ScrollTest, ItemsOutsideTheViewportTakeNoTaps) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A scroll view that moves its content sideways by the finger's movement times the sensitivity,
+// with no limits, instead of the scroll view's own dragging.
+class SidewaysScroll final : public Cloneable<SidewaysScroll, ScrollRect> {
+public:
+    void OnDrag(PointerEventData& e) override {
+        auto c = Content();
+        c->SetAnchoredPosition({c->AnchoredPosition().x + e.delta.x * ScrollSensitivity(), c->AnchoredPosition().y});
+    }
+};
+
+TEST_F(ScrollTest, ADerivedScrollViewReplacesTheDragHandling) {
+    auto view = MakeImage("Strip", canvas, {100, 600, 400, 100});
+    auto strip = view->GameObject().AddComponent<SidewaysScroll>();
+    auto items = MakeRect("Items", view, {0, 0, 1000, 100});
+    strip->SetContent(items);
+    strip->SetScrollSensitivity(2);
+    strip->SetInertia(false);
+    ui.Drag(strip, {0, 0}, {-100, 50}, 4);
+    // The drag begins with the first move, whose movement counts too: 100 px left, doubled.
+    EXPECT_NEAR(items->AnchoredPosition().x, -200, 0.01f);
+    EXPECT_NEAR(items->AnchoredPosition().y, 0, 0.01f);
+}
+
 }  // namespace

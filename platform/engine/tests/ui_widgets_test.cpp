@@ -154,4 +154,25 @@ TEST_F(WidgetsTest, SelectableStatesTintTheTargetGraphic) {
     EXPECT_EQ(image->Color(), Color::White()) << "the graphic's own colour stays";
 }
 
+TEST_F(WidgetsTest, ACopiedButtonKeepsItsSettingsButNotItsListeners) {
+    auto button = MakeButton("Button", canvas, {0, 0, 100, 100});
+    auto icon = MakeImage("Icon", button, {10, 10, 20, 20});
+    button->SetTargetGraphic(icon);
+    button->SetInteractable(false);
+    int clicks = 0;
+    button->OnClick().AddListener([&clicks] { ++clicks; });
+
+    auto copy = Instantiate(button->GameObject(), &canvas->Transform())->GetComponent<Button>();
+    EXPECT_FALSE(copy->Interactable());
+    EXPECT_EQ(copy->OnClick().ListenerCount(), 0u);
+    auto copiedIcon = copy->Transform().GetChild(0).GameObject().GetComponent<Image>();
+    EXPECT_EQ(copy->TargetGraphic(), Ref<Graphic>(copiedIcon));
+    EXPECT_EQ(copiedIcon->Canvas(), canvas.Get());
+    copy->SetInteractable(true);
+    copy->RectTransform().SetAnchoredPosition({500, 500});
+    copy->OnClick().AddListener([&clicks] { clicks += 10; });
+    ui.TapAt({550, 550});
+    EXPECT_EQ(clicks, 10);
+}
+
 }  // namespace

@@ -25,21 +25,15 @@ void ForEachGroup(const GameObject& object, Visit visit) {
 }  // namespace
 
 void CanvasGroup::SetInteractable(bool interactable) {
-    if (_interactable == interactable) return;
-    _interactable = interactable;
-    Changed();
+    if (SetProperty(_interactable, interactable)) Changed();
 }
 
 void CanvasGroup::SetBlocksRaycasts(bool blocks) {
-    if (_blocksRaycasts == blocks) return;
-    _blocksRaycasts = blocks;
-    Changed();
+    if (SetProperty(_blocksRaycasts, blocks)) Changed();
 }
 
 void CanvasGroup::SetIgnoreParentGroups(bool ignore) {
-    if (_ignoreParentGroups == ignore) return;
-    _ignoreParentGroups = ignore;
-    Changed();
+    if (SetProperty(_ignoreParentGroups, ignore)) Changed();
 }
 
 bool CanvasGroup::IsRaycastLocationValid(Vector2) const { return _blocksRaycasts; }

@@ -5,15 +5,11 @@
 namespace Engine::UI {
 
 void ContentSizeFitter::SetHorizontalFit(FitMode mode) {
-    if (_horizontalFit == mode) return;
-    _horizontalFit = mode;
-    SetDirty();
+    if (SetProperty(_horizontalFit, mode)) SetDirty();
 }
 
 void ContentSizeFitter::SetVerticalFit(FitMode mode) {
-    if (_verticalFit == mode) return;
-    _verticalFit = mode;
-    SetDirty();
+    if (SetProperty(_verticalFit, mode)) SetDirty();
 }
 
 void ContentSizeFitter::SetLayoutHorizontal() { HandleSelfFittingAlongAxis(0); }

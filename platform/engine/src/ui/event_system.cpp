@@ -120,6 +120,9 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
 
 void EventSystem::Process() {
     if (!_enabled) return;
+    // Root rects follow a screen that changed since the last canvas update.
+    auto canvases = Canvas::AllCanvases();
+    for (Canvas* c : std::vector<Canvas*>(canvases.begin(), canvases.end())) c->UpdateRootRect();
     _processing = true;
     try {
         if (Input::TouchCount() > 0)

@@ -1,5 +1,8 @@
 #include "engine/ui/graphic.h"
 
+#include <cstring>
+#include <type_traits>
+
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/raycast_filter.h"
@@ -26,10 +29,27 @@ void Graphic::CrossFadeColor(Engine::Color target, float, bool, bool useAlpha) {
 
 void Graphic::CrossFadeAlpha(float alpha, float, bool) { _rendererColor.a = alpha; }
 
-bool Graphic::ContainsScreenPoint(Vector2 screenPoint) const {
-    const Engine::RectTransform* rect = *_rect;
-    if (!rect) rect = &RectTransform();
-    return RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint, _raycastPadding);
+bool Graphic::ContainsScreenPointSlow(const Engine::RectTransform& rect, Vector2 screenPoint) const {
+    float m[16];
+    std::memcpy(m, &rect.LocalToWorldMatrix(), sizeof m);
+    const Engine::Rect& r = rect.Rect();
+    HitCache& c = *_hitCache;
+    const float key[6] = {m[0], m[1], m[4], m[5], m[12], m[13]};
+    std::memcpy(c.key, key, sizeof key);
+    c.rect = r;
+    c.valid = true;
+    c.axisAligned = m[1] == 0 && m[4] == 0 && m[0] != 0 && m[5] != 0;
+    c.invX = c.axisAligned ? 1 / m[0] : 0;
+    c.invY = c.axisAligned ? 1 / m[5] : 0;
+    c.tx = m[12];
+    c.ty = m[13];
+    c.xMin = r.XMin() + _raycastPadding.x;
+    c.xMax = r.XMax() - _raycastPadding.z;
+    c.yMin = r.YMin() + _raycastPadding.y;
+    c.yMax = r.YMax() - _raycastPadding.w;
+    if (!c.axisAligned) return RectTransformUtility::RectangleContainsScreenPoint(rect, screenPoint, _raycastPadding);
+    const float x = (screenPoint.x - c.tx) * c.invX, y = (screenPoint.y - c.ty) * c.invY;
+    return x >= c.xMin && x < c.xMax && y >= c.yMin && y < c.yMax;
 }
 
 bool Graphic::Raycast(Vector2 screenPoint) const {

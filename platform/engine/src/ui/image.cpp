@@ -18,47 +18,35 @@ void Image::SetOverrideSprite(std::shared_ptr<Engine::Sprite> sprite) {
 }
 
 void Image::SetType(Image::Type type) {
-    if (_type == type) return;
-    _type = type;
-    SetAllDirty();
+    if (SetProperty(_type, type)) SetAllDirty();
 }
 
 void Image::SetFillMethod(Image::FillMethod method) {
-    if (_fillMethod == method) return;
-    _fillMethod = method;
-    SetVerticesDirty();
+    if (SetProperty(_fillMethod, method)) SetVerticesDirty();
 }
 
 void Image::SetFillAmount(float amount) {
-    amount = Mathf::Clamp01(amount);
-    if (_fillAmount == amount) return;
-    _fillAmount = amount;
-    SetVerticesDirty();
+    if (SetProperty(_fillAmount, Mathf::Clamp01(amount))) SetVerticesDirty();
 }
 
 void Image::SetFillClockwise(bool clockwise) {
-    _fillClockwise = clockwise;
-    SetVerticesDirty();
+    if (SetProperty(_fillClockwise, clockwise)) SetVerticesDirty();
 }
 
 void Image::SetFillOrigin(int origin) {
-    _fillOrigin = origin;
-    SetVerticesDirty();
+    if (SetProperty(_fillOrigin, origin)) SetVerticesDirty();
 }
 
 void Image::SetFillCenter(bool fill) {
-    _fillCenter = fill;
-    SetVerticesDirty();
+    if (SetProperty(_fillCenter, fill)) SetVerticesDirty();
 }
 
 void Image::SetPreserveAspect(bool preserve) {
-    _preserveAspect = preserve;
-    SetVerticesDirty();
+    if (SetProperty(_preserveAspect, preserve)) SetVerticesDirty();
 }
 
 void Image::SetPixelsPerUnitMultiplier(float multiplier) {
-    _pixelsPerUnitMultiplier = Mathf::Max(0.01f, multiplier);
-    SetAllDirty();
+    if (SetProperty(_pixelsPerUnitMultiplier, Mathf::Max(0.01f, multiplier))) SetAllDirty();
 }
 
 float Image::PixelsPerUnit() const {

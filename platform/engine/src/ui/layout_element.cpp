@@ -8,21 +8,30 @@ void LayoutElement::SetDirty() {
     if (IsActive()) LayoutRebuilder::MarkLayoutForRebuild(RectTransform());
 }
 
-#define MOOBLE_LAYOUT_SETTER(Name, field, Type) \
-    void LayoutElement::Set##Name(Type v) {     \
-        if (field == v) return;                 \
-        field = v;                              \
-        SetDirty();                             \
-    }
-MOOBLE_LAYOUT_SETTER(IgnoreLayout, _ignoreLayout, bool)
-MOOBLE_LAYOUT_SETTER(MinWidth, _minWidth, float)
-MOOBLE_LAYOUT_SETTER(MinHeight, _minHeight, float)
-MOOBLE_LAYOUT_SETTER(PreferredWidth, _preferredWidth, float)
-MOOBLE_LAYOUT_SETTER(PreferredHeight, _preferredHeight, float)
-MOOBLE_LAYOUT_SETTER(FlexibleWidth, _flexibleWidth, float)
-MOOBLE_LAYOUT_SETTER(FlexibleHeight, _flexibleHeight, float)
-MOOBLE_LAYOUT_SETTER(LayoutPriority, _layoutPriority, int)
-#undef MOOBLE_LAYOUT_SETTER
+void LayoutElement::SetIgnoreLayout(bool v) {
+    if (SetProperty(_ignoreLayout, v)) SetDirty();
+}
+void LayoutElement::SetMinWidth(float v) {
+    if (SetProperty(_minWidth, v)) SetDirty();
+}
+void LayoutElement::SetMinHeight(float v) {
+    if (SetProperty(_minHeight, v)) SetDirty();
+}
+void LayoutElement::SetPreferredWidth(float v) {
+    if (SetProperty(_preferredWidth, v)) SetDirty();
+}
+void LayoutElement::SetPreferredHeight(float v) {
+    if (SetProperty(_preferredHeight, v)) SetDirty();
+}
+void LayoutElement::SetFlexibleWidth(float v) {
+    if (SetProperty(_flexibleWidth, v)) SetDirty();
+}
+void LayoutElement::SetFlexibleHeight(float v) {
+    if (SetProperty(_flexibleHeight, v)) SetDirty();
+}
+void LayoutElement::SetLayoutPriority(int v) {
+    if (SetProperty(_layoutPriority, v)) SetDirty();
+}
 
 void LayoutElement::OnEnable() { SetDirty(); }
 void LayoutElement::OnDisable() { LayoutRebuilder::MarkLayoutForRebuild(RectTransform()); }

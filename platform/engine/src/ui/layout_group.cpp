@@ -27,15 +27,11 @@ bool HasEnabledLayoutGroup(const GameObject& object) {
 }  // namespace
 
 void LayoutGroup::SetPadding(RectOffset padding) {
-    if (_padding == padding) return;
-    _padding = padding;
-    SetDirty();
+    if (SetProperty(_padding, padding)) SetDirty();
 }
 
 void LayoutGroup::SetChildAlignment(TextAnchor alignment) {
-    if (_childAlignment == alignment) return;
-    _childAlignment = alignment;
-    SetDirty();
+    if (SetProperty(_childAlignment, alignment)) SetDirty();
 }
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
@@ -104,21 +100,30 @@ void LayoutGroup::OnRectTransformDimensionsChange() {
 
 void LayoutGroup::OnTransformChildrenChanged() { SetDirty(); }
 
-#define MOOBLE_GROUP_SETTER(Name, field, Type)                     \
-    void HorizontalOrVerticalLayoutGroup::Set##Name(Type v) {      \
-        if (field == v) return;                                    \
-        field = v;                                                 \
-        SetDirty();                                                \
-    }
-MOOBLE_GROUP_SETTER(Spacing, _spacing, float)
-MOOBLE_GROUP_SETTER(ChildForceExpandWidth, _childForceExpandWidth, bool)
-MOOBLE_GROUP_SETTER(ChildForceExpandHeight, _childForceExpandHeight, bool)
-MOOBLE_GROUP_SETTER(ChildControlWidth, _childControlWidth, bool)
-MOOBLE_GROUP_SETTER(ChildControlHeight, _childControlHeight, bool)
-MOOBLE_GROUP_SETTER(ChildScaleWidth, _childScaleWidth, bool)
-MOOBLE_GROUP_SETTER(ChildScaleHeight, _childScaleHeight, bool)
-MOOBLE_GROUP_SETTER(ReverseArrangement, _reverseArrangement, bool)
-#undef MOOBLE_GROUP_SETTER
+void HorizontalOrVerticalLayoutGroup::SetSpacing(float v) {
+    if (SetProperty(_spacing, v)) SetDirty();
+}
+void HorizontalOrVerticalLayoutGroup::SetChildForceExpandWidth(bool v) {
+    if (SetProperty(_childForceExpandWidth, v)) SetDirty();
+}
+void HorizontalOrVerticalLayoutGroup::SetChildForceExpandHeight(bool v) {
+    if (SetProperty(_childForceExpandHeight, v)) SetDirty();
+}
+void HorizontalOrVerticalLayoutGroup::SetChildControlWidth(bool v) {
+    if (SetProperty(_childControlWidth, v)) SetDirty();
+}
+void HorizontalOrVerticalLayoutGroup::SetChildControlHeight(bool v) {
+    if (SetProperty(_childControlHeight, v)) SetDirty();
+}
+void HorizontalOrVerticalLayoutGroup::SetChildScaleWidth(bool v) {
+    if (SetProperty(_childScaleWidth, v)) SetDirty();
+}
+void HorizontalOrVerticalLayoutGroup::SetChildScaleHeight(bool v) {
+    if (SetProperty(_childScaleHeight, v)) SetDirty();
+}
+void HorizontalOrVerticalLayoutGroup::SetReverseArrangement(bool v) {
+    if (SetProperty(_reverseArrangement, v)) SetDirty();
+}
 
 HorizontalOrVerticalLayoutGroup::ChildSizes HorizontalOrVerticalLayoutGroup::GetChildSizes(
     const Engine::RectTransform& child, int axis, bool controlSize, bool forceExpand) const {

@@ -22,20 +22,15 @@ void Text::SetText(std::string text) {
 }
 
 void Text::SetRichText(bool rich) {
-    if (_richText == rich) return;
-    _richText = rich;
-    SetAllDirty();
+    if (SetProperty(_richText, rich)) SetAllDirty();
 }
 
 void Text::SetFontSize(float size) {
-    if (_fontSize == size) return;
-    _fontSize = size;
-    SetAllDirty();
+    if (SetProperty(_fontSize, size)) SetAllDirty();
 }
 
 void Text::SetAlignment(TextAnchor alignment) {
-    _alignment = alignment;
-    SetVerticesDirty();
+    if (SetProperty(_alignment, alignment)) SetVerticesDirty();
 }
 
 void Text::SetFont(std::shared_ptr<Engine::Font> font) {
@@ -45,13 +40,11 @@ void Text::SetFont(std::shared_ptr<Engine::Font> font) {
 }
 
 void Text::SetLineSpacing(float spacing) {
-    _lineSpacing = spacing;
-    SetAllDirty();
+    if (SetProperty(_lineSpacing, spacing)) SetAllDirty();
 }
 
 void Text::SetWordWrapping(bool wrap) {
-    _wordWrapping = wrap;
-    SetAllDirty();
+    if (SetProperty(_wordWrapping, wrap)) SetAllDirty();
 }
 
 int Text::CharacterCount() const {
@@ -65,10 +58,7 @@ int Text::CharacterCount() const {
 std::string Text::ShownText() const { return _richText ? RichText::StripTags(_text) : _text; }
 
 void Text::SetMaxVisibleCharacters(int count) {
-    count = std::max(0, count);
-    if (_maxVisibleCharacters == count) return;
-    _maxVisibleCharacters = count;
-    SetVerticesDirty();
+    if (SetProperty(_maxVisibleCharacters, std::max(0, count))) SetVerticesDirty();
 }
 
 int Text::VisibleCharacterCount() const { return std::min(_maxVisibleCharacters, CharacterCount()); }

@@ -3,9 +3,12 @@
 // enabled canvas above it while it is enabled; only then can raycasts hit it. The renderer reads
 // the graphics as data (nothing is drawn here).
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "engine/math/color.h"
+#include "engine/math/matrix4x4.h"
 #include "engine/math/vector4.h"
 #include "engine/objects/ref.h"
 #include "engine/ui/render_assets.h"
@@ -28,7 +31,10 @@ public:
     void SetRaycastTarget(bool target) { _raycastTarget = target; }
     // Insets of the hit area from the rect: left, bottom, right, top (negative grows it).
     Vector4 RaycastPadding() const { return _raycastPadding; }
-    void SetRaycastPadding(Vector4 padding) { _raycastPadding = padding; }
+    void SetRaycastPadding(Vector4 padding) {
+        _raycastPadding = padding;
+        _hitCache->valid = false;
+    }
 
     // The canvas it belongs to (absent while disabled or outside a canvas).
     UI::Canvas* Canvas() const { return *_canvas; }
@@ -66,19 +72,48 @@ protected:
 
 private:
     friend class Canvas;
+    bool ContainsScreenPointSlow(const Engine::RectTransform& rect, Vector2 screenPoint) const;
     void Register();
     void Unregister();
 
+    // Read by every raycast, kept together.
+    bool _raycastTarget = true;
+    Transient<Engine::RectTransform*> _rect;  // cached while enabled
+    // The screen-to-local mapping of an axis-aligned rect, valid while the world matrix and rect
+    // it was made from are unchanged; bounds are the rect less the raycast padding.
+    struct HitCache {
+        float key[6] = {};
+        Engine::Rect rect;
+        float invX = 0, invY = 0, tx = 0, ty = 0;
+        float xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+        bool valid = false;
+        bool axisAligned = false;
+    };
+    mutable Transient<HitCache> _hitCache;
+    Vector4 _raycastPadding;
+
     Engine::Color _color = Engine::Color::White();
     std::shared_ptr<Engine::Material> _material;
-    bool _raycastTarget = true;
-    Vector4 _raycastPadding;
     Engine::Color _rendererColor = Engine::Color::White();
     std::uint8_t _dirty = kLayoutDirty | kVerticesDirty | kMaterialDirty;
-
     Transient<UI::Canvas*> _canvas;
-    // Cached while enabled: raycasts run over many graphics.
-    Transient<Engine::RectTransform*> _rect;
 };
+
+// Raycasts test every graphic of a canvas; most rects are not rotated, and for those the test is a
+// scale and an offset per axis, kept while the world matrix and rect stay the same.
+inline bool Graphic::ContainsScreenPoint(Vector2 screenPoint) const {
+    const Engine::RectTransform& rect = *_rect ? **_rect : RectTransform();
+    static_assert(sizeof(Matrix4x4) == 16 * sizeof(float) && std::is_trivially_copyable_v<Matrix4x4>);
+    float m[16];  // column by column
+    std::memcpy(m, &rect.LocalToWorldMatrix(), sizeof m);
+    const Engine::Rect& r = rect.Rect();
+    const HitCache& c = *_hitCache;
+    if (!c.valid || m[0] != c.key[0] || m[1] != c.key[1] || m[4] != c.key[2] || m[5] != c.key[3] ||
+        m[12] != c.key[4] || m[13] != c.key[5] || r.x != c.rect.x || r.y != c.rect.y || r.width != c.rect.width ||
+        r.height != c.rect.height || !c.axisAligned)
+        return ContainsScreenPointSlow(rect, screenPoint);
+    const float x = (screenPoint.x - c.tx) * c.invX, y = (screenPoint.y - c.ty) * c.invY;
+    return x >= c.xMin && x < c.xMax && y >= c.yMin && y < c.yMax;
+}
 
 }  // namespace Engine::UI

@@ -26,6 +26,14 @@ protected:
     // A canvas on this object or above it was enabled or disabled.
     virtual void OnCanvasHierarchyChanged() {}
 
+    // Stores the value; true when it differed (setters then mark what depends on it).
+    template <class T>
+    static bool SetProperty(T& field, const T& value) {
+        if (field == value) return false;
+        field = value;
+        return true;
+    }
+
 private:
     friend class CanvasGroup;
     friend class Canvas;
