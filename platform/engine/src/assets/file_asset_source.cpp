@@ -1,0 +1,85 @@
+#include "engine/assets/asset_source.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "async/waits.h"
+#include "engine/assets/material.h"
+#include "engine/assets/sprite_data.h"
+#include "engine/assets/video_clip.h"
+#include "engine/exceptions.h"
+
+namespace Engine {
+
+namespace {
+
+// The last part of the address: the name an asset shows.
+std::string NameOf(const AssetEntry& entry) {
+    auto slash = entry.address.find_last_of('/');
+    return slash == std::string::npos ? entry.address : entry.address.substr(slash + 1);
+}
+
+AnyAsset DecodeTemplate(const AssetLocation& location) {
+    if (!location.builder)
+        throw System::InvalidOperationException("No builder is registered for the template '" +
+                                                location.entry.address + "' (builder '" +
+                                                location.entry.builder + "').");
+    return std::make_shared<Template>(location.entry.address, location.builder);
+}
+
+AnyAsset DecodeMaterial(const AssetLocation& location) {
+    return Material::FromJson(FileAssetSource::ReadFile(location.path), NameOf(location.entry));
+}
+
+AnyAsset DecodeSprite(const AssetLocation& location) {
+    std::string bytes = FileAssetSource::ReadFile(location.path);
+    return std::make_shared<SpriteData>(
+        SpriteData{NameOf(location.entry), location.path, {bytes.begin(), bytes.end()}});
+}
+
+AnyAsset DecodeVideoClip(const AssetLocation& location) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(location.path, error))
+        throw System::InvalidOperationException("The video clip file '" + location.path.string() +
+                                                "' is missing.");
+    return std::make_shared<VideoClip>(VideoClip{NameOf(location.entry), location.path});
+}
+
+Async::Task<AnyAsset> DecodeNextFrame(FileAssetSource::Decoder decode, AssetLocation location) {
+    co_await Async::NextFrame();
+    co_return decode(location);
+}
+
+}  // namespace
+
+FileAssetSource::FileAssetSource()
+    : _decoders{{AssetKind::Template, DecodeTemplate},
+                {AssetKind::Material, DecodeMaterial},
+                {AssetKind::Sprite, DecodeSprite},
+                {AssetKind::VideoClip, DecodeVideoClip}} {}
+
+void FileAssetSource::SetDecoder(AssetKind kind, Decoder decoder) {
+    if (!decoder) throw System::ArgumentNullException("FileAssetSource: null decoder");
+    _decoders[kind] = std::move(decoder);
+}
+
+Async::Task<AnyAsset> FileAssetSource::Load(AssetLocation location) {
+    return DecodeNextFrame(_decoders.at(location.entry.kind), std::move(location));
+}
+
+std::string FileAssetSource::ReadFile(const std::filesystem::path& path) {
+    std::error_code error;
+    auto size = std::filesystem::file_size(path, error);
+    if (error)
+        throw System::InvalidOperationException("The asset file '" + path.string() + "' cannot be read.");
+    if (size > kMaxFileBytes)
+        throw System::InvalidOperationException("The asset file '" + path.string() + "' is too large.");
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw System::InvalidOperationException("The asset file '" + path.string() + "' cannot be read.");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace Engine
