@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,9 @@ public:
         ++injections;
     }
     std::string Label() const override { return _label; }
+    static std::string TemplateName() {
+        return (std::is_same_v<TBase, QueueScreen> ? "Queue" : "Stack") + std::string(1, Letter);
+    }
 
     void OnAppear(Action done) override {
         Step("OnAppear", std::move(done), [](RecordingScreen& s, Action d) { s.TBase::OnAppear(std::move(d)); });
@@ -190,7 +194,12 @@ public:
 
 template <class TScreen>
 ScreenTemplate Template(bool isPoolable = false) {
-    return MakeScreenTemplate<TScreen>(std::string("Screens/") + Engine::ShortTypeName(typeid(TScreen)), {}, isPoolable);
+    std::string name;
+    if constexpr (requires { TScreen::TemplateName(); })
+        name = TScreen::TemplateName();
+    else
+        name = Engine::ShortTypeName(typeid(TScreen));
+    return MakeScreenTemplate<TScreen>("Screens/" + name, {}, isPoolable);
 }
 
 }  // namespace NavigationTest

@@ -27,6 +27,8 @@ Engine::Ref<QueueScreen> QueueNavigator::Enqueue(const ScreenType& type, const C
     _screensQueue.Enqueue(screen);
     if (!hadHead) {
         _eventsProvider.HandleActiveScreenChange(screen);
+        // A listener may have removed the screen again (a flow resumed by the event); it is not shown then.
+        if (_screensQueue.IndexOf(screen) != 0) return screen;
         instance->GameObject().SetActive(true);
         Step(screen, &BaseScreen::OnAppear, [screen] { Step(screen, &BaseScreen::OnBecameActive, nullptr); });
     } else {
@@ -45,6 +47,7 @@ void QueueNavigator::Dequeue() {
     });
     auto next = Current();
     _eventsProvider.HandleActiveScreenChange(next);
+    if (_screensQueue.IndexOf(next) != 0) return;
     if (auto shown = next.Lock()) {
         shown->GameObject().SetActive(true);
         Step(next, &BaseScreen::OnAppear, [next] { Step(next, &BaseScreen::OnBecameActive, nullptr); });

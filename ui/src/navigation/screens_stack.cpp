@@ -30,6 +30,11 @@ std::vector<Engine::Ref<StackScreen>> ScreensStack::Reset() {
     return screens;
 }
 
+bool ScreensStack::Contains(const Engine::Ref<StackScreen>& screen) const {
+    return std::any_of(_stack.begin(), _stack.end(),
+                       [&](const ScreensStackItem& item) { return item.Screen.Identity() == screen.Identity(); });
+}
+
 void ScreensQueue::Enqueue(Engine::Ref<QueueScreen> screen) {
     _queue.push_back({NewScreenKey(), std::move(screen)});
 }

@@ -23,6 +23,8 @@ Engine::Ref<StackScreen> StackNavigator::Push(const ScreenType& type, const Cont
     auto previous = Current();
     AddScreenToStack(screen);
     _eventsProvider.HandleActiveScreenChange(screen);
+    // A listener may have taken the screen off again (a flow resumed by the event); it is not shown then.
+    if (!_screensStack.Contains(screen)) return screen;
     Step(screen, &BaseScreen::OnAppear, [screen, previous] {
         if (previous.IsAssigned()) {
             Step(previous, &BaseScreen::OnBecameInactive,
@@ -59,6 +61,7 @@ Engine::Ref<StackScreen> StackNavigator::ReplaceWith(const ScreenType& type, con
     auto screen = GetInstanceFor(type, contextDecorator);
     AddScreenToStack(screen);
     _eventsProvider.HandleActiveScreenChange(screen);
+    if (!_screensStack.Contains(screen)) return screen;
     Step(screen, &BaseScreen::OnAppear, [screen] { Step(screen, &BaseScreen::OnBecameActive, nullptr); });
     return screen;
 }

@@ -29,6 +29,7 @@ public:
     Engine::Ref<StackScreen> Pop();
     // Every held screen, top first; the stack is empty afterwards.
     std::vector<Engine::Ref<StackScreen>> Reset();
+    bool Contains(const Engine::Ref<StackScreen>& screen) const;
 
 private:
     std::vector<ScreensStackItem> _stack;
