@@ -139,6 +139,8 @@ public:
         Engine::Screen::SetSize(1000, 1000);
         loop.RunFrame();
         auto canvasObject = Engine::GameObject::Create("Canvas");
+        // The navigators' screens outlive single-mode scene loads, as the app's root canvas does.
+        scenes.DontDestroyOnLoad(*canvasObject);
         canvasObject->AddComponent<Engine::RectTransform>();
         canvas = canvasObject->AddComponent<Engine::UI::Canvas>();
         project->Bind<Recorder>().FromInstance(recorder);
