@@ -70,6 +70,10 @@ struct ScreenWaitCase {
     bool completes;
 };
 
+void PrintTo(const ScreenWaitCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
 class AwaitingScreens : public Awaiting, public ::testing::WithParamInterface<ScreenWaitCase> {};
 
 TEST_P(AwaitingScreens, CompleteWhenAScreenOfTheTypeBecomesCurrent) {

@@ -27,6 +27,10 @@ struct LifecycleCase {
     std::vector<std::string> deferred;
 };
 
+void PrintTo(const LifecycleCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
 class Lifecycle : public World, public ::testing::WithParamInterface<std::tuple<LifecycleCase, Kind, bool>> {
 public:
     Lifecycle() {

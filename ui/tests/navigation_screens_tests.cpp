@@ -187,6 +187,10 @@ struct InstanceFailure {
     const char* message;
 };
 
+void PrintTo(const InstanceFailure& value, std::ostream* out) {
+    *out << value.name;
+}
+
 class InstanceFailures : public World, public ::testing::WithParamInterface<InstanceFailure> {};
 
 TEST_P(InstanceFailures, NameTheTypeAndLeaveThePoolAsItWas) {

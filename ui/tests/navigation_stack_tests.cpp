@@ -65,6 +65,10 @@ struct StackFailure {
     std::vector<std::string> log;
 };
 
+void PrintTo(const StackFailure& value, std::ostream* out) {
+    *out << value.name;
+}
+
 class StackFailures : public Stack, public ::testing::WithParamInterface<StackFailure> {};
 
 TEST_P(StackFailures, FailBeforeTheirEventAndKeepWhatAlreadyHappened) {

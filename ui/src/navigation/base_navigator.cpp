@@ -36,8 +36,9 @@ Async::Task<> BaseNavigator<T>::CreateCloseRequest(const Engine::Ref<T>& screenT
 template <class T>
 typename BaseNavigator<T>::Listener BaseNavigator<T>::CreateCloseDelegate(const Engine::Ref<T>& screen) {
     std::weak_ptr<BaseNavigator> weak = this->weak_from_this();
-    const Engine::Object* key = screen.Identity();
-    return Listener([weak, key](NavigationEvent<T> event) {
+    // Holding the screen keeps its address from being reused while the request is pending.
+    return Listener([weak, screen](NavigationEvent<T> event) {
+        const Engine::Object* key = screen.Identity();
         if (!event.screen.IsAlive() || event.screen.Identity() != key) return;
         auto self = weak.lock();
         if (!self) return;

@@ -65,54 +65,41 @@ protected:
     std::string _navigatorId;
 };
 
-struct StackNavigatorSettings {
+struct NavigatorSettings {
     // The templates this navigator can instantiate, in order.
     std::vector<ScreenTemplate> ScreensPrefabs;
 };
-
-struct QueueNavigatorSettings {
-    std::vector<ScreenTemplate> ScreensPrefabs;
-};
+using StackNavigatorSettings = NavigatorSettings;
+using QueueNavigatorSettings = NavigatorSettings;
 
 namespace Detail {
-// The instances manager of a navigator's own container; only it receives the templates.
-template <class TManager>
-void BindInstancesManager(Di::Container& container, std::vector<ScreenTemplate> screensPrefabs) {
-    container.Bind<TManager>()
-        .FromMethod([screensPrefabs = std::move(screensPrefabs)](Di::Container& own) {
-            return std::make_shared<TManager>(own.shared_from_this(), screensPrefabs,
-                                              *own.Resolve<Engine::Ref<Engine::RectTransform>>());
-        })
-        .AsSingle();
-}
+// Binds the navigator as a single instance built by its constructor, and its instances manager,
+// the only one that receives the templates.
+template <class TNavigator, class TScreen, class TManager>
+class NavigatorInstallerOf : public BaseNavigatorInstaller<TNavigator, TScreen> {
+public:
+    NavigatorSettings& Settings() noexcept { return _settings; }
+
+protected:
+    void InstallDeps(Di::Container& container) override {
+        container.Bind<TNavigator>().AsSingle();
+        container.Bind<TManager>()
+            .FromMethod([screensPrefabs = _settings.ScreensPrefabs](Di::Container& own) {
+                return std::make_shared<TManager>(own.shared_from_this(), screensPrefabs,
+                                                  *own.Resolve<Engine::Ref<Engine::RectTransform>>());
+            })
+            .AsSingle();
+    }
+
+private:
+    NavigatorSettings _settings;
+};
 }  // namespace Detail
 
-class StackNavigatorInstaller : public BaseNavigatorInstaller<StackNavigator, StackScreen> {
-public:
-    StackNavigatorSettings& Settings() noexcept { return _settings; }
+class StackNavigatorInstaller final
+    : public Detail::NavigatorInstallerOf<StackNavigator, StackScreen, StackScreensInstancesManager> {};
 
-protected:
-    void InstallDeps(Di::Container& container) override {
-        container.Bind<StackNavigator>().AsSingle();
-        Detail::BindInstancesManager<StackScreensInstancesManager>(container, _settings.ScreensPrefabs);
-    }
-
-private:
-    StackNavigatorSettings _settings;
-};
-
-class QueueNavigatorInstaller : public BaseNavigatorInstaller<QueueNavigator, QueueScreen> {
-public:
-    QueueNavigatorSettings& Settings() noexcept { return _settings; }
-
-protected:
-    void InstallDeps(Di::Container& container) override {
-        container.Bind<QueueNavigator>().AsSingle();
-        Detail::BindInstancesManager<QueueScreensInstancesManager>(container, _settings.ScreensPrefabs);
-    }
-
-private:
-    QueueNavigatorSettings _settings;
-};
+class QueueNavigatorInstaller final
+    : public Detail::NavigatorInstallerOf<QueueNavigator, QueueScreen, QueueScreensInstancesManager> {};
 
 }  // namespace Zorbin::Navigation
