@@ -165,3 +165,18 @@ TEST_F(Stack, ACloseRequestForTheCurrentScreenPopsItAtOnce) {
 
 }  // namespace
 }  // namespace NavigationTest
+
+namespace NavigationTest {
+namespace {
+
+TEST(ScreenKeys, AreFreshVersionFourGuids) {
+    const auto key = NewScreenKey();
+    ASSERT_EQ(key.size(), 36u);
+    for (std::size_t i : {8u, 13u, 18u, 23u}) EXPECT_EQ(key[i], '-');
+    EXPECT_EQ(key[14], '4');
+    EXPECT_NE(std::string("89ab").find(key[19]), std::string::npos);
+    EXPECT_NE(NewScreenKey(), key);
+}
+
+}  // namespace
+}  // namespace NavigationTest

@@ -1,14 +1,22 @@
 #include "ui/navigation/screens_stack.h"
 
 #include <algorithm>
+#include <random>
 
 #include "engine/exceptions.h"
-#include "json/guid.h"
 
 namespace Zorbin::Navigation {
 
+// A random (version 4) GUID in its text form.
 std::string NewScreenKey() {
-    return System::Guid::NewGuid().ToString();
+    static thread_local std::mt19937_64 engine{std::random_device{}()};
+    std::uniform_int_distribution<int> nibble(0, 15);
+    std::string key = "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx";
+    for (char& c : key) {
+        if (c == 'x') c = "0123456789abcdef"[nibble(engine)];
+        if (c == 'y') c = "89ab"[nibble(engine) & 3];
+    }
+    return key;
 }
 
 void ScreensStack::Push(Engine::Ref<StackScreen> screen) {

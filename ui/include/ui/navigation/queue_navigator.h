@@ -9,6 +9,7 @@
 //   Dequeue    removed.OnDisappear -> removed.OnBecameInactive -> release; as soon as the
 //              OnDisappear call returns (without waiting for it): event(next head or none),
 //              next.OnAppear -> next.OnBecameActive.
+// A screen that a listener removes again inside the event naming it is not shown afterwards.
 //
 // Dequeue() removes the head, whichever screen it is: for callers that mean the head. A flow or a
 // screen that means its own screen (a loader it showed, a modal that closes itself) uses

@@ -15,6 +15,8 @@
 // A new screen's container is a child of the current top's container (of the navigator's own one
 // when the stack is empty), so what a lower screen's decorator bound is visible above it. A pushed
 // screen is drawn above every held one (its sibling index is the stack size before the push).
+// A new screen that a listener takes off again inside the event naming it (for example a flow the
+// event resumed) is not shown afterwards.
 //
 // Pop, Back and ReplaceWith on an empty stack throw "Stack empty." before anything changes. A
 // failure to get an instance leaves Push unchanged, ReplaceWith one screen shorter (the old top's
