@@ -82,10 +82,14 @@ void RaycastAt(benchmark::State& state, Vector2 point) {
     state.counters["hits"] = static_cast<double>(results.size());
 }
 
-void BM_RaycastOverWidget(benchmark::State& state) { RaycastAt(state, {525, 515}); }
+void BM_RaycastOverWidget(benchmark::State& state) {
+    RaycastAt(state, {525, 515});
+}
 BENCHMARK(BM_RaycastOverWidget)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_RaycastOverNothing(benchmark::State& state) { RaycastAt(state, {999, 999}); }
+void BM_RaycastOverNothing(benchmark::State& state) {
+    RaycastAt(state, {999, 999});
+}
 BENCHMARK(BM_RaycastOverNothing)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithAMovingFinger(benchmark::State& state) {

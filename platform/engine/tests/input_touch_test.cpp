@@ -18,7 +18,7 @@ using namespace Engine::Input;
 namespace {
 
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     Testing::VirtualLoop loop;
     std::shared_ptr<ScriptedInput> script = std::make_shared<ScriptedInput>();
     InputSystem input{loop.Loop(), script};
@@ -28,8 +28,9 @@ protected:
         std::string out;
         for (const auto& t : Touches()) {
             if (!out.empty()) out += " ";
-            out += std::to_string(t.fingerId) + ":" + ToString(t.phase) + "@" + std::to_string(int(t.position.x)) + "," +
-                   std::to_string(int(t.position.y)) + " d=" + std::to_string(int(t.deltaPosition.x)) + "," +
+            out += std::to_string(t.fingerId) + ":" + ToString(t.phase) + "@" +
+                   std::to_string(int(t.position.x)) + "," + std::to_string(int(t.position.y)) +
+                   " d=" + std::to_string(int(t.deltaPosition.x)) + "," +
                    std::to_string(int(t.deltaPosition.y));
         }
         return out;
@@ -57,7 +58,8 @@ TEST_F(InputTest, PhasesFollowTheScriptFrameByFrame) {
 }
 
 TEST_F(InputTest, TwoFingersAreReportedInTheOrderTheyBegan) {
-    script->Press(3, {1, 1}).NextFrame().Press(1, {5, 5}).Move(3, {2, 1}).NextFrame().Cancel(3).Release(1, {5, 5});
+    script->Press(3, {1, 1}).NextFrame().Press(1, {5, 5}).Move(3, {2, 1}).NextFrame().Cancel(3).Release(
+        1, {5, 5});
     EXPECT_EQ(RunAndDescribe(4), (std::vector<std::string>{
                                      "3:Began@1,1 d=0,0",
                                      "3:Moved@2,1 d=1,0 1:Began@5,5 d=0,0",
@@ -81,28 +83,42 @@ TEST_P(InputSameFrame, FoldsOrDefersEventsOfOneFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InputSameFrame,
-    ::testing::Values(
-        SameFrameCase{"TapShorterThanAFrame", [](ScriptedInput& s) { s.Press(0, {4, 4}).Release(0, {4, 4}); },
-                      {"0:Began@4,4 d=0,0", "0:Ended@4,4 d=0,0", ""}},
-        SameFrameCase{"MoveInTheFrameItBeganWaits",
-                      [](ScriptedInput& s) { s.Press(0, {0, 0}).Move(0, {3, 0}).Move(0, {6, 0}); },
-                      {"0:Began@0,0 d=0,0", "0:Moved@6,0 d=6,0", "0:Stationary@6,0 d=0,0"}},
-        SameFrameCase{"MovesOfOneFrameAddUp",
-                      [](ScriptedInput& s) { s.Press(0, {0, 0}).NextFrame().Move(0, {3, 1}).Move(0, {7, 2}); },
-                      {"0:Began@0,0 d=0,0", "0:Moved@7,2 d=7,2"}},
-        SameFrameCase{"MovingBackIsStationary",
-                      [](ScriptedInput& s) { s.Press(0, {0, 0}).NextFrame().Move(0, {3, 1}).Move(0, {0, 0}); },
-                      {"0:Began@0,0 d=0,0", "0:Stationary@0,0 d=0,0"}},
-        SameFrameCase{"PressAgainAfterReleaseWaitsForTheNextFrame",
-                      [](ScriptedInput& s) {
-                          s.Press(0, {0, 0}).NextFrame().Release(0, {0, 0}).Press(0, {9, 9});
-                      },
-                      {"0:Began@0,0 d=0,0", "0:Ended@0,0 d=0,0", "0:Began@9,9 d=0,0"}},
-        SameFrameCase{"OtherFingersAreNotHeldBack",
-                      [](ScriptedInput& s) { s.Press(0, {0, 0}).Release(0, {0, 0}).Press(1, {2, 2}); },
-                      {"0:Began@0,0 d=0,0 1:Began@2,2 d=0,0", "0:Ended@0,0 d=0,0 1:Stationary@2,2 d=0,0"}},
-        SameFrameCase{"EventsOfUnknownFingersAreIgnored",
-                      [](ScriptedInput& s) { s.Move(5, {1, 1}).Release(6, {1, 1}).Cancel(7); }, {""}}),
+    ::testing::Values(SameFrameCase{"TapShorterThanAFrame",
+                                    [](ScriptedInput& s) {
+                                        s.Press(0, {4, 4}).Release(0, {4, 4});
+                                    },
+                                    {"0:Began@4,4 d=0,0", "0:Ended@4,4 d=0,0", ""}},
+                      SameFrameCase{"MoveInTheFrameItBeganWaits",
+                                    [](ScriptedInput& s) {
+                                        s.Press(0, {0, 0}).Move(0, {3, 0}).Move(0, {6, 0});
+                                    },
+                                    {"0:Began@0,0 d=0,0", "0:Moved@6,0 d=6,0", "0:Stationary@6,0 d=0,0"}},
+                      SameFrameCase{"MovesOfOneFrameAddUp",
+                                    [](ScriptedInput& s) {
+                                        s.Press(0, {0, 0}).NextFrame().Move(0, {3, 1}).Move(0, {7, 2});
+                                    },
+                                    {"0:Began@0,0 d=0,0", "0:Moved@7,2 d=7,2"}},
+                      SameFrameCase{"MovingBackIsStationary",
+                                    [](ScriptedInput& s) {
+                                        s.Press(0, {0, 0}).NextFrame().Move(0, {3, 1}).Move(0, {0, 0});
+                                    },
+                                    {"0:Began@0,0 d=0,0", "0:Stationary@0,0 d=0,0"}},
+                      SameFrameCase{"PressAgainAfterReleaseWaitsForTheNextFrame",
+                                    [](ScriptedInput& s) {
+                                        s.Press(0, {0, 0}).NextFrame().Release(0, {0, 0}).Press(0, {9, 9});
+                                    },
+                                    {"0:Began@0,0 d=0,0", "0:Ended@0,0 d=0,0", "0:Began@9,9 d=0,0"}},
+                      SameFrameCase{"OtherFingersAreNotHeldBack",
+                                    [](ScriptedInput& s) {
+                                        s.Press(0, {0, 0}).Release(0, {0, 0}).Press(1, {2, 2});
+                                    },
+                                    {"0:Began@0,0 d=0,0 1:Began@2,2 d=0,0",
+                                     "0:Ended@0,0 d=0,0 1:Stationary@2,2 d=0,0"}},
+                      SameFrameCase{"EventsOfUnknownFingersAreIgnored",
+                                    [](ScriptedInput& s) {
+                                        s.Move(5, {1, 1}).Release(6, {1, 1}).Cancel(7);
+                                    },
+                                    {""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputTest, StaticFacadeReadsTheCurrentSystemAndRejectsBadIndices) {
@@ -123,7 +139,10 @@ TEST_F(InputTest, TouchDeltaTimeIsTheFrameTime) {
 }
 
 TEST_F(InputTest, MouseButtonsHaveDownAndUpFramesAndAQuickClickSpansTwoFrames) {
-    script->MouseMove({30, 40}).NextFrame().MouseDown(MouseButton::Left, {31, 41}).MouseUp(MouseButton::Left, {32, 42});
+    script->MouseMove({30, 40})
+        .NextFrame()
+        .MouseDown(MouseButton::Left, {31, 41})
+        .MouseUp(MouseButton::Left, {32, 42});
     loop.RunFrame();
     EXPECT_TRUE(MousePresent());
     EXPECT_EQ(MousePosition(), Vector3(30, 40, 0));

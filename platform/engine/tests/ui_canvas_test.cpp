@@ -32,17 +32,18 @@ TEST_P(CanvasScalerTable, ScaleFactorForTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CanvasScalerTable,
-    ::testing::Values(ScaleCase{"SameScreen", {1080, 1920}, Match::MatchWidthOrHeight, 0, 1},
-                      ScaleCase{"TwiceAsWideMatchWidth", {2160, 1920}, Match::MatchWidthOrHeight, 0, 2},
-                      ScaleCase{"TwiceAsWideMatchHeight", {2160, 1920}, Match::MatchWidthOrHeight, 1, 1},
-                      ScaleCase{"TwiceAsWideHalfway", {2160, 1920}, Match::MatchWidthOrHeight, 0.5f, std::sqrt(2.0f)},
-                      ScaleCase{"NarrowAndTallHalfwayCancelsOut", {540, 3840}, Match::MatchWidthOrHeight, 0.5f, 1},
-                      ScaleCase{"NarrowAndTallMatchWidth", {540, 3840}, Match::MatchWidthOrHeight, 0, 0.5f},
-                      ScaleCase{"NarrowAndTallMatchHeight", {540, 3840}, Match::MatchWidthOrHeight, 1, 2},
-                      ScaleCase{"TabletMatchHeight", {1536, 2048}, Match::MatchWidthOrHeight, 1, 2048 / 1920.0f},
-                      ScaleCase{"MatchIsClamped", {2160, 1920}, Match::MatchWidthOrHeight, 3, 1},
-                      ScaleCase{"ExpandTakesTheSmaller", {2160, 1920}, Match::Expand, 0, 1},
-                      ScaleCase{"ShrinkTakesTheLarger", {2160, 1920}, Match::Shrink, 0, 2}),
+    ::testing::Values(
+        ScaleCase{"SameScreen", {1080, 1920}, Match::MatchWidthOrHeight, 0, 1},
+        ScaleCase{"TwiceAsWideMatchWidth", {2160, 1920}, Match::MatchWidthOrHeight, 0, 2},
+        ScaleCase{"TwiceAsWideMatchHeight", {2160, 1920}, Match::MatchWidthOrHeight, 1, 1},
+        ScaleCase{"TwiceAsWideHalfway", {2160, 1920}, Match::MatchWidthOrHeight, 0.5f, std::sqrt(2.0f)},
+        ScaleCase{"NarrowAndTallHalfwayCancelsOut", {540, 3840}, Match::MatchWidthOrHeight, 0.5f, 1},
+        ScaleCase{"NarrowAndTallMatchWidth", {540, 3840}, Match::MatchWidthOrHeight, 0, 0.5f},
+        ScaleCase{"NarrowAndTallMatchHeight", {540, 3840}, Match::MatchWidthOrHeight, 1, 2},
+        ScaleCase{"TabletMatchHeight", {1536, 2048}, Match::MatchWidthOrHeight, 1, 2048 / 1920.0f},
+        ScaleCase{"MatchIsClamped", {2160, 1920}, Match::MatchWidthOrHeight, 3, 1},
+        ScaleCase{"ExpandTakesTheSmaller", {2160, 1920}, Match::Expand, 0, 1},
+        ScaleCase{"ShrinkTakesTheLarger", {2160, 1920}, Match::Shrink, 0, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class CanvasTest : public UiTest::UiWorld {};
@@ -125,12 +126,14 @@ TEST_P(CanvasGroupTable, NestedGroupsCombine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CanvasGroupTable,
-    ::testing::Values(GroupCase{"AlphasMultiply", 0.5f, true, true, true, 0.5f, true, false, 0.25f, true, true},
-                      GroupCase{"SwitchesAnd", 1, false, false, true, 1, true, false, 1, false, false},
-                      GroupCase{"ChildSwitchOff", 1, true, true, true, 1, false, false, 1, false, true},
-                      GroupCase{"IgnoringParents", 0.5f, false, false, true, 0.5f, true, true, 0.5f, true, true},
-                      GroupCase{"DisabledParentDoesNotCount", 0.2f, false, false, false, 0.5f, true, false, 0.5f, true, true},
-                      GroupCase{"AlphaClampedWhenCombined", 1.5f, true, true, true, 0.5f, true, false, 0.5f, true, true}),
+    ::testing::Values(
+        GroupCase{"AlphasMultiply", 0.5f, true, true, true, 0.5f, true, false, 0.25f, true, true},
+        GroupCase{"SwitchesAnd", 1, false, false, true, 1, true, false, 1, false, false},
+        GroupCase{"ChildSwitchOff", 1, true, true, true, 1, false, false, 1, false, true},
+        GroupCase{"IgnoringParents", 0.5f, false, false, true, 0.5f, true, true, 0.5f, true, true},
+        GroupCase{"DisabledParentDoesNotCount", 0.2f, false, false, false, 0.5f, true, false, 0.5f, true,
+                  true},
+        GroupCase{"AlphaClampedWhenCombined", 1.5f, true, true, true, 0.5f, true, false, 0.5f, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CanvasTest, GraphicsBelongToTheNearestEnabledCanvas) {

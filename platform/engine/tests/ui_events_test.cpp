@@ -21,22 +21,23 @@ using Journal = std::vector<std::string>;
 void Record(GameObject& object, Journal& journal, const std::string& label) {
     auto trigger = object.AddComponent<EventTrigger>();
     const std::pair<EventTriggerType, const char*> kinds[] = {
-        {EventTriggerType::PointerEnter, "enter"},    {EventTriggerType::PointerExit, "exit"},
-        {EventTriggerType::PointerDown, "down"},      {EventTriggerType::PointerUp, "up"},
-        {EventTriggerType::PointerClick, "click"},    {EventTriggerType::InitializePotentialDrag, "initDrag"},
-        {EventTriggerType::BeginDrag, "beginDrag"},   {EventTriggerType::Drag, "drag"},
-        {EventTriggerType::EndDrag, "endDrag"},       {EventTriggerType::Drop, "drop"},
+        {EventTriggerType::PointerEnter, "enter"},  {EventTriggerType::PointerExit, "exit"},
+        {EventTriggerType::PointerDown, "down"},    {EventTriggerType::PointerUp, "up"},
+        {EventTriggerType::PointerClick, "click"},  {EventTriggerType::InitializePotentialDrag, "initDrag"},
+        {EventTriggerType::BeginDrag, "beginDrag"}, {EventTriggerType::Drag, "drag"},
+        {EventTriggerType::EndDrag, "endDrag"},     {EventTriggerType::Drop, "drop"},
     };
     for (const auto& [type, name] : kinds) {
         const bool withY = type == EventTriggerType::Drag;
-        trigger->On(type).AddListener([&journal, label, event = std::string(name), withY](PointerEventData& e) {
-            journal.push_back(label + "." + event + (withY ? std::to_string(int(e.position.y)) : ""));
-        });
+        trigger->On(type).AddListener(
+            [&journal, label, event = std::string(name), withY](PointerEventData& e) {
+                journal.push_back(label + "." + event + (withY ? std::to_string(int(e.position.y)) : ""));
+            });
     }
 }
 
 class EventsTest : public UiTest::UiWorld {
-public:
+  public:
     void SetUp() override {
         canvas = MakeCanvas("Canvas");
         button = MakeButton("Button", canvas, {100, 100, 200, 100});
@@ -83,12 +84,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CoverCase{"Nothing", [](EventsTest&) {}, true},
         CoverCase{"OverlayImageLaterSibling",
-                  [](EventsTest& t) { EventsTest::MakeImage("Overlay", t.canvas, {0, 0, 1000, 1000}); }, false},
-        CoverCase{"OverlayImageEarlierSiblingIsBelow",
                   [](EventsTest& t) {
-                      EventsTest::MakeImage("Under", t.canvas, {0, 0, 1000, 1000})->Transform().SetAsFirstSibling();
+                      EventsTest::MakeImage("Overlay", t.canvas, {0, 0, 1000, 1000});
                   },
-                  true},
+                  false},
+        CoverCase{
+            "OverlayImageEarlierSiblingIsBelow",
+            [](EventsTest& t) {
+                EventsTest::MakeImage("Under", t.canvas, {0, 0, 1000, 1000})->Transform().SetAsFirstSibling();
+            },
+            true},
         CoverCase{"OverlayThatIsNoRaycastTarget",
                   [](EventsTest& t) {
                       EventsTest::MakeImage("Overlay", t.canvas, {0, 0, 1000, 1000})->SetRaycastTarget(false);
@@ -109,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   true},
         CoverCase{"ButtonInAGroupThatDoesNotBlockRaycasts",
-                  [](EventsTest& t) { t.canvas->GameObject().AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); },
+                  [](EventsTest& t) {
+                      t.canvas->GameObject().AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+                  },
                   false},
         CoverCase{"ChildGroupIgnoringAParentThatDoesNotBlock",
                   [](EventsTest& t) {
@@ -144,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   true},
         CoverCase{"ButtonCanvasRaycasterOff",
-                  [](EventsTest& t) { t.canvas->GetComponent<GraphicRaycaster>()->SetEnabled(false); }, false},
+                  [](EventsTest& t) { t.canvas->GetComponent<GraphicRaycaster>()->SetEnabled(false); },
+                  false},
         CoverCase{"OverlayInANestedCanvasSortedAbove",
                   [](EventsTest& t) {
                       auto nested = EventsTest::MakeRect("Nested", t.canvas, {0, 0, 1000, 1000});
@@ -157,13 +165,18 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   false},
         CoverCase{"NotInteractable", [](EventsTest& t) { t.button->SetInteractable(false); }, false},
-        CoverCase{"GroupNotInteractable",
-                  [](EventsTest& t) { t.canvas->GameObject().AddComponent<CanvasGroup>()->SetInteractable(false); },
-                  false},
+        CoverCase{
+            "GroupNotInteractable",
+            [](EventsTest& t) { t.canvas->GameObject().AddComponent<CanvasGroup>()->SetInteractable(false); },
+            false},
         CoverCase{"ButtonComponentDisabled", [](EventsTest& t) { t.button->SetEnabled(false); }, false},
-        CoverCase{"ButtonObjectInactive", [](EventsTest& t) { t.button->GameObject().SetActive(false); }, false},
+        CoverCase{"ButtonObjectInactive", [](EventsTest& t) { t.button->GameObject().SetActive(false); },
+                  false},
         CoverCase{"ImageOfAChildWithoutHandlerBubblesUp",
-                  [](EventsTest& t) { EventsTest::MakeImage("Icon", t.button, {50, 25, 100, 50}); }, true}),
+                  [](EventsTest& t) {
+                      EventsTest::MakeImage("Icon", t.button, {50, 25, 100, 50});
+                  },
+                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventsTest, WidgetIsHitWhereItIsNowAfterMovingScalingOrTurning) {
@@ -187,7 +200,9 @@ TEST_F(EventsTest, DisabledButtonLetsTheClickGoToAHandlerAbove) {
     auto panel = MakeRect("Panel", canvas, {0, 0, 1000, 1000});
     auto inner = MakeButton("Inner", panel, {100, 100, 200, 100});
     auto parentTrigger = panel->GameObject().AddComponent<EventTrigger>();
-    parentTrigger->On(EventTriggerType::PointerClick).AddListener([this](PointerEventData&) { clicks.push_back("panel"); });
+    parentTrigger->On(EventTriggerType::PointerClick).AddListener([this](PointerEventData&) {
+        clicks.push_back("panel");
+    });
     inner->OnClick().AddListener([this] { clicks.push_back("inner"); });
 
     ui.Tap(inner);
@@ -244,7 +259,7 @@ TEST_F(EventsTest, ListenersChangedDuringDispatchTakeEffectFromTheNextClick) {
 }
 
 class PointerEventsTest : public UiTest::UiWorld {
-protected:
+  protected:
     void SetUp() override {
         canvas = MakeCanvas("Canvas");
         auto parentRect = MakeRect("Parent", canvas, {0, 0, 1000, 1000});
@@ -261,15 +276,15 @@ protected:
 
 TEST_F(PointerEventsTest, TapSendsEnterDownUpClickExitToTheTopmostHandler) {
     ui.Tap(child);
-    EXPECT_THAT(journal, ElementsAre("child.enter", "parent.enter", "child.down", "child.initDrag", "child.up",
-                                     "child.click", "child.exit", "parent.exit"));
+    EXPECT_THAT(journal, ElementsAre("child.enter", "parent.enter", "child.down", "child.initDrag",
+                                     "child.up", "child.click", "child.exit", "parent.exit"));
 }
 
 TEST_F(PointerEventsTest, MovementBelowTheThresholdIsNoDrag) {
     events.SetPixelDragThreshold(10);
     ui.Drag(child, {0, 0}, {0, 9}, 3);
-    EXPECT_THAT(journal, ElementsAre("child.enter", "parent.enter", "child.down", "child.initDrag", "child.up",
-                                     "child.click", "child.exit", "parent.exit"));
+    EXPECT_THAT(journal, ElementsAre("child.enter", "parent.enter", "child.down", "child.initDrag",
+                                     "child.up", "child.click", "child.exit", "parent.exit"));
 }
 
 TEST_F(PointerEventsTest, DragPastTheThresholdBeginsThenDragsAndEnds) {
@@ -277,9 +292,10 @@ TEST_F(PointerEventsTest, DragPastTheThresholdBeginsThenDragsAndEnds) {
     // Centre at y 200: the moves reach 205, 210, 215, 220. The child handles its own drag, so its
     // press stays and the release over it still clicks it.
     ui.Drag(child, {0, 0}, {0, 20}, 4);
-    EXPECT_THAT(journal, ElementsAre("child.enter", "parent.enter", "child.down", "child.initDrag", "child.beginDrag",
-                                     "child.drag210", "child.drag215", "child.drag220", "child.up", "child.click",
-                                     "child.drop", "child.endDrag", "child.exit", "parent.exit"));
+    EXPECT_THAT(journal,
+                ElementsAre("child.enter", "parent.enter", "child.down", "child.initDrag", "child.beginDrag",
+                            "child.drag210", "child.drag215", "child.drag220", "child.up", "child.click",
+                            "child.drop", "child.endDrag", "child.exit", "parent.exit"));
 }
 
 TEST_F(PointerEventsTest, DragOntoAnotherObjectMovesHoverAndDropsThere) {
@@ -288,15 +304,16 @@ TEST_F(PointerEventsTest, DragOntoAnotherObjectMovesHoverAndDropsThere) {
     ui.Drag(child, {0, 0}, {500, 0}, 1);
     // The drag stays with the child; hover follows the pointer; the drop goes to what is under it,
     // and the release away from the child does not click it.
-    EXPECT_THAT(journal, ElementsAre("child.enter", "parent.enter", "child.down", "child.initDrag", "child.exit",
-                                     "other.enter", "child.beginDrag", "child.drag200", "child.up", "other.drop",
-                                     "child.endDrag", "other.exit", "parent.exit"));
+    EXPECT_THAT(journal, ElementsAre("child.enter", "parent.enter", "child.down", "child.initDrag",
+                                     "child.exit", "other.enter", "child.beginDrag", "child.drag200",
+                                     "child.up", "other.drop", "child.endDrag", "other.exit", "parent.exit"));
 }
 
 TEST_F(PointerEventsTest, ReleaseOverNothingEndsTheDragWithoutDropOrClick) {
     ui.Drag(child, {0, 0}, {500, 0}, 1);
-    EXPECT_THAT(journal, ElementsAre("child.enter", "parent.enter", "child.down", "child.initDrag", "child.exit",
-                                     "parent.exit", "child.beginDrag", "child.drag200", "child.up", "child.endDrag"));
+    EXPECT_THAT(journal,
+                ElementsAre("child.enter", "parent.enter", "child.down", "child.initDrag", "child.exit",
+                            "parent.exit", "child.beginDrag", "child.drag200", "child.up", "child.endDrag"));
 }
 
 TEST_F(PointerEventsTest, MouseHoverEntersAndExitsAlongTheChain) {
@@ -306,10 +323,14 @@ TEST_F(PointerEventsTest, MouseHoverEntersAndExitsAlongTheChain) {
 }
 
 TEST_F(PointerEventsTest, MouseClickWithTheLeftButton) {
-    script->MouseMove({150, 150}).NextFrame().MouseDown(Input::MouseButton::Left, {150, 150}).NextFrame().MouseUp(
-        Input::MouseButton::Left, {150, 150});
+    script->MouseMove({150, 150})
+        .NextFrame()
+        .MouseDown(Input::MouseButton::Left, {150, 150})
+        .NextFrame()
+        .MouseUp(Input::MouseButton::Left, {150, 150});
     ui.Flush();
-    EXPECT_THAT(journal, ElementsAre("child.enter", "parent.enter", "child.down", "child.initDrag", "child.up", "child.click"));
+    EXPECT_THAT(journal, ElementsAre("child.enter", "parent.enter", "child.down", "child.initDrag",
+                                     "child.up", "child.click"));
 }
 
 TEST_F(PointerEventsTest, IsPointerOverGameObjectFollowsEachFinger) {

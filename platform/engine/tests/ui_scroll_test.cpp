@@ -15,7 +15,7 @@ namespace {
 // A vertical scroll view of 400 x 400 at (100, 100) with a content of 400 x 1200 whose top starts
 // at the view's top (the content's anchored y is -800 there, and 0 when scrolled to its end).
 class ScrollTest : public UiTest::UiWorld {
-public:
+  public:
     void SetUp() override {
         canvas = MakeCanvas("Canvas");
         auto view = MakeImage("ScrollView", canvas, {100, 100, 400, 400});
@@ -177,10 +177,11 @@ TEST_F(ScrollTest, ItemsOutsideTheViewportTakeNoTaps) {
 // A scroll view that moves its content sideways by the finger's movement times the sensitivity,
 // with no limits, instead of the scroll view's own dragging.
 class SidewaysScroll final : public Cloneable<SidewaysScroll, ScrollRect> {
-public:
+  public:
     void OnDrag(PointerEventData& e) override {
         auto c = Content();
-        c->SetAnchoredPosition({c->AnchoredPosition().x + e.delta.x * ScrollSensitivity(), c->AnchoredPosition().y});
+        c->SetAnchoredPosition(
+            {c->AnchoredPosition().x + e.delta.x * ScrollSensitivity(), c->AnchoredPosition().y});
     }
 };
 

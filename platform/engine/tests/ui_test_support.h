@@ -22,7 +22,7 @@
 namespace UiTest {
 
 class UiWorld : public ::testing::Test {
-public:
+  public:
     UiWorld() { Engine::Screen::SetSize(1000, 1000); }
     ~UiWorld() override { Engine::Screen::Reset(); }
 
@@ -66,12 +66,14 @@ public:
     }
 
     template <class Parent>
-    static Engine::Ref<Engine::UI::Image> MakeImage(const std::string& name, const Parent& parent, Engine::Rect area) {
+    static Engine::Ref<Engine::UI::Image> MakeImage(const std::string& name, const Parent& parent,
+                                                    Engine::Rect area) {
         return MakeRect(name, parent, area)->GameObject().template AddComponent<Engine::UI::Image>();
     }
 
     template <class Parent>
-    static Engine::Ref<Engine::UI::Button> MakeButton(const std::string& name, const Parent& parent, Engine::Rect area) {
+    static Engine::Ref<Engine::UI::Button> MakeButton(const std::string& name, const Parent& parent,
+                                                      Engine::Rect area) {
         auto image = MakeImage(name, parent, area);
         return image->GameObject().template AddComponent<Engine::UI::Button>();
     }

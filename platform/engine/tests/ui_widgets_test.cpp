@@ -44,7 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkupCase{"NoParse", "<noparse><b></noparse>!", "<b>!", 4},
                       MarkupCase{"Underline", "<u>id: 42</u>", "id: 42", 6},
                       MarkupCase{"Cyrillic", "привет", "привет", 6},
-                      MarkupCase{"Emoji", "\xF0\x9F\x98\x80<i>a</i>", "\xF0\x9F\x98\x80" "a", 2}),
+                      MarkupCase{"Emoji", "\xF0\x9F\x98\x80<i>a</i>",
+                                 "\xF0\x9F\x98\x80"
+                                 "a",
+                                 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RichTextPrefix, KeepsTagsBeforeTheCutAndDropsThoseAfter) {
@@ -58,7 +61,7 @@ TEST(RichTextPrefix, KeepsTagsBeforeTheCutAndDropsThoseAfter) {
 }
 
 class WidgetsTest : public UiTest::UiWorld {
-public:
+  public:
     void SetUp() override { canvas = MakeCanvas("Canvas"); }
     Ref<Canvas> canvas;
 };
@@ -119,7 +122,9 @@ TEST_F(WidgetsTest, ToggleGroupKeepsOneOn) {
     auto group = canvas->GameObject().AddComponent<ToggleGroup>();
     std::vector<Ref<Toggle>> toggles;
     for (int i = 0; i < 3; ++i) {
-        auto t = MakeImage("T" + std::to_string(i), canvas, {i * 100.0f, 0, 100, 100})->GameObject().AddComponent<Toggle>();
+        auto t = MakeImage("T" + std::to_string(i), canvas, {i * 100.0f, 0, 100, 100})
+                     ->GameObject()
+                     .AddComponent<Toggle>();
         t->SetGroup(group);
         toggles.push_back(t);
     }

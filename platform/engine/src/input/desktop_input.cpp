@@ -32,7 +32,9 @@ void DesktopInput::OnMouseButton(MouseButton button, bool pressed, float windowX
     _pending.push_back({pressed ? Kind::MouseDown : Kind::MouseUp, b, _lastMouse});
 }
 
-void DesktopInput::OnMouseWheel(float dx, float dy) { _pending.push_back({Kind::MouseScroll, 0, {dx, dy}}); }
+void DesktopInput::OnMouseWheel(float dx, float dy) {
+    _pending.push_back({Kind::MouseScroll, 0, {dx, dy}});
+}
 
 void DesktopInput::OnFingerDown(int fingerId, float windowX, float windowY) {
     if (std::find(_heldFingers.begin(), _heldFingers.end(), fingerId) == _heldFingers.end())

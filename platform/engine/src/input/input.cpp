@@ -14,7 +14,9 @@ int TouchCount() {
 
 Touch GetTouch(int index) {
     auto* input = InputSystem::Current();
-    if (!input) throw System::ArgumentOutOfRangeException("Touch index " + std::to_string(index) + ": there are no touches");
+    if (!input)
+        throw System::ArgumentOutOfRangeException("Touch index " + std::to_string(index) +
+                                                  ": there are no touches");
     return input->GetTouch(index);
 }
 

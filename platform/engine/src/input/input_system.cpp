@@ -10,7 +10,9 @@ namespace Engine::Input {
 namespace {
 InputSystem* g_current = nullptr;
 
-bool IsLifted(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
+bool IsLifted(TouchPhase phase) {
+    return phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
+}
 
 void CheckButton(int button) {
     if (button < 0 || button >= kMouseButtonCount)
@@ -20,11 +22,16 @@ void CheckButton(int button) {
 
 const char* ToString(TouchPhase phase) {
     switch (phase) {
-        case TouchPhase::Began: return "Began";
-        case TouchPhase::Moved: return "Moved";
-        case TouchPhase::Stationary: return "Stationary";
-        case TouchPhase::Ended: return "Ended";
-        case TouchPhase::Canceled: return "Canceled";
+        case TouchPhase::Began:
+            return "Began";
+        case TouchPhase::Moved:
+            return "Moved";
+        case TouchPhase::Stationary:
+            return "Stationary";
+        case TouchPhase::Ended:
+            return "Ended";
+        case TouchPhase::Canceled:
+            return "Canceled";
     }
     return "?";
 }
@@ -40,9 +47,13 @@ InputSystem::~InputSystem() {
     if (g_current == this) g_current = _previous;
 }
 
-InputSystem* InputSystem::Current() { return g_current; }
+InputSystem* InputSystem::Current() {
+    return g_current;
+}
 
-void InputSystem::SetSource(std::shared_ptr<IInputSource> source) { _source = std::move(source); }
+void InputSystem::SetSource(std::shared_ptr<IInputSource> source) {
+    _source = std::move(source);
+}
 
 const Touch& InputSystem::GetTouch(int index) const {
     if (index < 0 || index >= TouchCount())
@@ -93,8 +104,10 @@ bool InputSystem::Apply(const InputEvent& e) {
         case InputEvent::Kind::TouchDown:
         case InputEvent::Kind::TouchMove:
         case InputEvent::Kind::TouchUp:
-        case InputEvent::Kind::TouchCancel: return ApplyTouch(e);
-        default: return ApplyMouse(e);
+        case InputEvent::Kind::TouchCancel:
+            return ApplyTouch(e);
+        default:
+            return ApplyMouse(e);
     }
 }
 
@@ -109,7 +122,8 @@ bool InputSystem::ApplyTouch(const InputEvent& e) {
         _fingersWaiting.push_back(e.id);
         return false;
     };
-    if (std::find(_fingersWaiting.begin(), _fingersWaiting.end(), e.id) != _fingersWaiting.end()) return false;
+    if (std::find(_fingersWaiting.begin(), _fingersWaiting.end(), e.id) != _fingersWaiting.end())
+        return false;
 
     Touch* t = FindTouch(e.id);
     auto moveTo = [t](Vector2 position) {
@@ -139,7 +153,8 @@ bool InputSystem::ApplyTouch(const InputEvent& e) {
             if (e.kind == InputEvent::Kind::TouchUp) moveTo(e.position);
             t->phase = e.kind == InputEvent::Kind::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
             return true;
-        default: return true;
+        default:
+            return true;
     }
 }
 
@@ -150,8 +165,12 @@ bool InputSystem::ApplyMouse(const InputEvent& e) {
     if (isButton && (e.id < 0 || e.id >= kMouseButtonCount)) return true;  // buttons we do not track
     const auto b = static_cast<std::size_t>(isButton ? e.id : 0);
     switch (e.kind) {
-        case InputEvent::Kind::MouseMove: _mousePosition = e.position; return true;
-        case InputEvent::Kind::MouseScroll: _scrollDelta += e.position; return true;
+        case InputEvent::Kind::MouseMove:
+            _mousePosition = e.position;
+            return true;
+        case InputEvent::Kind::MouseScroll:
+            _scrollDelta += e.position;
+            return true;
         case InputEvent::Kind::MouseDown:
             if (_held[b]) {
                 _mousePosition = e.position;
@@ -174,7 +193,8 @@ bool InputSystem::ApplyMouse(const InputEvent& e) {
             _up[b] = true;
             _mousePosition = e.position;
             return true;
-        default: return true;
+        default:
+            return true;
     }
 }
 

@@ -10,18 +10,30 @@ ScriptedInput& ScriptedInput::Queue(InputEvent e) {
     return *this;
 }
 
-ScriptedInput& ScriptedInput::Press(int fingerId, Vector2 position) { return Queue({Kind::TouchDown, fingerId, position}); }
-ScriptedInput& ScriptedInput::Move(int fingerId, Vector2 position) { return Queue({Kind::TouchMove, fingerId, position}); }
-ScriptedInput& ScriptedInput::Release(int fingerId, Vector2 position) { return Queue({Kind::TouchUp, fingerId, position}); }
-ScriptedInput& ScriptedInput::Cancel(int fingerId) { return Queue({Kind::TouchCancel, fingerId, {}}); }
-ScriptedInput& ScriptedInput::MouseMove(Vector2 position) { return Queue({Kind::MouseMove, 0, position}); }
+ScriptedInput& ScriptedInput::Press(int fingerId, Vector2 position) {
+    return Queue({Kind::TouchDown, fingerId, position});
+}
+ScriptedInput& ScriptedInput::Move(int fingerId, Vector2 position) {
+    return Queue({Kind::TouchMove, fingerId, position});
+}
+ScriptedInput& ScriptedInput::Release(int fingerId, Vector2 position) {
+    return Queue({Kind::TouchUp, fingerId, position});
+}
+ScriptedInput& ScriptedInput::Cancel(int fingerId) {
+    return Queue({Kind::TouchCancel, fingerId, {}});
+}
+ScriptedInput& ScriptedInput::MouseMove(Vector2 position) {
+    return Queue({Kind::MouseMove, 0, position});
+}
 ScriptedInput& ScriptedInput::MouseDown(MouseButton button, Vector2 position) {
     return Queue({Kind::MouseDown, static_cast<int>(button), position});
 }
 ScriptedInput& ScriptedInput::MouseUp(MouseButton button, Vector2 position) {
     return Queue({Kind::MouseUp, static_cast<int>(button), position});
 }
-ScriptedInput& ScriptedInput::Scroll(Vector2 delta) { return Queue({Kind::MouseScroll, 0, delta}); }
+ScriptedInput& ScriptedInput::Scroll(Vector2 delta) {
+    return Queue({Kind::MouseScroll, 0, delta});
+}
 
 ScriptedInput& ScriptedInput::NextFrame() {
     if (_frames.empty()) _frames.emplace_back();

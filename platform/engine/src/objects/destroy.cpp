@@ -14,9 +14,11 @@ void RefuseTransform(const Object& object) {
             "Destroying the transform component is not permitted. Destroy the game object instead.");
 }
 
+// Null for objects outside scenes (materials, textures).
 GameObject* OwningObject(Object& object) {
     if (auto* gameObject = dynamic_cast<GameObject*>(&object)) return gameObject;
-    return ComponentAccess::Owner(static_cast<Component&>(object));
+    if (auto* component = dynamic_cast<Component*>(&object)) return ComponentAccess::Owner(*component);
+    return nullptr;
 }
 
 void DestroyTree(GameObject& root) {
@@ -91,8 +93,11 @@ void DestroyImmediate(Object& object) {
     if (auto* gameObject = dynamic_cast<GameObject*>(&object)) {
         auto keep = StrongRef(gameObject);
         DestroyTree(*gameObject);
+    } else if (auto* component = dynamic_cast<Component*>(&object)) {
+        DestroyComponent(*component);
     } else {
-        DestroyComponent(static_cast<Component&>(object));
+        ObjectLifetime::NotifyDestroyed(object);
+        ObjectLifetime::MarkDestroyed(object);
     }
 }
 

@@ -36,7 +36,8 @@ void UiDriver::DragAt(Vector2 from, Vector2 to, int frames, int fingerId) {
     Flush();
     _input.Press(fingerId, from);
     for (int i = 1; i <= frames; ++i)
-        _input.NextFrame().Move(fingerId, Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(frames)));
+        _input.NextFrame().Move(fingerId,
+                                Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(frames)));
     _input.NextFrame().Release(fingerId, to);
     Flush();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/exceptions.h"
+#include "engine/objects/instantiate.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/screen.h"
@@ -22,7 +23,9 @@ Canvas* Canvas::ParentCanvas() const {
     return nullptr;
 }
 
-bool Canvas::IsRootCanvas() const { return ParentCanvas() == nullptr; }
+bool Canvas::IsRootCanvas() const {
+    return ParentCanvas() == nullptr;
+}
 
 Canvas& Canvas::RootCanvas() {
     Canvas* c = this;
@@ -57,7 +60,9 @@ float Canvas::ScaleFactor() const {
 }
 
 void Canvas::SetScaleFactor(float scale) {
-    if (!(scale > 0)) throw System::ArgumentOutOfRangeException("Canvas scale factor must be positive, got " + std::to_string(scale));
+    if (!(scale > 0))
+        throw System::ArgumentOutOfRangeException("Canvas scale factor must be positive, got " +
+                                                  std::to_string(scale));
     if (ParentCanvas()) return;
     _scaleFactor = scale;
     UpdateRootRect();
@@ -83,13 +88,17 @@ int Canvas::SortingOrder() const {
     return c->_sortingOrder;
 }
 
-void Canvas::SetOverrideSorting(bool override) { _overrideSorting = override; }
+void Canvas::SetOverrideSorting(bool override) {
+    _overrideSorting = override;
+}
 
 Engine::Rect Canvas::PixelRect() const {
     return {0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
 }
 
-std::span<Canvas* const> Canvas::AllCanvases() { return g_canvases; }
+std::span<Canvas* const> Canvas::AllCanvases() {
+    return g_canvases;
+}
 
 void Canvas::UpdateRootRect() {
     if (!IsActive() || _renderMode == UI::RenderMode::WorldSpace || ParentCanvas()) return;
@@ -115,7 +124,8 @@ void Canvas::ForceUpdateCanvases() {
 }
 
 void Canvas::Awake() {
-    if (!dynamic_cast<Engine::RectTransform*>(&Transform())) GameObject().AddComponent<Engine::RectTransform>();
+    if (!dynamic_cast<Engine::RectTransform*>(&Transform()))
+        GameObject().AddComponent<Engine::RectTransform>();
 }
 
 void Canvas::OnEnable() {
@@ -143,7 +153,15 @@ void Canvas::OnTransformParentChanged() {
     NotifyCanvasHierarchyChanged(GameObject());
 }
 
-void Canvas::AddGraphic(Graphic& graphic) { _graphics->push_back(&graphic); }
-void Canvas::RemoveGraphic(Graphic& graphic) { std::erase(*_graphics, &graphic); }
+void Canvas::RemapReferences(const CloneMap& map) {
+    _worldCamera = map.Map(_worldCamera);
+}
+
+void Canvas::AddGraphic(Graphic& graphic) {
+    _graphics->push_back(&graphic);
+}
+void Canvas::RemoveGraphic(Graphic& graphic) {
+    std::erase(*_graphics, &graphic);
+}
 
 }  // namespace Engine::UI

@@ -36,7 +36,9 @@ void CanvasGroup::SetIgnoreParentGroups(bool ignore) {
     if (SetProperty(_ignoreParentGroups, ignore)) Changed();
 }
 
-bool CanvasGroup::IsRaycastLocationValid(Vector2) const { return _blocksRaycasts; }
+bool CanvasGroup::IsRaycastLocationValid(Vector2) const {
+    return _blocksRaycasts;
+}
 
 float CanvasGroup::GroupAlpha(const Engine::GameObject& object) {
     float alpha = 1;
@@ -59,8 +61,12 @@ bool CanvasGroup::GroupsBlockRaycasts(const Engine::GameObject& object) {
     return blocks;
 }
 
-void CanvasGroup::OnEnable() { Changed(); }
-void CanvasGroup::OnDisable() { Changed(); }
+void CanvasGroup::OnEnable() {
+    Changed();
+}
+void CanvasGroup::OnDisable() {
+    Changed();
+}
 
 void CanvasGroup::Changed() {
     if (GameObject().ActiveInHierarchy()) NotifyCanvasGroupChanged(GameObject());

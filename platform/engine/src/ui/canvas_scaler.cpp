@@ -13,17 +13,23 @@ namespace Engine::UI {
 namespace {
 float UnitsPerInch(CanvasScaler::Unit unit) {
     switch (unit) {
-        case CanvasScaler::Unit::Centimeters: return 2.54f;
-        case CanvasScaler::Unit::Millimeters: return 25.4f;
-        case CanvasScaler::Unit::Inches: return 1;
-        case CanvasScaler::Unit::Points: return 72;
-        case CanvasScaler::Unit::Picas: return 6;
+        case CanvasScaler::Unit::Centimeters:
+            return 2.54f;
+        case CanvasScaler::Unit::Millimeters:
+            return 25.4f;
+        case CanvasScaler::Unit::Inches:
+            return 1;
+        case CanvasScaler::Unit::Points:
+            return 72;
+        case CanvasScaler::Unit::Picas:
+            return 6;
     }
     return 1;
 }
 }  // namespace
 
-float CanvasScaler::ComputeScaleFactor(Vector2 screenSize, Vector2 reference, ScreenMatchMode mode, float match) {
+float CanvasScaler::ComputeScaleFactor(Vector2 screenSize, Vector2 reference, ScreenMatchMode mode,
+                                       float match) {
     switch (mode) {
         case ScreenMatchMode::MatchWidthOrHeight: {
             // Blend on a log scale, so that a screen twice as wide and half as high gives 1 at 0.5.
@@ -31,8 +37,10 @@ float CanvasScaler::ComputeScaleFactor(Vector2 screenSize, Vector2 reference, Sc
             const float logHeight = std::log2(screenSize.y / reference.y);
             return std::exp2(Mathf::Lerp(logWidth, logHeight, Mathf::Clamp01(match)));
         }
-        case ScreenMatchMode::Expand: return Mathf::Min(screenSize.x / reference.x, screenSize.y / reference.y);
-        case ScreenMatchMode::Shrink: return Mathf::Max(screenSize.x / reference.x, screenSize.y / reference.y);
+        case ScreenMatchMode::Expand:
+            return Mathf::Min(screenSize.x / reference.x, screenSize.y / reference.y);
+        case ScreenMatchMode::Shrink:
+            return Mathf::Max(screenSize.x / reference.x, screenSize.y / reference.y);
     }
     return 1;
 }
@@ -76,14 +84,17 @@ void CanvasScaler::SetUiScaleMode(ScaleMode mode) {
 }
 
 void CanvasScaler::SetScaleFactor(float factor) {
-    if (!(factor > 0)) throw System::ArgumentOutOfRangeException("Scale factor must be positive, got " + std::to_string(factor));
+    if (!(factor > 0))
+        throw System::ArgumentOutOfRangeException("Scale factor must be positive, got " +
+                                                  std::to_string(factor));
     _scaleFactor = factor;
     Changed();
 }
 
 void CanvasScaler::SetReferenceResolution(Vector2 resolution) {
     if (!(resolution.x > 0 && resolution.y > 0))
-        throw System::ArgumentOutOfRangeException("Reference resolution must be positive, got " + resolution.ToString());
+        throw System::ArgumentOutOfRangeException("Reference resolution must be positive, got " +
+                                                  resolution.ToString());
     _referenceResolution = resolution;
     Changed();
 }
@@ -123,7 +134,9 @@ void CanvasScaler::SetDynamicPixelsPerUnit(float pixelsPerUnit) {
     Changed();
 }
 
-void CanvasScaler::OnEnable() { Handle(); }
+void CanvasScaler::OnEnable() {
+    Handle();
+}
 
 void CanvasScaler::OnDisable() {
     auto canvas = GetComponent<Canvas>();
@@ -132,6 +145,8 @@ void CanvasScaler::OnDisable() {
     canvas->SetReferencePixelsPerUnit(100);
 }
 
-void CanvasScaler::Update() { Handle(); }
+void CanvasScaler::Update() {
+    Handle();
+}
 
 }  // namespace Engine::UI

@@ -57,7 +57,8 @@ bool ShouldStartDrag(Vector2 pressPosition, Vector2 position, float threshold, b
 
 EventSystem::EventSystem(PlayerLoop& loop) : _loop(loop), _previous(g_current) {
     _inputSystem = _loop.AddSystem(LoopPhase::Input, Input::kEventSystemOrder, [this] { Process(); });
-    _canvasSystem = _loop.AddSystem(LoopPhase::LateUpdate, kCanvasUpdateOrder, [] { Canvas::ForceUpdateCanvases(); });
+    _canvasSystem =
+        _loop.AddSystem(LoopPhase::LateUpdate, kCanvasUpdateOrder, [] { Canvas::ForceUpdateCanvases(); });
     g_current = this;
 }
 
@@ -67,7 +68,9 @@ EventSystem::~EventSystem() {
     if (g_current == this) g_current = _previous;
 }
 
-EventSystem* EventSystem::Current() { return g_current; }
+EventSystem* EventSystem::Current() {
+    return g_current;
+}
 
 void EventSystem::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -162,7 +165,8 @@ void EventSystem::ProcessTouches() {
         PointerEventData& p = PointerData(touch.fingerId, created);
         p.used = false;
         const bool pressed = created || touch.phase == Input::TouchPhase::Began;
-        const bool released = touch.phase == Input::TouchPhase::Ended || touch.phase == Input::TouchPhase::Canceled;
+        const bool released =
+            touch.phase == Input::TouchPhase::Ended || touch.phase == Input::TouchPhase::Canceled;
         if (created) p.position = touch.position;
         p.delta = pressed ? Vector2::Zero() : touch.position - p.position;
         p.position = touch.position;
@@ -226,10 +230,11 @@ void EventSystem::ProcessPress(PointerEventData& p, bool pressed, bool released,
         p.pressPosition = p.position;
         p.pointerPressRaycast = p.pointerCurrentRaycast;
         DeselectIfSelectionChanged(currentOverGo, p);
-        if (isTouch && p.pointerEnter.Lock().get() != currentOverGo) HandlePointerExitAndEnter(p, currentOverGo);
+        if (isTouch && p.pointerEnter.Lock().get() != currentOverGo)
+            HandlePointerExitAndEnter(p, currentOverGo);
 
-        GameObject* newPressed =
-            ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(currentOverGo, p, &IPointerDownHandler::OnPointerDown);
+        GameObject* newPressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+            currentOverGo, p, &IPointerDownHandler::OnPointerDown);
         GameObject* newClick = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOverGo);
         if (!newPressed) newPressed = newClick;
 
@@ -245,8 +250,8 @@ void EventSystem::ProcessPress(PointerEventData& p, bool pressed, bool released,
 
         p.pointerDrag = Ref<GameObject>(ExecuteEvents::GetEventHandler<IDragHandler>(currentOverGo));
         if (auto drag = p.pointerDrag.Lock())
-            ExecuteEvents::Execute<IInitializePotentialDragHandler>(drag.get(), p,
-                                                                    &IInitializePotentialDragHandler::OnInitializePotentialDrag);
+            ExecuteEvents::Execute<IInitializePotentialDragHandler>(
+                drag.get(), p, &IInitializePotentialDragHandler::OnInitializePotentialDrag);
     }
 
     if (released) {
@@ -255,15 +260,18 @@ void EventSystem::ProcessPress(PointerEventData& p, bool pressed, bool released,
         GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOverGo);
         auto click = p.pointerClick.Lock();
         if (click && click.get() == clickHandler && p.eligibleForClick)
-            ExecuteEvents::Execute<IPointerClickHandler>(click.get(), p, &IPointerClickHandler::OnPointerClick);
+            ExecuteEvents::Execute<IPointerClickHandler>(click.get(), p,
+                                                         &IPointerClickHandler::OnPointerClick);
         auto drag = p.pointerDrag.Lock();
-        if (drag && p.dragging) ExecuteEvents::ExecuteHierarchy<IDropHandler>(currentOverGo, p, &IDropHandler::OnDrop);
+        if (drag && p.dragging)
+            ExecuteEvents::ExecuteHierarchy<IDropHandler>(currentOverGo, p, &IDropHandler::OnDrop);
 
         p.eligibleForClick = false;
         SetPointerPress(p, nullptr);
         p.rawPointerPress = nullptr;
         p.pointerClick = nullptr;
-        if (drag && p.dragging) ExecuteEvents::Execute<IEndDragHandler>(drag.get(), p, &IEndDragHandler::OnEndDrag);
+        if (drag && p.dragging)
+            ExecuteEvents::Execute<IEndDragHandler>(drag.get(), p, &IEndDragHandler::OnEndDrag);
         p.dragging = false;
         p.pointerDrag = nullptr;
 
@@ -285,8 +293,8 @@ void EventSystem::ProcessMove(PointerEventData& p) {
 void EventSystem::ProcessDrag(PointerEventData& p) {
     auto drag = p.pointerDrag.Lock();
     if (!p.IsPointerMoving() || !drag) return;
-    if (!p.dragging &&
-        ShouldStartDrag(p.pressPosition, p.position, static_cast<float>(_dragThreshold), p.useDragThreshold)) {
+    if (!p.dragging && ShouldStartDrag(p.pressPosition, p.position, static_cast<float>(_dragThreshold),
+                                       p.useDragThreshold)) {
         ExecuteEvents::Execute<IBeginDragHandler>(drag.get(), p, &IBeginDragHandler::OnBeginDrag);
         p.dragging = true;
     }
@@ -308,7 +316,8 @@ void EventSystem::HandlePointerExitAndEnter(PointerEventData& p, GameObject* new
         auto hovered = std::move(p.hovered);
         p.hovered.clear();
         for (auto& h : hovered)
-            if (auto o = h.Lock()) ExecuteEvents::Execute<IPointerExitHandler>(o.get(), p, &IPointerExitHandler::OnPointerExit);
+            if (auto o = h.Lock())
+                ExecuteEvents::Execute<IPointerExitHandler>(o.get(), p, &IPointerExitHandler::OnPointerExit);
         if (!newEnterTarget) {
             p.pointerEnter = nullptr;
             return;

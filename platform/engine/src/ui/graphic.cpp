@@ -4,9 +4,9 @@
 #include <type_traits>
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/raycast_filter.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/screen_space.h"
 
 namespace Engine::UI {
@@ -27,7 +27,9 @@ void Graphic::CrossFadeColor(Engine::Color target, float, bool, bool useAlpha) {
     _rendererColor = useAlpha ? target : Engine::Color{target.r, target.g, target.b, _rendererColor.a};
 }
 
-void Graphic::CrossFadeAlpha(float alpha, float, bool) { _rendererColor.a = alpha; }
+void Graphic::CrossFadeAlpha(float alpha, float, bool) {
+    _rendererColor.a = alpha;
+}
 
 bool Graphic::ContainsScreenPointSlow(const Engine::RectTransform& rect, Vector2 screenPoint) const {
     float m[16];
@@ -47,7 +49,8 @@ bool Graphic::ContainsScreenPointSlow(const Engine::RectTransform& rect, Vector2
     c.xMax = r.XMax() - _raycastPadding.z;
     c.yMin = r.YMin() + _raycastPadding.y;
     c.yMax = r.YMax() - _raycastPadding.w;
-    if (!c.axisAligned) return RectTransformUtility::RectangleContainsScreenPoint(rect, screenPoint, _raycastPadding);
+    if (!c.axisAligned)
+        return RectTransformUtility::RectangleContainsScreenPoint(rect, screenPoint, _raycastPadding);
     const float x = (screenPoint.x - c.tx) * c.invX, y = (screenPoint.y - c.ty) * c.invY;
     return x >= c.xMin && x < c.xMax && y >= c.yMin && y < c.yMax;
 }
@@ -89,11 +92,16 @@ void Graphic::SetLayoutDirty() {
     if (IsActive()) LayoutRebuilder::MarkLayoutForRebuild(RectTransform());
 }
 
-void Graphic::SetVerticesDirty() { _dirty |= kVerticesDirty; }
-void Graphic::SetMaterialDirty() { _dirty |= kMaterialDirty; }
+void Graphic::SetVerticesDirty() {
+    _dirty |= kVerticesDirty;
+}
+void Graphic::SetMaterialDirty() {
+    _dirty |= kMaterialDirty;
+}
 
 void Graphic::Awake() {
-    if (!dynamic_cast<Engine::RectTransform*>(&Transform())) GameObject().AddComponent<Engine::RectTransform>();
+    if (!dynamic_cast<Engine::RectTransform*>(&Transform()))
+        GameObject().AddComponent<Engine::RectTransform>();
 }
 
 void Graphic::OnEnable() {
@@ -113,9 +121,13 @@ void Graphic::OnTransformParentChanged() {
     SetAllDirty();
 }
 
-void Graphic::OnRectTransformDimensionsChange() { SetVerticesDirty(); }
+void Graphic::OnRectTransformDimensionsChange() {
+    SetVerticesDirty();
+}
 
-void Graphic::OnCanvasHierarchyChanged() { Register(); }
+void Graphic::OnCanvasHierarchyChanged() {
+    Register();
+}
 
 void Graphic::Register() {
     UI::Canvas* found = nullptr;

@@ -61,7 +61,8 @@ float Image::PreferredSize(int axis) const {
     const auto sprite = ActiveSprite();
     if (!sprite) return 0;
     if (_type == Type::Sliced || _type == Type::Tiled) {
-        const float border = axis == 0 ? sprite->border.x + sprite->border.z : sprite->border.y + sprite->border.w;
+        const float border =
+            axis == 0 ? sprite->border.x + sprite->border.z : sprite->border.y + sprite->border.w;
         return border / (PixelsPerUnit() * _pixelsPerUnitMultiplier);
     }
     return (axis == 0 ? sprite->rect.width : sprite->rect.height) / PixelsPerUnit();

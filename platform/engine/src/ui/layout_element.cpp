@@ -33,8 +33,14 @@ void LayoutElement::SetLayoutPriority(int v) {
     if (SetProperty(_layoutPriority, v)) SetDirty();
 }
 
-void LayoutElement::OnEnable() { SetDirty(); }
-void LayoutElement::OnDisable() { LayoutRebuilder::MarkLayoutForRebuild(RectTransform()); }
-void LayoutElement::OnTransformParentChanged() { SetDirty(); }
+void LayoutElement::OnEnable() {
+    SetDirty();
+}
+void LayoutElement::OnDisable() {
+    LayoutRebuilder::MarkLayoutForRebuild(RectTransform());
+}
+void LayoutElement::OnTransformParentChanged() {
+    SetDirty();
+}
 
 }  // namespace Engine::UI

@@ -39,7 +39,8 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
     const auto& self = Transform();
     for (int i = 0; i < self.ChildCount(); ++i) {
         auto* child = dynamic_cast<Engine::RectTransform*>(&self.GetChild(i));
-        if (!child || !child->GameObject().ActiveInHierarchy() || IgnoresLayout(child->GameObject())) continue;
+        if (!child || !child->GameObject().ActiveInHierarchy() || IgnoresLayout(child->GameObject()))
+            continue;
         _rectChildren->push_back(child);
     }
 }
@@ -56,14 +57,15 @@ float LayoutGroup::GetAlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
-    const float requiredSpace =
-        requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? _padding.Horizontal() : _padding.Vertical());
+    const float requiredSpace = requiredSpaceWithoutPadding +
+                                static_cast<float>(axis == 0 ? _padding.Horizontal() : _padding.Vertical());
     const float available = RectTransform().Rect().Size()[axis];
     const float surplus = available - requiredSpace;
     return static_cast<float>(axis == 0 ? _padding.left : _padding.top) + surplus * GetAlignmentOnAxis(axis);
 }
 
-void LayoutGroup::SetChildAlongAxis(Engine::RectTransform& child, int axis, float pos, float scaleFactor) const {
+void LayoutGroup::SetChildAlongAxis(Engine::RectTransform& child, int axis, float pos,
+                                    float scaleFactor) const {
     child.SetAnchorMin(Vector2::Up());
     child.SetAnchorMax(Vector2::Up());
     Vector2 anchored = child.AnchoredPosition();
@@ -73,7 +75,8 @@ void LayoutGroup::SetChildAlongAxis(Engine::RectTransform& child, int axis, floa
     child.SetAnchoredPosition(anchored);
 }
 
-void LayoutGroup::SetChildAlongAxis(Engine::RectTransform& child, int axis, float pos, float size, float scaleFactor) const {
+void LayoutGroup::SetChildAlongAxis(Engine::RectTransform& child, int axis, float pos, float size,
+                                    float scaleFactor) const {
     child.SetAnchorMin(Vector2::Up());
     child.SetAnchorMax(Vector2::Up());
     Vector2 sizeDelta = child.SizeDelta();
@@ -86,11 +89,16 @@ void LayoutGroup::SetChildAlongAxis(Engine::RectTransform& child, int axis, floa
 }
 
 void LayoutGroup::SetDirty() {
-    if (IsActive() && !LayoutRebuilder::IsRebuildingLayout()) LayoutRebuilder::MarkLayoutForRebuild(RectTransform());
+    if (IsActive() && !LayoutRebuilder::IsRebuildingLayout())
+        LayoutRebuilder::MarkLayoutForRebuild(RectTransform());
 }
 
-void LayoutGroup::OnEnable() { SetDirty(); }
-void LayoutGroup::OnDisable() { LayoutRebuilder::MarkLayoutForRebuild(RectTransform()); }
+void LayoutGroup::OnEnable() {
+    SetDirty();
+}
+void LayoutGroup::OnDisable() {
+    LayoutRebuilder::MarkLayoutForRebuild(RectTransform());
+}
 
 void LayoutGroup::OnRectTransformDimensionsChange() {
     auto parent = Transform().Parent();
@@ -98,7 +106,9 @@ void LayoutGroup::OnRectTransformDimensionsChange() {
     if (isRoot) SetDirty();
 }
 
-void LayoutGroup::OnTransformChildrenChanged() { SetDirty(); }
+void LayoutGroup::OnTransformChildrenChanged() {
+    SetDirty();
+}
 
 void HorizontalOrVerticalLayoutGroup::SetSpacing(float v) {
     if (SetProperty(_spacing, v)) SetDirty();
@@ -221,7 +231,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     }
     float minMaxLerp = 0;
     if (GetTotalMinSize(axis) != GetTotalPreferredSize(axis))
-        minMaxLerp = Mathf::Clamp01((size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)));
+        minMaxLerp = Mathf::Clamp01((size - GetTotalMinSize(axis)) /
+                                    (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)));
     for (std::size_t i = 0; i < n; ++i) {
         Engine::RectTransform& child = *childAt(i);
         const ChildSizes s = GetChildSizes(child, axis, controlSize, forceExpand);
@@ -242,16 +253,28 @@ void HorizontalLayoutGroup::CalculateLayoutInputHorizontal() {
     LayoutGroup::CalculateLayoutInputHorizontal();
     CalcAlongAxis(0, false);
 }
-void HorizontalLayoutGroup::CalculateLayoutInputVertical() { CalcAlongAxis(1, false); }
-void HorizontalLayoutGroup::SetLayoutHorizontal() { SetChildrenAlongAxis(0, false); }
-void HorizontalLayoutGroup::SetLayoutVertical() { SetChildrenAlongAxis(1, false); }
+void HorizontalLayoutGroup::CalculateLayoutInputVertical() {
+    CalcAlongAxis(1, false);
+}
+void HorizontalLayoutGroup::SetLayoutHorizontal() {
+    SetChildrenAlongAxis(0, false);
+}
+void HorizontalLayoutGroup::SetLayoutVertical() {
+    SetChildrenAlongAxis(1, false);
+}
 
 void VerticalLayoutGroup::CalculateLayoutInputHorizontal() {
     LayoutGroup::CalculateLayoutInputHorizontal();
     CalcAlongAxis(0, true);
 }
-void VerticalLayoutGroup::CalculateLayoutInputVertical() { CalcAlongAxis(1, true); }
-void VerticalLayoutGroup::SetLayoutHorizontal() { SetChildrenAlongAxis(0, true); }
-void VerticalLayoutGroup::SetLayoutVertical() { SetChildrenAlongAxis(1, true); }
+void VerticalLayoutGroup::CalculateLayoutInputVertical() {
+    CalcAlongAxis(1, true);
+}
+void VerticalLayoutGroup::SetLayoutHorizontal() {
+    SetChildrenAlongAxis(0, true);
+}
+void VerticalLayoutGroup::SetLayoutVertical() {
+    SetChildrenAlongAxis(1, true);
+}
 
 }  // namespace Engine::UI

@@ -60,7 +60,8 @@ void PerformLayoutControl(RectTransform& rect, const std::function<void(ILayoutC
     for (auto& c : controllers)
         if (dynamic_cast<ILayoutSelfController*>(c.get())) action(*dynamic_cast<ILayoutController*>(c.get()));
     for (auto& c : controllers)
-        if (!dynamic_cast<ILayoutSelfController*>(c.get())) action(*dynamic_cast<ILayoutController*>(c.get()));
+        if (!dynamic_cast<ILayoutSelfController*>(c.get()))
+            action(*dynamic_cast<ILayoutController*>(c.get()));
     for (auto* child : RectChildren(rect)) PerformLayoutControl(*child, action);
 }
 
@@ -105,7 +106,9 @@ bool HasPendingRebuilds() {
     return !g_pending.empty();
 }
 
-bool IsRebuildingLayout() { return g_rebuilding > 0; }
+bool IsRebuildingLayout() {
+    return g_rebuilding > 0;
+}
 
 bool PerformPendingRebuilds() {
     if (g_rebuilding > 0 || !HasPendingRebuilds()) return false;
@@ -114,7 +117,8 @@ bool PerformPendingRebuilds() {
     std::vector<std::pair<int, std::shared_ptr<RectTransform>>> roots;
     for (auto& r : pending)
         if (auto strong = r.Lock()) roots.emplace_back(Depth(*strong), std::move(strong));
-    std::stable_sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [depth, rect] : roots) {
         if (rect->IsDestroyed()) continue;
         try {

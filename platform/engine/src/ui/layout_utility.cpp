@@ -31,19 +31,26 @@ float GetLayoutProperty(const RectTransform& rect, Property property, float defa
 }  // namespace
 
 float GetMinSize(const RectTransform& rect, int axis) {
-    return axis == 0 ? GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.MinWidth(); }, 0)
-                     : GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.MinHeight(); }, 0);
+    return axis == 0 ? GetLayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.MinWidth(); }, 0)
+                     : GetLayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.MinHeight(); }, 0);
 }
 
 float GetPreferredSize(const RectTransform& rect, int axis) {
-    const float preferred = axis == 0 ? GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.PreferredWidth(); }, 0)
-                                      : GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.PreferredHeight(); }, 0);
+    const float preferred = axis == 0
+                                ? GetLayoutProperty(
+                                      rect, [](const ILayoutElement& e) { return e.PreferredWidth(); }, 0)
+                                : GetLayoutProperty(
+                                      rect, [](const ILayoutElement& e) { return e.PreferredHeight(); }, 0);
     return Mathf::Max(GetMinSize(rect, axis), preferred);
 }
 
 float GetFlexibleSize(const RectTransform& rect, int axis) {
-    return axis == 0 ? GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.FlexibleWidth(); }, 0)
-                     : GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.FlexibleHeight(); }, 0);
+    return axis == 0 ? GetLayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.FlexibleWidth(); }, 0)
+                     : GetLayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.FlexibleHeight(); }, 0);
 }
 
 }  // namespace Engine::UI::LayoutUtility

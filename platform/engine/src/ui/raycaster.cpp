@@ -28,10 +28,16 @@ int RankOf(const Canvas& canvas) {
 }
 }  // namespace
 
-std::span<BaseRaycaster* const> BaseRaycaster::All() { return g_raycasters; }
+std::span<BaseRaycaster* const> BaseRaycaster::All() {
+    return g_raycasters;
+}
 
-void BaseRaycaster::OnEnable() { g_raycasters.push_back(this); }
-void BaseRaycaster::OnDisable() { std::erase(g_raycasters, this); }
+void BaseRaycaster::OnEnable() {
+    g_raycasters.push_back(this);
+}
+void BaseRaycaster::OnDisable() {
+    std::erase(g_raycasters, this);
+}
 
 void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
     auto canvasRef = GetComponent<Canvas>();
@@ -40,7 +46,13 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     const Vector2 point = eventData.position;
 
     Canvas* sortingRoot = nullptr;
-    for (Graphic* g : canvas->Graphics()) {
+    const auto graphics = canvas->Graphics();
+    const std::size_t n = graphics.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // The sweep is bound by memory: load a few graphics ahead.
+        if (i + 16 < n) graphics[i + 16]->PrefetchOwnHitData();
+        if (i + 8 < n) graphics[i + 8]->PrefetchRectHitData();
+        Graphic* g = graphics[i];
         if (!g->RaycastTarget() || !g->ContainsScreenPoint(point) || !g->Raycast(point)) continue;
         const Engine::Transform& t = g->Transform();
         if (_ignoreReversedGraphics && (t.Rotation() * Vector3::Forward()).z <= 0) continue;

@@ -9,10 +9,12 @@ namespace Engine::UI::RichText {
 namespace {
 
 constexpr std::array<std::string_view, 40> kTagNames = {
-    "align",   "allcaps", "alpha",  "b",          "br",     "color",     "cspace",  "font",    "font-weight", "gradient",
-    "i",       "indent",  "line-height", "line-indent", "link", "lowercase", "margin",  "mark",    "material",    "mspace",
-    "nobr",    "noparse", "page",   "pos",        "rotate", "s",         "size",    "smallcaps", "space",     "sprite",
-    "strikethrough", "style", "sub", "sup",       "u",      "uppercase", "voffset", "width",   "quad",        "underline",
+    "align",     "allcaps",     "alpha",         "b",      "br",        "color",       "cspace",
+    "font",      "font-weight", "gradient",      "i",      "indent",    "line-height", "line-indent",
+    "link",      "lowercase",   "margin",        "mark",   "material",  "mspace",      "nobr",
+    "noparse",   "page",        "pos",           "rotate", "s",         "size",        "smallcaps",
+    "space",     "sprite",      "strikethrough", "style",  "sub",       "sup",         "u",
+    "uppercase", "voffset",     "width",         "quad",   "underline",
 };
 
 enum class TagKind { None, Markup, Sprite, LineBreak, NoParseOpen, NoParseClose };
@@ -27,7 +29,8 @@ Tag ReadTag(std::string_view text, std::size_t at) {
     std::size_t close = text.find('>', at + 1);
     if (close == std::string_view::npos) return {};
     std::string_view inner = text.substr(at + 1, close - at - 1);
-    if (inner.empty() || inner.find('<') != std::string_view::npos || inner.find('\n') != std::string_view::npos)
+    if (inner.empty() || inner.find('<') != std::string_view::npos ||
+        inner.find('\n') != std::string_view::npos)
         return {};
     const std::size_t length = close - at + 1;
     bool closing = inner.front() == '/';
@@ -52,7 +55,11 @@ Tag ReadTag(std::string_view text, std::size_t at) {
 
 std::size_t CodePointLength(std::string_view text, std::size_t at) {
     const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+    std::size_t n = lead < 0x80           ? 1
+                    : (lead >> 5) == 0x6  ? 2
+                    : (lead >> 4) == 0xE  ? 3
+                    : (lead >> 3) == 0x1E ? 4
+                                          : 1;
     n = std::min(n, text.size() - at);
     // A malformed sequence counts its lead byte alone.
     for (std::size_t i = 1; i < n; ++i)

@@ -18,11 +18,13 @@ bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint
     Vector2 local;
     if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, local)) return false;
     const Rect& r = rect.Rect();
-    return local.x >= r.XMin() + padding.x && local.x < r.XMax() - padding.z && local.y >= r.YMin() + padding.y &&
-           local.y < r.YMax() - padding.w;
+    return local.x >= r.XMin() + padding.x && local.x < r.XMax() - padding.z &&
+           local.y >= r.YMin() + padding.y && local.y < r.YMax() - padding.w;
 }
 
-Vector2 WorldToScreenPoint(Vector3 worldPoint) { return {worldPoint.x, worldPoint.y}; }
+Vector2 WorldToScreenPoint(Vector3 worldPoint) {
+    return {worldPoint.x, worldPoint.y};
+}
 
 Vector2 ScreenCenter(const RectTransform& rect) {
     Vector3 center = rect.TransformPoint(Vector3{rect.Rect().Center()});

@@ -44,7 +44,9 @@ void AdjustBounds(const Bounds& view, Vector2 contentPivot, Bounds& content) {
     content = Bounds(center, size);
 }
 
-bool NotMoved(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
+bool NotMoved(Vector2 a, Vector2 b) {
+    return a.x == b.x && a.y == b.y;
+}
 bool SameBounds(const Bounds& a, const Bounds& b) {
     return a.Center().x == b.Center().x && a.Center().y == b.Center().y && a.Size().x == b.Size().x &&
            a.Size().y == b.Size().y;
@@ -52,7 +54,8 @@ bool SameBounds(const Bounds& a, const Bounds& b) {
 }  // namespace
 
 float ScrollRect::RubberDelta(float overStretching, float viewSize) {
-    return (1 - (1 / ((std::abs(overStretching) * 0.55f / viewSize) + 1))) * viewSize * Mathf::Sign(overStretching);
+    return (1 - (1 / ((std::abs(overStretching) * 0.55f / viewSize) + 1))) * viewSize *
+           Mathf::Sign(overStretching);
 }
 
 Engine::RectTransform& ScrollRect::ViewRect() const {
@@ -61,7 +64,8 @@ Engine::RectTransform& ScrollRect::ViewRect() const {
 }
 
 void ScrollRect::EnsureLayoutHasRebuilt() const {
-    if (!LayoutRebuilder::IsRebuildingLayout() && LayoutRebuilder::HasPendingRebuilds()) Canvas::ForceUpdateCanvases();
+    if (!LayoutRebuilder::IsRebuildingLayout() && LayoutRebuilder::HasPendingRebuilds())
+        Canvas::ForceUpdateCanvases();
 }
 
 void ScrollRect::UpdateBounds() const {
@@ -118,14 +122,16 @@ void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
 float ScrollRect::HorizontalNormalizedPosition() const {
     UpdateBounds();
     const float hidden = _contentBounds.Size().x - _viewBounds.Size().x;
-    if (hidden <= 0 || Mathf::Approximately(hidden, 0)) return _viewBounds.Min().x > _contentBounds.Min().x ? 1.0f : 0.0f;
+    if (hidden <= 0 || Mathf::Approximately(hidden, 0))
+        return _viewBounds.Min().x > _contentBounds.Min().x ? 1.0f : 0.0f;
     return (_viewBounds.Min().x - _contentBounds.Min().x) / hidden;
 }
 
 float ScrollRect::VerticalNormalizedPosition() const {
     UpdateBounds();
     const float hidden = _contentBounds.Size().y - _viewBounds.Size().y;
-    if (hidden <= 0 || Mathf::Approximately(hidden, 0)) return _viewBounds.Min().y > _contentBounds.Min().y ? 1.0f : 0.0f;
+    if (hidden <= 0 || Mathf::Approximately(hidden, 0))
+        return _viewBounds.Min().y > _contentBounds.Min().y ? 1.0f : 0.0f;
     return (_viewBounds.Min().y - _contentBounds.Min().y) / hidden;
 }
 
@@ -162,7 +168,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     if (!content) return;
     UpdateBounds();
     *_pointerStartLocalCursor = Vector2::Zero();
-    RectTransformUtility::ScreenPointToLocalPointInRectangle(ViewRect(), eventData.position, *_pointerStartLocalCursor);
+    RectTransformUtility::ScreenPointToLocalPointInRectangle(ViewRect(), eventData.position,
+                                                             *_pointerStartLocalCursor);
     *_contentStartPosition = content->AnchoredPosition();
     *_dragging = true;
 }
@@ -172,7 +179,9 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
     auto content = _content.Lock();
     if (!content) return;
     Vector2 localCursor;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(ViewRect(), eventData.position, localCursor)) return;
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(ViewRect(), eventData.position,
+                                                                  localCursor))
+        return;
     UpdateBounds();
     Vector2 position = *_contentStartPosition + (localCursor - *_pointerStartLocalCursor);
     // The drag follows the finger; past the edges it stretches like a rubber band.
@@ -209,7 +218,8 @@ void ScrollRect::OnScroll(PointerEventData& eventData) {
     }
     if (eventData.IsScrolling()) *_scrolling = true;
     Vector2 position = content->AnchoredPosition() + delta * _scrollSensitivity;
-    if (_movementType == MovementType::Clamped) position += CalculateOffset(position - content->AnchoredPosition());
+    if (_movementType == MovementType::Clamped)
+        position += CalculateOffset(position - content->AnchoredPosition());
     SetContentAnchoredPosition(position);
     UpdateBounds();
 }
@@ -246,8 +256,8 @@ void ScrollRect::LateUpdate() {
                 float speed = _velocity[axis];
                 const float smoothTime = *_scrolling ? _elasticity * 3 : _elasticity;
                 position[axis] = Mathf::SmoothDamp(content->AnchoredPosition()[axis],
-                                                   content->AnchoredPosition()[axis] + offset[axis], speed, smoothTime,
-                                                   Mathf::Infinity, dt);
+                                                   content->AnchoredPosition()[axis] + offset[axis], speed,
+                                                   smoothTime, Mathf::Infinity, dt);
                 if (std::abs(speed) < kStopSpeed) speed = 0;
                 _velocity[axis] = speed;
             } else if (_inertia) {

@@ -10,8 +10,8 @@ namespace Engine::UI {
 void Selectable::SetInteractable(bool interactable) {
     if (_interactable == interactable) return;
     _interactable = interactable;
-    if (!interactable && EventSystem::Current() && EventSystem::Current()->CurrentSelectedGameObject().Lock().get() ==
-                                                        &GameObject())
+    if (!interactable && EventSystem::Current() &&
+        EventSystem::Current()->CurrentSelectedGameObject().Lock().get() == &GameObject())
         EventSystem::Current()->SetSelectedGameObject(nullptr);
     EvaluateAndTransitionToSelectionState();
 }
@@ -88,7 +88,9 @@ void Selectable::OnDeselect(BaseEventData&) {
     EvaluateAndTransitionToSelectionState();
 }
 
-void Selectable::RemapReferences(const CloneMap& map) { _targetGraphic = map.Map(_targetGraphic); }
+void Selectable::RemapReferences(const CloneMap& map) {
+    _targetGraphic = map.Map(_targetGraphic);
+}
 
 void Selectable::Awake() {
     if (!_targetGraphic.IsAssigned()) _targetGraphic = GetComponent<Graphic>();
@@ -96,7 +98,8 @@ void Selectable::Awake() {
 
 void Selectable::OnEnable() {
     *_state = PointerState{};
-    if (auto* events = EventSystem::Current(); events && events->CurrentSelectedGameObject().Lock().get() == &GameObject())
+    if (auto* events = EventSystem::Current();
+        events && events->CurrentSelectedGameObject().Lock().get() == &GameObject())
         _state->hasSelection = true;
     DoStateTransition(CurrentSelectionState(), true);
 }
@@ -106,7 +109,9 @@ void Selectable::OnDisable() {
     DoStateTransition(SelectionState::Normal, true);
 }
 
-void Selectable::OnCanvasGroupChanged() { EvaluateAndTransitionToSelectionState(); }
+void Selectable::OnCanvasGroupChanged() {
+    EvaluateAndTransitionToSelectionState();
+}
 
 void Selectable::EvaluateAndTransitionToSelectionState() {
     if (!IsActive()) return;
@@ -120,13 +125,24 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
         case Transition::ColorTint: {
             Color tint = _colors.normalColor;
             switch (state) {
-                case SelectionState::Normal: tint = _colors.normalColor; break;
-                case SelectionState::Highlighted: tint = _colors.highlightedColor; break;
-                case SelectionState::Pressed: tint = _colors.pressedColor; break;
-                case SelectionState::Selected: tint = _colors.selectedColor; break;
-                case SelectionState::Disabled: tint = _colors.disabledColor; break;
+                case SelectionState::Normal:
+                    tint = _colors.normalColor;
+                    break;
+                case SelectionState::Highlighted:
+                    tint = _colors.highlightedColor;
+                    break;
+                case SelectionState::Pressed:
+                    tint = _colors.pressedColor;
+                    break;
+                case SelectionState::Selected:
+                    tint = _colors.selectedColor;
+                    break;
+                case SelectionState::Disabled:
+                    tint = _colors.disabledColor;
+                    break;
             }
-            graphic->CrossFadeColor(tint * _colors.colorMultiplier, instant ? 0 : _colors.fadeDuration, true, true);
+            graphic->CrossFadeColor(tint * _colors.colorMultiplier, instant ? 0 : _colors.fadeDuration, true,
+                                    true);
             break;
         }
         case Transition::SpriteSwap: {
@@ -134,17 +150,27 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
             if (!image) break;
             std::shared_ptr<Sprite> sprite;
             switch (state) {
-                case SelectionState::Normal: break;
-                case SelectionState::Highlighted: sprite = _spriteState.highlightedSprite; break;
-                case SelectionState::Pressed: sprite = _spriteState.pressedSprite; break;
-                case SelectionState::Selected: sprite = _spriteState.selectedSprite; break;
-                case SelectionState::Disabled: sprite = _spriteState.disabledSprite; break;
+                case SelectionState::Normal:
+                    break;
+                case SelectionState::Highlighted:
+                    sprite = _spriteState.highlightedSprite;
+                    break;
+                case SelectionState::Pressed:
+                    sprite = _spriteState.pressedSprite;
+                    break;
+                case SelectionState::Selected:
+                    sprite = _spriteState.selectedSprite;
+                    break;
+                case SelectionState::Disabled:
+                    sprite = _spriteState.disabledSprite;
+                    break;
             }
             image->SetOverrideSprite(std::move(sprite));
             break;
         }
         case Transition::None:
-        case Transition::Animation: break;
+        case Transition::Animation:
+            break;
     }
 }
 

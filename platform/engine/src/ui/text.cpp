@@ -55,13 +55,17 @@ int Text::CharacterCount() const {
     return count;
 }
 
-std::string Text::ShownText() const { return _richText ? RichText::StripTags(_text) : _text; }
+std::string Text::ShownText() const {
+    return _richText ? RichText::StripTags(_text) : _text;
+}
 
 void Text::SetMaxVisibleCharacters(int count) {
     if (SetProperty(_maxVisibleCharacters, std::max(0, count))) SetVerticesDirty();
 }
 
-int Text::VisibleCharacterCount() const { return std::min(_maxVisibleCharacters, CharacterCount()); }
+int Text::VisibleCharacterCount() const {
+    return std::min(_maxVisibleCharacters, CharacterCount());
+}
 
 float Text::PreferredWidth() const {
     const auto& measure = CurrentMeasurer();
@@ -75,7 +79,9 @@ float Text::PreferredHeight() const {
     return (measure ? measure(*this, width) : EstimateSize(*this, width)).y;
 }
 
-void Text::SetMeasurer(Measurer measurer) { CurrentMeasurer() = std::move(measurer); }
+void Text::SetMeasurer(Measurer measurer) {
+    CurrentMeasurer() = std::move(measurer);
+}
 
 Vector2 Text::EstimateSize(const Text& text, float maxWidth) {
     const std::string shown = text.ShownText();
@@ -87,7 +93,8 @@ Vector2 Text::EstimateSize(const Text& text, float maxWidth) {
     std::size_t start = 0;
     while (true) {
         std::size_t end = shown.find('\n', start);
-        std::string_view line = std::string_view(shown).substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string_view line =
+            std::string_view(shown).substr(start, end == std::string::npos ? std::string::npos : end - start);
         int chars = 0;
         for (unsigned char c : line)
             if ((c & 0xC0) != 0x80) ++chars;

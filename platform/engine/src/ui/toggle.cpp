@@ -105,10 +105,13 @@ void ToggleGroup::NotifyToggleOn(Toggle& toggle, bool sendCallback) {
 }
 
 void ToggleGroup::RegisterToggle(Toggle& toggle) {
-    if (std::find(_toggles->begin(), _toggles->end(), &toggle) == _toggles->end()) _toggles->push_back(&toggle);
+    if (std::find(_toggles->begin(), _toggles->end(), &toggle) == _toggles->end())
+        _toggles->push_back(&toggle);
 }
 
-void ToggleGroup::UnregisterToggle(Toggle& toggle) { std::erase(*_toggles, &toggle); }
+void ToggleGroup::UnregisterToggle(Toggle& toggle) {
+    std::erase(*_toggles, &toggle);
+}
 
 void ToggleGroup::OnDisable() {
     auto toggles = *_toggles;

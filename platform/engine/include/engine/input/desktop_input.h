@@ -13,7 +13,7 @@
 namespace Engine::Input {
 
 class DesktopInput final : public IInputSource {
-public:
+  public:
     static constexpr int kMouseFinger = 0;
 
     void SetMouseAsTouch(bool on) { _mouseAsTouch = on; }
@@ -32,7 +32,7 @@ public:
 
     void Collect(std::vector<InputEvent>& events) override;
 
-private:
+  private:
     static Vector2 ToScreen(float windowX, float windowY);
 
     std::vector<InputEvent> _pending;

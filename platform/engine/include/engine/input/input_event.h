@@ -29,7 +29,7 @@ struct InputEvent {
 };
 
 class IInputSource {
-public:
+  public:
     virtual ~IInputSource() = default;
     // Called once per frame in the input phase: appends the events for this frame, oldest first.
     virtual void Collect(std::vector<InputEvent>& events) = 0;

@@ -24,7 +24,7 @@ inline constexpr int kInputUpdateOrder = -1000;
 inline constexpr int kEventSystemOrder = -900;
 
 class InputSystem {
-public:
+  public:
     // Attaches to the loop and becomes the current input system until destroyed.
     InputSystem(PlayerLoop& loop, std::shared_ptr<IInputSource> source);
     ~InputSystem();
@@ -54,7 +54,7 @@ public:
     Vector3 MousePosition() const { return {_mousePosition.x, _mousePosition.y, 0}; }
     Vector2 MouseScrollDelta() const { return _scrollDelta; }
 
-private:
+  private:
     void BeginFrame();
     // False when the event has to wait for the next frame.
     bool Apply(const InputEvent& e);

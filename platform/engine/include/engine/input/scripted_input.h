@@ -11,7 +11,7 @@
 namespace Engine::Input {
 
 class ScriptedInput final : public IInputSource {
-public:
+  public:
     ScriptedInput& Press(int fingerId, Vector2 position);
     ScriptedInput& Move(int fingerId, Vector2 position);
     ScriptedInput& Release(int fingerId, Vector2 position);
@@ -32,7 +32,7 @@ public:
 
     void Collect(std::vector<InputEvent>& events) override;
 
-private:
+  private:
     ScriptedInput& Queue(InputEvent e);
 
     std::deque<std::vector<InputEvent>> _frames;

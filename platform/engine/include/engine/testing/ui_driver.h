@@ -16,7 +16,7 @@
 namespace Engine::Testing {
 
 class UiDriver {
-public:
+  public:
     UiDriver(VirtualLoop& loop, Input::ScriptedInput& input) : _loop(loop), _input(input) {}
 
     // The screen point at the centre of the object's rect; throws System::InvalidOperationException
@@ -52,7 +52,7 @@ public:
         return ScreenCenter(ObjectOf(widget));
     }
 
-private:
+  private:
     template <class T>
     static const GameObject& ObjectOf(const Ref<T>& widget) {
         if constexpr (std::is_same_v<T, GameObject>)

@@ -7,7 +7,7 @@
 namespace Engine::UI {
 
 class Button final : public Cloneable<Button, Selectable>, public IPointerClickHandler {
-public:
+  public:
     using ButtonClickedEvent = UIEvent<>;
 
     Button() = default;
@@ -21,7 +21,7 @@ public:
 
     void OnPointerClick(PointerEventData& eventData) override;
 
-private:
+  private:
     ButtonClickedEvent _onClick;
 };
 

@@ -5,13 +5,15 @@
 // are nested: they take the root's scale factor and draw in hierarchy order with it, unless they
 // override the sorting with their own order.
 //
-// Without a camera of the renderer, the camera mode places the canvas like the overlay mode (its
-// camera and plane distance are kept for the renderer); a world-space canvas is not driven and its
-// world x and y are taken as screen pixels.
+// For pointer events the camera mode places the canvas like the overlay mode (its world camera and
+// plane distance are kept for the renderer); a world-space canvas is not driven and its world x
+// and y are taken as screen pixels.
 #include <span>
 #include <vector>
 
 #include "engine/math/rect.h"
+#include "engine/objects/ref.h"
+#include "engine/rendering/camera.h"
 #include "engine/ui/transient.h"
 #include "engine/ui/ui_behaviour.h"
 
@@ -22,7 +24,7 @@ class Graphic;
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 class Canvas final : public Cloneable<Canvas, UIBehaviour> {
-public:
+  public:
     Canvas() = default;
     Canvas(const Canvas&) = default;
 
@@ -42,6 +44,9 @@ public:
     void SetOverrideSorting(bool override);
     float PlaneDistance() const { return _planeDistance; }
     void SetPlaneDistance(float distance) { _planeDistance = distance; }
+    // The camera of the camera and world-space modes.
+    Ref<Camera> WorldCamera() const { return _worldCamera; }
+    void SetWorldCamera(Ref<Camera> camera) { _worldCamera = std::move(camera); }
 
     // No enabled canvas above it.
     bool IsRootCanvas() const;
@@ -61,16 +66,18 @@ public:
     // layout rebuilds. The event system also does this once a frame after the late update.
     static void ForceUpdateCanvases();
 
+    void RemapReferences(const CloneMap& map) override;
+
     // Makes the root rect follow the screen size and scale factor (roots in screen-space modes).
     void UpdateRootRect();
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnTransformParentChanged() override;
 
-private:
+  private:
     friend class Graphic;
     void AddGraphic(Graphic& graphic);
     void RemoveGraphic(Graphic& graphic);
@@ -82,6 +89,7 @@ private:
     int _sortingOrder = 0;
     bool _overrideSorting = false;
     float _planeDistance = 100;
+    Ref<Camera> _worldCamera;
 
     Transient<std::vector<Graphic*>> _graphics;
     Transient<Vector3> _appliedRoot;  // screen width, height and scale last applied

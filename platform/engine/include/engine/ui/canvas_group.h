@@ -8,7 +8,7 @@
 namespace Engine::UI {
 
 class CanvasGroup final : public Cloneable<CanvasGroup, UIBehaviour>, public ICanvasRaycastFilter {
-public:
+  public:
     CanvasGroup() = default;
     CanvasGroup(const CanvasGroup&) = default;
 
@@ -29,11 +29,11 @@ public:
     static bool GroupsAllowInteraction(const Engine::GameObject& object);
     static bool GroupsBlockRaycasts(const Engine::GameObject& object);
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void Changed();
 
     float _alpha = 1;

@@ -9,7 +9,7 @@
 namespace Engine::UI {
 
 class CanvasScaler final : public Cloneable<CanvasScaler, UIBehaviour> {
-public:
+  public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, ConstantPhysicalSize };
     enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
     enum class Unit { Centimeters, Millimeters, Inches, Points, Picas };
@@ -49,12 +49,12 @@ public:
     // Applies the settings to the canvas now.
     void Handle();
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
 
-private:
+  private:
     void Changed();
 
     ScaleMode _scaleMode = ScaleMode::ConstantPixelSize;

@@ -6,8 +6,9 @@
 
 namespace Engine::UI {
 
-class ContentSizeFitter final : public Cloneable<ContentSizeFitter, UIBehaviour>, public ILayoutSelfController {
-public:
+class ContentSizeFitter final : public Cloneable<ContentSizeFitter, UIBehaviour>,
+                                public ILayoutSelfController {
+  public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
     ContentSizeFitter() = default;
@@ -21,12 +22,12 @@ public:
     void SetLayoutHorizontal() override;
     void SetLayoutVertical() override;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnRectTransformDimensionsChange() override;
 
-private:
+  private:
     void HandleSelfFittingAlongAxis(int axis);
     void SetDirty();
 

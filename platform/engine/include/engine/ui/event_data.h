@@ -38,7 +38,7 @@ struct RaycastResult {
 };
 
 class BaseEventData {
-public:
+  public:
     virtual ~BaseEventData() = default;
     // A handler marks the event as used to stop it travelling further up the hierarchy.
     void Use() { used = true; }
@@ -48,7 +48,7 @@ public:
 enum class InputButton { Left = 0, Right = 1, Middle = 2 };
 
 class PointerEventData : public BaseEventData {
-public:
+  public:
     int pointerId = 0;
     InputButton button = InputButton::Left;
     // Screen pixels.

@@ -22,7 +22,7 @@
 namespace Engine::UI {
 
 class EventSystem {
-public:
+  public:
     static constexpr int kMouseLeftId = -1;
     static constexpr int kMouseRightId = -2;
     static constexpr int kMouseMiddleId = -3;
@@ -62,7 +62,7 @@ public:
     // One pass over the current input (the loop calls it).
     void Process();
 
-private:
+  private:
     PointerEventData& PointerData(int pointerId, bool& created);
     void ProcessTouches();
     void ProcessMouse();

@@ -37,7 +37,7 @@ class EventTrigger final : public Cloneable<EventTrigger, UIBehaviour>,
                            public IEndDragHandler,
                            public IDropHandler,
                            public IScrollHandler {
-public:
+  public:
     using TriggerEvent = UIEvent<PointerEventData&>;
 
     EventTrigger() = default;
@@ -59,7 +59,7 @@ public:
     void OnDrop(PointerEventData& e) override { On(EventTriggerType::Drop).Invoke(e); }
     void OnScroll(PointerEventData& e) override { On(EventTriggerType::Scroll).Invoke(e); }
 
-private:
+  private:
     std::array<TriggerEvent, kEventTriggerTypeCount> _events;
 };
 

@@ -20,7 +20,7 @@ namespace Engine::UI {
 class Canvas;
 
 class Graphic : public UIBehaviour {
-public:
+  public:
     enum DirtyFlags : std::uint8_t { kLayoutDirty = 1, kVerticesDirty = 2, kMaterialDirty = 4 };
 
     Engine::Color Color() const { return _color; }
@@ -47,6 +47,15 @@ public:
 
     // Whether the point (screen pixels) lies in the rect, padding applied.
     bool ContainsScreenPoint(Vector2 screenPoint) const;
+    // Hints the processor to load what ContainsScreenPoint reads: the graphic's own fields, and
+    // (once those are loaded) its rect's.
+    void PrefetchOwnHitData() const {
+        __builtin_prefetch(&_raycastTarget);
+        __builtin_prefetch(&*_hitCache);
+    }
+    void PrefetchRectHitData() const {
+        if (const Engine::RectTransform* rect = *_rect) __builtin_prefetch(&rect->Rect());
+    }
     // Whether the filters on this object and above it (canvas groups, masks) let a raycast at
     // the point hit this graphic.
     virtual bool Raycast(Vector2 screenPoint) const;
@@ -59,7 +68,7 @@ public:
     std::uint8_t Dirty() const { return _dirty; }
     void ClearDirty() { _dirty = 0; }
 
-protected:
+  protected:
     Graphic() = default;
     Graphic(const Graphic&) = default;
 
@@ -70,7 +79,7 @@ protected:
     void OnRectTransformDimensionsChange() override;
     void OnCanvasHierarchyChanged() override;
 
-private:
+  private:
     friend class Canvas;
     bool ContainsScreenPointSlow(const Engine::RectTransform& rect, Vector2 screenPoint) const;
     void Register();
@@ -109,8 +118,8 @@ inline bool Graphic::ContainsScreenPoint(Vector2 screenPoint) const {
     const Engine::Rect& r = rect.Rect();
     const HitCache& c = *_hitCache;
     if (!c.valid || m[0] != c.key[0] || m[1] != c.key[1] || m[4] != c.key[2] || m[5] != c.key[3] ||
-        m[12] != c.key[4] || m[13] != c.key[5] || r.x != c.rect.x || r.y != c.rect.y || r.width != c.rect.width ||
-        r.height != c.rect.height || !c.axisAligned)
+        m[12] != c.key[4] || m[13] != c.key[5] || r.x != c.rect.x || r.y != c.rect.y ||
+        r.width != c.rect.width || r.height != c.rect.height || !c.axisAligned)
         return ContainsScreenPointSlow(rect, screenPoint);
     const float x = (screenPoint.x - c.tx) * c.invX, y = (screenPoint.y - c.ty) * c.invY;
     return x >= c.xMin && x < c.xMax && y >= c.yMin && y < c.yMax;

@@ -10,7 +10,7 @@
 namespace Engine::UI {
 
 class Image final : public Cloneable<Image, Graphic>, public ILayoutElement {
-public:
+  public:
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
@@ -22,7 +22,9 @@ public:
     // Shown instead of the sprite while set (selectable sprite swaps).
     std::shared_ptr<Engine::Sprite> OverrideSprite() const { return _overrideSprite; }
     void SetOverrideSprite(std::shared_ptr<Engine::Sprite> sprite);
-    std::shared_ptr<Engine::Sprite> ActiveSprite() const { return _overrideSprite ? _overrideSprite : _sprite; }
+    std::shared_ptr<Engine::Sprite> ActiveSprite() const {
+        return _overrideSprite ? _overrideSprite : _sprite;
+    }
 
     Image::Type GetType() const { return _type; }
     void SetType(Image::Type type);
@@ -54,7 +56,7 @@ public:
     float PreferredHeight() const override { return PreferredSize(1); }
     float FlexibleHeight() const override { return -1; }
 
-private:
+  private:
     float PreferredSize(int axis) const;
 
     std::shared_ptr<Engine::Sprite> _sprite;
@@ -70,7 +72,7 @@ private:
 };
 
 class RawImage final : public Cloneable<RawImage, Graphic> {
-public:
+  public:
     RawImage() = default;
     RawImage(const RawImage&) = default;
 
@@ -80,7 +82,7 @@ public:
     Engine::Rect UvRect() const { return _uvRect; }
     void SetUvRect(Engine::Rect uv);
 
-private:
+  private:
     std::shared_ptr<Engine::Texture> _texture;
     Engine::Rect _uvRect{0, 0, 1, 1};
 };

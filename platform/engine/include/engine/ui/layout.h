@@ -9,7 +9,7 @@
 namespace Engine::UI {
 
 class ILayoutElement {
-public:
+  public:
     virtual ~ILayoutElement() = default;
     virtual void CalculateLayoutInputHorizontal() {}
     virtual void CalculateLayoutInputVertical() {}
@@ -25,7 +25,7 @@ public:
 };
 
 class ILayoutController {
-public:
+  public:
     virtual ~ILayoutController() = default;
     virtual void SetLayoutHorizontal() = 0;
     virtual void SetLayoutVertical() = 0;
@@ -37,7 +37,7 @@ class ILayoutGroup : public ILayoutController {};
 class ILayoutSelfController : public ILayoutController {};
 
 class ILayoutIgnorer {
-public:
+  public:
     virtual ~ILayoutIgnorer() = default;
     virtual bool IgnoreLayout() const = 0;
 };
@@ -73,12 +73,24 @@ namespace LayoutUtility {
 float GetMinSize(const RectTransform& rect, int axis);
 float GetPreferredSize(const RectTransform& rect, int axis);
 float GetFlexibleSize(const RectTransform& rect, int axis);
-inline float GetMinWidth(const RectTransform& rect) { return GetMinSize(rect, 0); }
-inline float GetPreferredWidth(const RectTransform& rect) { return GetPreferredSize(rect, 0); }
-inline float GetFlexibleWidth(const RectTransform& rect) { return GetFlexibleSize(rect, 0); }
-inline float GetMinHeight(const RectTransform& rect) { return GetMinSize(rect, 1); }
-inline float GetPreferredHeight(const RectTransform& rect) { return GetPreferredSize(rect, 1); }
-inline float GetFlexibleHeight(const RectTransform& rect) { return GetFlexibleSize(rect, 1); }
+inline float GetMinWidth(const RectTransform& rect) {
+    return GetMinSize(rect, 0);
+}
+inline float GetPreferredWidth(const RectTransform& rect) {
+    return GetPreferredSize(rect, 0);
+}
+inline float GetFlexibleWidth(const RectTransform& rect) {
+    return GetFlexibleSize(rect, 0);
+}
+inline float GetMinHeight(const RectTransform& rect) {
+    return GetMinSize(rect, 1);
+}
+inline float GetPreferredHeight(const RectTransform& rect) {
+    return GetPreferredSize(rect, 1);
+}
+inline float GetFlexibleHeight(const RectTransform& rect) {
+    return GetFlexibleSize(rect, 1);
+}
 
 }  // namespace LayoutUtility
 

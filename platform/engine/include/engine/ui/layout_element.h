@@ -6,8 +6,10 @@
 
 namespace Engine::UI {
 
-class LayoutElement final : public Cloneable<LayoutElement, UIBehaviour>, public ILayoutElement, public ILayoutIgnorer {
-public:
+class LayoutElement final : public Cloneable<LayoutElement, UIBehaviour>,
+                            public ILayoutElement,
+                            public ILayoutIgnorer {
+  public:
     LayoutElement() = default;
     LayoutElement(const LayoutElement&) = default;
 
@@ -28,12 +30,12 @@ public:
     int LayoutPriority() const override { return _layoutPriority; }
     void SetLayoutPriority(int v);
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnTransformParentChanged() override;
 
-private:
+  private:
     void SetDirty();
 
     bool _ignoreLayout = false;

@@ -19,7 +19,7 @@
 namespace Engine::UI {
 
 class LayoutGroup : public UIBehaviour, public ILayoutElement, public ILayoutGroup {
-public:
+  public:
     RectOffset Padding() const { return _padding; }
     void SetPadding(RectOffset padding);
     TextAnchor ChildAlignment() const { return _childAlignment; }
@@ -36,7 +36,7 @@ public:
     // The children it places, as of the last horizontal input pass.
     const std::vector<Engine::RectTransform*>& RectChildren() const { return *_rectChildren; }
 
-protected:
+  protected:
     LayoutGroup() = default;
     LayoutGroup(const LayoutGroup&) = default;
 
@@ -53,11 +53,12 @@ protected:
     float GetAlignmentOnAxis(int axis) const;
     float GetStartOffset(int axis, float requiredSpaceWithoutPadding) const;
     void SetChildAlongAxis(Engine::RectTransform& child, int axis, float pos, float scaleFactor = 1) const;
-    void SetChildAlongAxis(Engine::RectTransform& child, int axis, float pos, float size, float scaleFactor) const;
+    void SetChildAlongAxis(Engine::RectTransform& child, int axis, float pos, float size,
+                           float scaleFactor) const;
     // Queues a layout rebuild of the tree the group belongs to.
     void SetDirty();
 
-private:
+  private:
     RectOffset _padding;
     TextAnchor _childAlignment = TextAnchor::UpperLeft;
     Vector2 _totalMin, _totalPreferred, _totalFlexible;
@@ -65,7 +66,7 @@ private:
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
-public:
+  public:
     float Spacing() const { return _spacing; }
     void SetSpacing(float spacing);
     bool ChildForceExpandWidth() const { return _childForceExpandWidth; }
@@ -85,18 +86,19 @@ public:
     bool ReverseArrangement() const { return _reverseArrangement; }
     void SetReverseArrangement(bool v);
 
-protected:
+  protected:
     HorizontalOrVerticalLayoutGroup() = default;
     HorizontalOrVerticalLayoutGroup(const HorizontalOrVerticalLayoutGroup&) = default;
 
     void CalcAlongAxis(int axis, bool isVertical);
     void SetChildrenAlongAxis(int axis, bool isVertical);
 
-private:
+  private:
     struct ChildSizes {
         float min, preferred, flexible;
     };
-    ChildSizes GetChildSizes(const Engine::RectTransform& child, int axis, bool controlSize, bool forceExpand) const;
+    ChildSizes GetChildSizes(const Engine::RectTransform& child, int axis, bool controlSize,
+                             bool forceExpand) const;
 
     float _spacing = 0;
     bool _childForceExpandWidth = true;
@@ -109,7 +111,7 @@ private:
 };
 
 class HorizontalLayoutGroup final : public Cloneable<HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup> {
-public:
+  public:
     HorizontalLayoutGroup() = default;
     HorizontalLayoutGroup(const HorizontalLayoutGroup&) = default;
 
@@ -120,7 +122,7 @@ public:
 };
 
 class VerticalLayoutGroup final : public Cloneable<VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup> {
-public:
+  public:
     VerticalLayoutGroup() = default;
     VerticalLayoutGroup(const VerticalLayoutGroup&) = default;
 

@@ -10,7 +10,7 @@
 namespace Engine::UI {
 
 class RectMask2D final : public Cloneable<RectMask2D, UIBehaviour>, public ICanvasRaycastFilter {
-public:
+  public:
     RectMask2D() = default;
     RectMask2D(const RectMask2D&) = default;
 
@@ -19,12 +19,12 @@ public:
     void SetPadding(Vector4 padding) { _padding = padding; }
     bool IsRaycastLocationValid(Vector2 screenPoint) const override;
 
-private:
+  private:
     Vector4 _padding;
 };
 
 class Mask final : public Cloneable<Mask, UIBehaviour>, public ICanvasRaycastFilter {
-public:
+  public:
     Mask() = default;
     Mask(const Mask&) = default;
 
@@ -32,7 +32,7 @@ public:
     void SetShowMaskGraphic(bool show) { _showMaskGraphic = show; }
     bool IsRaycastLocationValid(Vector2 screenPoint) const override;
 
-private:
+  private:
     bool _showMaskGraphic = true;
 };
 

@@ -6,7 +6,7 @@
 namespace Engine::UI {
 
 class ICanvasRaycastFilter {
-public:
+  public:
     virtual ~ICanvasRaycastFilter() = default;
     virtual bool IsRaycastLocationValid(Vector2 screenPoint) const = 0;
 };

@@ -15,14 +15,14 @@ namespace Engine::UI {
 class Canvas;
 
 class BaseRaycaster : public UIBehaviour {
-public:
+  public:
     // Appends the hits at the pointer's position.
     virtual void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) = 0;
 
     // Enabled raycasters in the order they were enabled.
     static std::span<BaseRaycaster* const> All();
 
-protected:
+  protected:
     BaseRaycaster() = default;
     BaseRaycaster(const BaseRaycaster&) = default;
 
@@ -31,7 +31,7 @@ protected:
 };
 
 class GraphicRaycaster final : public Cloneable<GraphicRaycaster, BaseRaycaster> {
-public:
+  public:
     GraphicRaycaster() = default;
     GraphicRaycaster(const GraphicRaycaster&) = default;
 
@@ -41,7 +41,7 @@ public:
 
     void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) override;
 
-private:
+  private:
     bool _ignoreReversedGraphics = true;
 };
 

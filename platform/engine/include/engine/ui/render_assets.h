@@ -27,7 +27,8 @@ struct Sprite {
     float pixelsPerUnit = 100;
 
     static std::shared_ptr<Sprite> Create(std::string name, Rect rect, Vector4 border = {},
-                                          float pixelsPerUnit = 100, std::shared_ptr<Texture> texture = nullptr) {
+                                          float pixelsPerUnit = 100,
+                                          std::shared_ptr<Texture> texture = nullptr) {
         auto sprite = std::make_shared<Sprite>();
         sprite->name = std::move(name);
         sprite->rect = rect;

@@ -1,13 +1,12 @@
 #pragma once
 // The engine's static screen: size in pixels, density and the safe area (the part not covered by
 // notches and system bars). One screen per process; the desktop window sets it from its size,
-// tests set what they need.
+// tests set what they need. The size is the renderer's display size (engine/rendering/
+// display_size.h): setting either sets both.
 #include "engine/math/rect.h"
 
 namespace Engine::Screen {
 
-inline constexpr int kDefaultWidth = 1080;
-inline constexpr int kDefaultHeight = 1920;
 inline constexpr float kDefaultDpi = 420;
 
 int Width();
@@ -26,7 +25,7 @@ void SetDpi(float dpi);
 void SetSafeArea(Rect area);
 // The whole screen again.
 void ClearSafeArea();
-// Defaults: 1080 x 1920, 420 dpi, no safe area.
+// Defaults: the display size's (1080 x 1920), 420 dpi, no safe area.
 void Reset();
 
 }  // namespace Engine::Screen

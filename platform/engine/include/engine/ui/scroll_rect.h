@@ -23,7 +23,7 @@ class ScrollRect : public Cloneable<ScrollRect, UIBehaviour>,
                    public IDragHandler,
                    public IEndDragHandler,
                    public IScrollHandler {
-public:
+  public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
     using ScrollRectEvent = UIEvent<Vector2>;
 
@@ -60,7 +60,9 @@ public:
 
     // 0 shows the start of the content (left, bottom), 1 its end (right, top). A content no
     // larger than the viewport reads 0 (1 when it sits past the viewport's start).
-    Vector2 NormalizedPosition() const { return {HorizontalNormalizedPosition(), VerticalNormalizedPosition()}; }
+    Vector2 NormalizedPosition() const {
+        return {HorizontalNormalizedPosition(), VerticalNormalizedPosition()};
+    }
     void SetNormalizedPosition(Vector2 position);
     float HorizontalNormalizedPosition() const;
     void SetHorizontalNormalizedPosition(float value) { SetNormalizedPosition(value, 0); }
@@ -81,7 +83,7 @@ public:
     // How far a drag past the edge moves the content: less and less as it goes (a rubber band).
     static float RubberDelta(float overStretching, float viewSize);
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
@@ -92,7 +94,7 @@ protected:
     // How much the content must move (after moving it by `delta`) to be back within its limits.
     Vector2 CalculateOffset(Vector2 delta) const;
 
-private:
+  private:
     void SetNormalizedPosition(float value, int axis);
     void UpdatePrevData();
     void EnsureLayoutHasRebuilt() const;

@@ -43,7 +43,7 @@ class Selectable : public UIBehaviour,
                    public IPointerExitHandler,
                    public ISelectHandler,
                    public IDeselectHandler {
-public:
+  public:
     enum class Transition { None, ColorTint, SpriteSwap, Animation };
     enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
     // Automatic: a press selects it in the event system; None: it never takes the selection.
@@ -79,7 +79,7 @@ public:
 
     void RemapReferences(const CloneMap& map) override;
 
-protected:
+  protected:
     Selectable() = default;
     Selectable(const Selectable&) = default;
 
@@ -93,7 +93,7 @@ protected:
     virtual void DoStateTransition(SelectionState state, bool instant);
     void EvaluateAndTransitionToSelectionState();
 
-private:
+  private:
     struct PointerState {
         bool pointerInside = false;
         bool pointerDown = false;

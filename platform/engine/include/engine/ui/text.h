@@ -15,7 +15,7 @@
 namespace Engine::UI {
 
 class Text final : public Cloneable<Text, Graphic>, public ILayoutElement {
-public:
+  public:
     // The size of the text laid out no wider than `maxWidth` (infinite: one line per line
     // break).
     using Measurer = std::function<Vector2(const Text& text, float maxWidth)>;
@@ -60,7 +60,7 @@ public:
 
     static constexpr int kDefaultMaxVisibleCharacters = 99999;
 
-private:
+  private:
     std::string _text;
     bool _richText = true;
     float _fontSize = 36;

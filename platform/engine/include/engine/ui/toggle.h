@@ -14,7 +14,7 @@ namespace Engine::UI {
 class Toggle;
 
 class ToggleGroup final : public Cloneable<ToggleGroup, UIBehaviour> {
-public:
+  public:
     ToggleGroup() = default;
     ToggleGroup(const ToggleGroup&) = default;
 
@@ -30,16 +30,16 @@ public:
     void RegisterToggle(Toggle& toggle);
     void UnregisterToggle(Toggle& toggle);
 
-protected:
+  protected:
     void OnDisable() override;
 
-private:
+  private:
     bool _allowSwitchOff = false;
     Transient<std::vector<Toggle*>> _toggles;
 };
 
 class Toggle final : public Cloneable<Toggle, Selectable>, public IPointerClickHandler {
-public:
+  public:
     enum class ToggleTransition { None, Fade };
     using ToggleEvent = UIEvent<bool>;
 
@@ -62,11 +62,11 @@ public:
     void OnPointerClick(PointerEventData& eventData) override;
     void RemapReferences(const CloneMap& map) override;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class ToggleGroup;
     void Set(bool on, bool notify);
     void PlayEffect(bool instant);
@@ -79,6 +79,5 @@ private:
     ToggleEvent _onValueChanged;
     Transient<ToggleGroup*> _joined;
 };
-
 
 }  // namespace Engine::UI

@@ -7,7 +7,7 @@ namespace Engine::UI {
 
 template <class T>
 class Transient {
-public:
+  public:
     Transient() = default;
     Transient(T value) : _value(std::move(value)) {}
     Transient(const Transient&) : _value{} {}
@@ -26,7 +26,7 @@ public:
     const T* operator->() const { return &_value; }
     operator const T&() const { return _value; }
 
-private:
+  private:
     T _value{};
 };
 

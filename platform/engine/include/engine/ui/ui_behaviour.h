@@ -9,14 +9,14 @@ namespace Engine::UI {
 class CanvasGroup;
 
 class UIBehaviour : public Behaviour {
-public:
+  public:
     // Enabled and active in the hierarchy.
     bool IsActive() const { return IsActiveAndEnabled(); }
     // The object's RectTransform; throws System::InvalidOperationException for an object with a
     // plain Transform.
     Engine::RectTransform& RectTransform() const;
 
-protected:
+  protected:
     UIBehaviour() = default;
     UIBehaviour(const UIBehaviour&) = default;
 
@@ -34,7 +34,7 @@ protected:
         return true;
     }
 
-private:
+  private:
     friend class CanvasGroup;
     friend class Canvas;
     // Calls the hook on every enabled UIBehaviour of the subtree of `root`.

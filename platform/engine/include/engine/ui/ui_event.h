@@ -12,7 +12,7 @@ namespace Engine::UI {
 
 template <class... Args>
 class UIEvent {
-public:
+  public:
     using Listener = Delegate<void(Args...)>;
 
     UIEvent() = default;
@@ -31,7 +31,7 @@ public:
     // A listener's exception ends the invocation and reaches the caller.
     void Invoke(Args... args) const { _listeners.Invoke(args...); }
 
-private:
+  private:
     ListenerList<void(Args...)> _listeners;
 };
 

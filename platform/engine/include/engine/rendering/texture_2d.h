@@ -1,0 +1,44 @@
+#pragma once
+// A texture made or read by code. New pixels are transparent black. SetPixel changes the pixels
+// in memory; Apply publishes the changes (UpdateCount) and can make the texture unreadable, after
+// which GetPixel and SetPixel throw System::InvalidOperationException. Coordinates outside the
+// texture are clamped or wrapped by the wrap mode.
+#include <vector>
+
+#include "engine/rendering/texture.h"
+
+namespace Engine {
+
+class Texture2D final : public Texture {
+  public:
+    // Throws System::ArgumentOutOfRangeException for a side below 1 or above PixelBuffer::kMaxSide.
+    Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipChain = false);
+    // A copy with a new identity and its own pixels.
+    Texture2D(const Texture2D& other) = default;
+
+    TextureFormat Format() const noexcept { return _format; }
+    bool MipChain() const noexcept { return _mipChain; }
+    bool IsReadable() const noexcept { return _readable; }
+
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color color);
+    // Bilinear, at texture coordinates 0..1.
+    Color GetPixelBilinear(float u, float v) const;
+    // Row by row from the bottom.
+    std::vector<Color32> GetPixels32() const;
+    // Throws System::ArgumentException unless it holds Width() x Height() pixels.
+    void SetPixels32(std::vector<Color32> pixels);
+
+    void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
+    // New size and format; the pixels become transparent black.
+    void Reinitialize(int width, int height, TextureFormat format);
+
+  private:
+    void CheckReadable() const;
+
+    TextureFormat _format;
+    bool _mipChain;
+    bool _readable = true;
+};
+
+}  // namespace Engine
