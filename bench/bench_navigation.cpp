@@ -1,7 +1,7 @@
 // Speed of screen navigation: a push and a pop of a screen with an empty template (the goal is at
 // most 20 us), the same with a pooled screen, and a push and a pop on top of stacks 1 to 50 deep,
 // which must cost the same at every depth. Each iteration runs the frame that destroys the popped
-// screen; BM_EmptyFrame is that frame alone.
+// screen; BM_EmptyFrame is that frame alone at the same depth, to subtract.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -57,12 +57,14 @@ void PushAndPop(benchmark::State& state, bool poolable) {
     state.counters["depth"] = static_cast<double>(state.range(0));
 }
 
+// The frame alone, with as many screens held (each one's behaviours take part in it).
 void BM_EmptyFrame(benchmark::State& state) {
     World world(false);
-    for (int i = 0; i < 50; ++i) world.navigator->Push<FillerScreen>();
+    for (int i = 0; i < state.range(0); ++i) world.navigator->Push<FillerScreen>();
     for (auto _ : state) world.loop.Step(kFrame);
+    state.counters["depth"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptyFrame)->Arg(0)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 void BM_PushPopEmptyScreen(benchmark::State& state) {
     PushAndPop(state, false);
@@ -72,7 +74,7 @@ BENCHMARK(BM_PushPopEmptyScreen)->Arg(0)->Arg(1)->Arg(10)->Arg(50)->Unit(benchma
 void BM_PushPopPooledScreen(benchmark::State& state) {
     PushAndPop(state, true);
 }
-BENCHMARK(BM_PushPopPooledScreen)->Arg(0)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PushPopPooledScreen)->Arg(0)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 // Fifty pushes from an empty stack, then a reset: the cost per push over the whole climb.
 void BM_ClimbTo50(benchmark::State& state) {

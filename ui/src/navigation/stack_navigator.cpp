@@ -24,7 +24,7 @@ Engine::Ref<StackScreen> StackNavigator::Push(const ScreenType& type, const Cont
     AddScreenToStack(screen);
     _eventsProvider.HandleActiveScreenChange(screen);
     // A listener may have taken the screen off again (a flow resumed by the event); it is not shown then.
-    if (!_screensStack.Contains(screen)) return screen;
+    if (!IsHeld(screen)) return screen;
     Step(screen, &BaseScreen::OnAppear, [screen, previous] {
         if (previous.IsAssigned()) {
             Step(previous, &BaseScreen::OnBecameInactive,
@@ -61,7 +61,7 @@ Engine::Ref<StackScreen> StackNavigator::ReplaceWith(const ScreenType& type, con
     auto screen = GetInstanceFor(type, contextDecorator);
     AddScreenToStack(screen);
     _eventsProvider.HandleActiveScreenChange(screen);
-    if (!_screensStack.Contains(screen)) return screen;
+    if (!IsHeld(screen)) return screen;
     Step(screen, &BaseScreen::OnAppear, [screen] { Step(screen, &BaseScreen::OnBecameActive, nullptr); });
     return screen;
 }
@@ -74,6 +74,10 @@ Engine::Ref<StackScreen> StackNavigator::ResetTo(const ScreenType& type, const C
         });
     }
     return Push(type, contextDecorator);
+}
+
+bool StackNavigator::IsHeld(const Engine::Ref<StackScreen>& screen) const {
+    return IsCurrent(screen) || _screensStack.Contains(screen);
 }
 
 std::shared_ptr<StackNavigator> StackNavigator::Self() {

@@ -75,6 +75,8 @@ public:
 
 private:
     std::shared_ptr<StackNavigator> Self();
+    // On top (the usual case, checked first) or anywhere below.
+    bool IsHeld(const Engine::Ref<StackScreen>& screen) const;
     Engine::Ref<StackScreen> GetInstanceFor(const ScreenType& type, const ContextDecorator& contextDecorator);
     void AddScreenToStack(const Engine::Ref<StackScreen>& screen);
 
