@@ -1,0 +1,59 @@
+#include "ui/navigation/scene_screen.h"
+
+#include "di/container.h"
+#include "engine/objects/ref.h"
+
+namespace Utils::Screens {
+
+namespace {
+const Di::SceneBindings& NoBindings() {
+    static const Di::SceneBindings none = [](Di::Container&) {};
+    return none;
+}
+}  // namespace
+
+Zorbin::Navigation::ContextDecorator SceneScreen::GetContextDecorator(Zorbin::Navigation::Action onSceneLoaded) {
+    return [onSceneLoaded = std::move(onSceneLoaded)](Di::Container& container) {
+        BindOnSceneLoaded(container, onSceneLoaded);
+    };
+}
+
+void SceneScreen::BindOnSceneLoaded(Di::Container& container, Zorbin::Navigation::Action onSceneLoaded) {
+    container.Bind<Zorbin::Navigation::Action>().FromValue(std::move(onSceneLoaded));
+}
+
+void SceneScreen::Inject(Di::Container& container) {
+    StackScreen::Inject(container);
+    _scenesService = container.Resolve<Services::Scenes::IScenesService>();
+    auto onSceneLoaded = container.Resolve<Zorbin::Navigation::Action>();
+    _onSceneLoaded = onSceneLoaded ? *onSceneLoaded : Zorbin::Navigation::Action();
+}
+
+void SceneScreen::OnBecameActive(Zorbin::Navigation::Action onComplete) {
+    StackScreen::OnBecameActive(std::move(onComplete));
+    TryLoadScene().Forget();
+}
+
+bool SceneScreen::IsSceneLoaded() const {
+    return _scenesService->IsLoaded(SceneName());
+}
+
+Async::Task<> SceneScreen::TryLoadScene() {
+    auto self = Engine::StrongRef(this);
+    auto destroyed = DestroyCancellationToken();
+    if (IsSceneLoaded()) co_return;
+    co_await _scenesService->LoadScene(SceneName(), _loadSceneMode(), loadExtraBindings(), _loadSceneRelationship(),
+                                       loadExtraBindingsLate());
+    if (destroyed.IsCancellationRequested()) co_return;
+    if (_onSceneLoaded) _onSceneLoaded();
+}
+
+Di::SceneBindings SceneScreen::loadExtraBindings() const {
+    return NoBindings();
+}
+
+Di::SceneBindings SceneScreen::loadExtraBindingsLate() const {
+    return NoBindings();
+}
+
+}  // namespace Utils::Screens
