@@ -1,7 +1,7 @@
 #pragma once
 // The engine's UI test world (virtual loop, scenes, scripted input, event system, a 1000 x 1000
 // screen and rect builders), with what the widget and helper tests add to it.
-#include "../../platform/engine/tests/ui_test_support.h"
+#include "engine/testing/ui_world.h"
 
 namespace WidgetsTest {
 

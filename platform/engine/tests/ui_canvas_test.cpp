@@ -6,7 +6,7 @@
 #include "engine/exceptions.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
-#include "ui_test_support.h"
+#include "engine/testing/ui_world.h"
 
 using namespace Engine;
 using namespace Engine::UI;

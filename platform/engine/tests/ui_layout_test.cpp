@@ -9,7 +9,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/text.h"
-#include "ui_test_support.h"
+#include "engine/testing/ui_world.h"
 
 using namespace Engine;
 using namespace Engine::UI;

@@ -5,7 +5,7 @@
 
 #include "engine/ui/mask.h"
 #include "engine/ui/scroll_rect.h"
-#include "ui_test_support.h"
+#include "engine/testing/ui_world.h"
 
 using namespace Engine;
 using namespace Engine::UI;

@@ -6,7 +6,7 @@
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "ui_test_support.h"
+#include "engine/testing/ui_world.h"
 
 using namespace Engine;
 using namespace Engine::UI;
