@@ -1,0 +1,66 @@
+// mooble-stand-ins --port N --data-dir DIR: the local servers the app talks to, on loopback.
+#include <pthread.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "stand_ins/stand_in_server.h"
+
+namespace {
+
+[[noreturn]] void Usage(const char* message) {
+    std::cerr << "mooble-stand-ins: " << message << "\nusage: mooble-stand-ins --port N --data-dir DIR\n";
+    std::exit(2);
+}
+
+int ParsePort(const std::string& text) {
+    std::size_t used = 0;
+    int port = -1;
+    try {
+        port = std::stoi(text, &used);
+    } catch (const std::exception&) {
+    }
+    if (used != text.size() || port < 0 || port > 65535) Usage("--port takes a number from 0 to 65535");
+    return port;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int port = -1;
+    std::string dataDir;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (i + 1 >= argc) Usage("missing value after an option");
+        if (arg == "--port") {
+            port = ParsePort(argv[++i]);
+        } else if (arg == "--data-dir") {
+            dataDir = argv[++i];
+        } else {
+            Usage("unknown option");
+        }
+    }
+    if (port < 0 || dataDir.empty()) Usage("--port and --data-dir are required");
+
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    // Blocked before the server threads start so that only the wait below receives them.
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    try {
+        StandIns::StandInServer server(dataDir, port);
+        std::cout << "listening on 127.0.0.1:" << server.Port() << std::endl;
+        int received = 0;
+        sigwait(&stopSignals, &received);
+    } catch (const std::exception& error) {
+        std::cerr << "mooble-stand-ins: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,172 @@
+#include "stand_ins/user_backend_store.h"
+
+#include <openssl/sha.h>
+#include <sys/random.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/exceptions.h"
+#include "sqlite_database.h"
+
+namespace StandIns {
+namespace {
+
+using Engine::Storage::SqliteDatabase;
+using Engine::Storage::SqliteStatement;
+
+std::string Hex(const unsigned char* bytes, std::size_t count) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(count * 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        out.push_back(digits[bytes[i] >> 4]);
+        out.push_back(digits[bytes[i] & 0xF]);
+    }
+    return out;
+}
+
+// Secrets are looked up by their digest, so the file never holds a usable token or code.
+std::string Digest(std::string_view secret) {
+    unsigned char sum[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(secret.data()), secret.size(), sum);
+    return Hex(sum, sizeof sum);
+}
+
+}  // namespace
+
+std::string RandomHexToken() {
+    unsigned char bytes[16];
+    std::size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw System::Exception(std::string("getrandom failed: ") + std::strerror(errno));
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return Hex(bytes, sizeof bytes);
+}
+
+struct UserBackendStore::Statements {
+    explicit Statements(const std::filesystem::path& file)
+        : db(file, {}), schema((db.Exec("CREATE TABLE IF NOT EXISTS accounts ("
+                                        " id INTEGER PRIMARY KEY, token_sha256 TEXT NOT NULL UNIQUE,"
+                                        " profile TEXT);"
+                                        "CREATE TABLE IF NOT EXISTS bindings ("
+                                        " platform_account TEXT PRIMARY KEY,"
+                                        " account INTEGER NOT NULL UNIQUE REFERENCES accounts(id));"
+                                        "CREATE TABLE IF NOT EXISTS signin_codes ("
+                                        " code_sha256 TEXT PRIMARY KEY, platform_account TEXT NOT NULL);"),
+                            true)),
+          insertAccount(db, "INSERT INTO accounts (token_sha256) VALUES (?1)"),
+          findAccount(db, "SELECT id FROM accounts WHERE token_sha256 = ?1"),
+          saveProfile(db, "UPDATE accounts SET profile = ?2 WHERE id = ?1"),
+          profile(db, "SELECT profile FROM accounts WHERE id = ?1 AND profile IS NOT NULL"),
+          insertCode(db, "INSERT INTO signin_codes (code_sha256, platform_account) VALUES (?1, ?2)"),
+          takeCode(db, "DELETE FROM signin_codes WHERE code_sha256 = ?1 RETURNING platform_account"),
+          unbind(db, "DELETE FROM bindings WHERE platform_account = ?1 OR account = ?2"),
+          bind(db, "INSERT INTO bindings (platform_account, account) VALUES (?1, ?2)"),
+          bound(db, "SELECT account FROM bindings WHERE platform_account = ?1") {}
+
+    SqliteDatabase db;
+    bool schema;
+    SqliteStatement insertAccount, findAccount, saveProfile, profile, insertCode, takeCode, unbind,
+        bind, bound;
+};
+
+namespace {
+void RunOnce(SqliteStatement& statement) {
+    SqliteStatement::Use use(statement);
+    while (statement.Step()) {
+    }
+}
+}  // namespace
+
+UserBackendStore::UserBackendStore(const std::filesystem::path& file)
+    : _s(std::make_unique<Statements>(file)) {}
+
+UserBackendStore::~UserBackendStore() = default;
+
+std::string UserBackendStore::Register() {
+    std::lock_guard lock(_mutex);
+    std::string token = RandomHexToken();
+    const std::string digest = Digest(token);
+    _s->insertAccount.BindText(1, digest);
+    RunOnce(_s->insertAccount);
+    return token;
+}
+
+std::optional<std::int64_t> UserBackendStore::FindAccount(std::string_view token) {
+    std::lock_guard lock(_mutex);
+    const std::string digest = Digest(token);
+    SqliteStatement::Use use(_s->findAccount);
+    _s->findAccount.BindText(1, digest);
+    if (!_s->findAccount.Step()) return std::nullopt;
+    return _s->findAccount.ColumnInt(0);
+}
+
+void UserBackendStore::SaveProfile(std::int64_t account, std::string_view profile) {
+    std::lock_guard lock(_mutex);
+    _s->saveProfile.BindInt(1, account);
+    _s->saveProfile.BindText(2, profile);
+    RunOnce(_s->saveProfile);
+}
+
+std::optional<std::string> UserBackendStore::Profile(std::int64_t account) {
+    std::lock_guard lock(_mutex);
+    SqliteStatement::Use use(_s->profile);
+    _s->profile.BindInt(1, account);
+    if (!_s->profile.Step()) return std::nullopt;
+    return _s->profile.ColumnBytes(0);
+}
+
+std::string UserBackendStore::IssueSignInCode(std::string_view platformAccount) {
+    std::lock_guard lock(_mutex);
+    std::string code = RandomHexToken();
+    const std::string digest = Digest(code);
+    _s->insertCode.BindText(1, digest);
+    _s->insertCode.BindText(2, platformAccount);
+    RunOnce(_s->insertCode);
+    return code;
+}
+
+std::optional<std::string> UserBackendStore::RedeemSignInCode(std::string_view code) {
+    std::lock_guard lock(_mutex);
+    const std::string digest = Digest(code);
+    SqliteStatement::Use use(_s->takeCode);
+    _s->takeCode.BindText(1, digest);
+    if (!_s->takeCode.Step()) return std::nullopt;
+    std::string account = _s->takeCode.ColumnBytes(0);
+    while (_s->takeCode.Step()) {
+    }
+    return account;
+}
+
+void UserBackendStore::Bind(std::string_view platformAccount, std::int64_t account) {
+    std::lock_guard lock(_mutex);
+    _s->db.Exec("BEGIN IMMEDIATE");
+    try {
+        _s->unbind.BindText(1, platformAccount);
+        _s->unbind.BindInt(2, account);
+        RunOnce(_s->unbind);
+        _s->bind.BindText(1, platformAccount);
+        _s->bind.BindInt(2, account);
+        RunOnce(_s->bind);
+        _s->db.Exec("COMMIT");
+    } catch (...) {
+        _s->db.Exec("ROLLBACK");
+        throw;
+    }
+}
+
+std::optional<std::int64_t> UserBackendStore::BoundAccount(std::string_view platformAccount) {
+    std::lock_guard lock(_mutex);
+    SqliteStatement::Use use(_s->bound);
+    _s->bound.BindText(1, platformAccount);
+    if (!_s->bound.Step()) return std::nullopt;
+    return _s->bound.ColumnInt(0);
+}
+
+}  // namespace StandIns

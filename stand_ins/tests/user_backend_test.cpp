@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <optional>
+#include <string>
+
+#include "json/value.h"
+#include "stand_ins/stand_in_server.h"
+#include "storage_test_dir.h"
+
+namespace {
+
+using StandIns::StandInServer;
+
+const std::string kBase(StandIns::UserBackendBasePath);
+
+// The calls as the app makes them: the token itself in "Authorization", JSON content type.
+class Peer {
+  public:
+    explicit Peer(int port) : _client("127.0.0.1", port) {}
+
+    httplib::Result Register() { return _client.Get(kBase + "/register"); }
+    httplib::Result Get(const std::string& path, const std::string& token) {
+        return _client.Get(kBase + path, Headers(token));
+    }
+    httplib::Result Post(const std::string& path, const std::string& token, const std::string& body) {
+        return _client.Post(path.starts_with("/signin") ? path : kBase + path, Headers(token), body,
+                            "application/json");
+    }
+    std::string SignInCode(const std::string& account) {
+        auto res = Post("/signin/code", "", Json::Dump(Json::Value{{"account", account}}));
+        EXPECT_EQ(res->status, 200);
+        return Json::Parse(res->body).at("code").get<std::string>();
+    }
+    static std::string AuthDocument(const std::string& code) {
+        return Json::Dump(Json::Value{{"code", code}}, Json::Format::Indented);
+    }
+
+  private:
+    static httplib::Headers Headers(const std::string& token) {
+        httplib::Headers headers{{"Accept", "*/*"}};
+        if (!token.empty()) headers.emplace("Authorization", token);
+        return headers;
+    }
+    httplib::Client _client;
+};
+
+class UserBackendTest : public ::testing::Test {
+  protected:
+    StorageTesting::TempDir _dir;
+    std::optional<StandInServer> _server{std::in_place, _dir.Path(), 0};
+    Peer _peer{_server->Port()};
+
+    std::string RegisterToken() {
+        auto res = _peer.Register();
+        EXPECT_EQ(res->status, 200);
+        return res->body;
+    }
+};
+
+TEST_F(UserBackendTest, ProfileUploadedByOneDeviceIsFoundThroughTheBoundPlatformAccount) {
+    const std::string token = RegisterToken();
+    EXPECT_EQ(token.size(), 32u);
+    EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_NE(token, RegisterToken());
+
+    auto id = _peer.Get("/id", token);
+    ASSERT_EQ(id->status, 200);
+    EXPECT_FALSE(id->body.empty());
+
+    const Json::Value profile{{"AppVersion", "1.0"}, {"Packages", {{"Coins", 7}}}};
+    auto upload = _peer.Post("/data", token, Json::Dump(profile, Json::Format::Indented));
+    ASSERT_EQ(upload->status, 200);
+    EXPECT_TRUE(Json::Parse(upload->body).is_object());
+
+    auto bind = _peer.Post("/google/bind", token, Peer::AuthDocument(_peer.SignInCode("child")));
+    ASSERT_EQ(bind->status, 200);
+    EXPECT_FALSE(bind->body.empty());
+
+    // Another device, its own anonymous account, the same platform account.
+    const std::string other = RegisterToken();
+    auto found = _peer.Post("/google/get", other, Peer::AuthDocument(_peer.SignInCode("child")));
+    ASSERT_EQ(found->status, 200);
+    EXPECT_EQ(Json::Parse(found->body), profile);
+
+    auto nobody = _peer.Post("/google/get", other, Peer::AuthDocument(_peer.SignInCode("stranger")));
+    EXPECT_EQ(nobody->status, 204);
+    EXPECT_TRUE(nobody->body.empty());
+}
+
+TEST_F(UserBackendTest, CallsWithoutAKnownTokenAreRefused) {
+    const std::string code = _peer.SignInCode("child");
+    for (const std::string token : {"", "0123456789abcdef0123456789abcdef", "' OR 1=1 --"}) {
+        SCOPED_TRACE(token);
+        EXPECT_EQ(_peer.Get("/id", token)->status, 401);
+        EXPECT_EQ(_peer.Post("/data", token, "{}")->status, 401);
+        EXPECT_EQ(_peer.Post("/google/bind", token, Peer::AuthDocument(code))->status, 401);
+        EXPECT_EQ(_peer.Post("/google/get", token, Peer::AuthDocument(code))->status, 401);
+    }
+    // The refused calls did not spend the code.
+    EXPECT_EQ(_peer.Post("/google/bind", RegisterToken(), Peer::AuthDocument(code))->status, 200);
+}
+
+TEST_F(UserBackendTest, SignInCodesAreSpentOnceAndUnknownOnesRefused) {
+    const std::string token = RegisterToken();
+    const std::string code = _peer.SignInCode("child");
+    EXPECT_EQ(_peer.Post("/google/bind", token, Peer::AuthDocument(code))->status, 200);
+    EXPECT_EQ(_peer.Post("/google/bind", token, Peer::AuthDocument(code))->status, 401);
+    EXPECT_EQ(_peer.Post("/google/get", token, Peer::AuthDocument(code))->status, 401);
+    EXPECT_EQ(_peer.Post("/google/get", token, Peer::AuthDocument("made-up"))->status, 401);
+}
+
+TEST_F(UserBackendTest, MalformedBodiesAreRefusedWith400) {
+    const std::string token = RegisterToken();
+    struct Case {
+        const char* path;
+        const char* body;
+    } cases[] = {
+        {"/data", "{\"AppVersion\": "}, {"/data", "[1, 2]"},         {"/data", ""},
+        {"/google/bind", "{}"},         {"/google/get", "{\"code\": 5}"}, {"/google/get", "not json"},
+        {"/signin/code", "{}"},         {"/signin/code", "{\"account\": \"\"}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.body);
+        EXPECT_EQ(_peer.Post(c.path, token, c.body)->status, 400);
+    }
+}
+
+TEST_F(UserBackendTest, OversizeBodiesAreRefusedWith413) {
+    const std::string token = RegisterToken();
+    const std::string big = "\"" + std::string(StandIns::MaxBodyBytes, 'a') + "\"";
+    auto res = _peer.Post("/data", token, "{\"x\": " + big + "}");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 413);
+}
+
+TEST_F(UserBackendTest, ASecondServerOnTheSameFolderKeepsAccountsProfilesAndBindings) {
+    const std::string token = RegisterToken();
+    const Json::Value profile{{"Name", "Mo"}};
+    ASSERT_EQ(_peer.Post("/data", token, Json::Dump(profile))->status, 200);
+    ASSERT_EQ(_peer.Post("/google/bind", token, Peer::AuthDocument(_peer.SignInCode("child")))->status, 200);
+    const std::string code = _peer.SignInCode("child");
+    const std::string id = _peer.Get("/id", token)->body;
+    _server.reset();
+
+    StandInServer second(_dir.Path(), 0);
+    Peer peer(second.Port());
+    auto sameId = peer.Get("/id", token);
+    ASSERT_EQ(sameId->status, 200);
+    EXPECT_EQ(sameId->body, id);
+    auto found = peer.Post("/google/get", token, Peer::AuthDocument(code));
+    ASSERT_EQ(found->status, 200);
+    EXPECT_EQ(Json::Parse(found->body), profile);
+}
+
+}  // namespace
