@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <thread>
@@ -126,6 +127,7 @@ struct StandInServer::Impl {
     UserBackendStore store;
     httplib::Server server;
     int port = 0;
+    std::atomic<bool> listenEnded = false;
     std::thread thread;
 };
 
@@ -141,12 +143,15 @@ StandInServer::StandInServer(const std::filesystem::path& dataDir, int port)
         impl.port = port;
     }
     if (impl.port <= 0) throw System::Exception("cannot listen on 127.0.0.1:" + std::to_string(port));
-    impl.thread = std::thread([&impl] { impl.server.listen_after_bind(); });
+    impl.thread = std::thread([&impl] {
+        impl.server.listen_after_bind();
+        impl.listenEnded = true;
+    });
 }
 
 StandInServer::~StandInServer() {
     // The socket already listens; stop() only takes effect once the accept loop has begun.
-    while (!_impl->server.is_running()) std::this_thread::yield();
+    while (!_impl->server.is_running() && !_impl->listenEnded) std::this_thread::yield();
     _impl->server.stop();
     _impl->thread.join();
 }
