@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "engine/exceptions.h"
-#include "sqlite_database.h"
+#include "engine/storage/sqlite_database.h"
 
 namespace StandIns {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/testing/virtual_loop.h"
 #include "json/value.h"
 #include "stand_ins/stand_in_server.h"
-#include "storage_test_dir.h"
+#include "engine/testing/temp_dir.h"
 #include "testing_peers/run_until_settled.h"
 
 namespace {

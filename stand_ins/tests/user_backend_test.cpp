@@ -6,7 +6,7 @@
 
 #include "json/value.h"
 #include "stand_ins/stand_in_server.h"
-#include "storage_test_dir.h"
+#include "engine/testing/temp_dir.h"
 
 namespace {
 

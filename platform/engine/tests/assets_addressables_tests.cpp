@@ -7,7 +7,7 @@
 #include "engine/rendering/material.h"
 #include "engine/assets/sprite_data.h"
 #include "engine/assets/video_clip.h"
-#include "storage_test_dir.h"
+#include "engine/testing/temp_dir.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/exceptions.h"
 #include "engine/storage/app_paths.h"
 #include "engine/storage/file_name.h"
-#include "storage_test_dir.h"
+#include "engine/testing/temp_dir.h"
 
 using Engine::AppPaths;
 using Engine::FixedEnvironment;

@@ -6,7 +6,7 @@
 #include "engine/exceptions.h"
 #include "engine/log.h"
 #include "engine/storage/app_settings.h"
-#include "storage_test_dir.h"
+#include "engine/testing/temp_dir.h"
 
 using Engine::AppSettings;
 namespace Keys = Engine::SettingKeys;

@@ -7,7 +7,7 @@
 #include "engine/log.h"
 #include "engine/storage/credential_store.h"
 #include "engine/storage/storage_exception.h"
-#include "storage_test_dir.h"
+#include "engine/testing/temp_dir.h"
 
 using Engine::CredentialStore;
 

@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "engine/storage/preferences.h"
-#include "storage_test_dir.h"
+#include "engine/testing/temp_dir.h"
 
 namespace {
 

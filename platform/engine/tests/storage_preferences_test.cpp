@@ -14,7 +14,7 @@
 #include "engine/storage/memory_preferences.h"
 #include "engine/storage/preferences.h"
 #include "engine/storage/storage_exception.h"
-#include "storage_test_dir.h"
+#include "engine/testing/temp_dir.h"
 
 using Engine::IPreferences;
 using Engine::MemoryPreferences;

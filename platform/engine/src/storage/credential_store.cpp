@@ -9,7 +9,7 @@
 
 #include "engine/log.h"
 #include "engine/storage/storage_exception.h"
-#include "storage/sqlite_database.h"
+#include "engine/storage/sqlite_database.h"
 
 namespace Engine {
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "engine/exceptions.h"
-#include "storage/sqlite_database.h"
+#include "engine/storage/sqlite_database.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "storage/sqlite_database.h"
+#include "engine/storage/sqlite_database.h"
 
 #include <system_error>
 #include <utility>
