@@ -7,6 +7,7 @@
 #include "shell_test_world.h"
 #include "ui/shell/modals/discard_video_modal.h"
 #include "ui/shell/modals/loader_alert.h"
+#include "ui/shell/modals/skip_tutorial_modal.h"
 
 namespace ShellTest {
 namespace {
@@ -14,6 +15,7 @@ namespace {
 using ::testing::ElementsAre;
 using UI::Shell::DiscardVideoModal;
 using UI::Shell::LoaderAlert;
+using UI::Shell::SkipTutorialModal;
 
 class ShellModals : public ShellWorld {
 protected:
@@ -79,6 +81,56 @@ TEST_F(ShellModals, ASecondPressAfterTheAnswerLeavesTheNextModalAlone) {
     EXPECT_EQ(modals->Current(), second);
 }
 
+// What the tutorial sees: the answer, and how many modals were queued when it came.
+Async::Task<> AwaitAnswer(Async::Task<bool> answer, std::shared_ptr<QueueNavigator> queue,
+                          std::vector<std::string>* log) {
+    const bool skip = co_await answer;
+    log->push_back(std::string(skip ? "skip" : "stay") + ", queued " + std::to_string(queue->QueueSize()));
+}
+
+enum class SkipPress { Close, Deny, Confirm };
+
+struct SkipCase {
+    const char* name;
+    SkipPress press;
+    const char* expected;
+    friend void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SkipTutorialAnswers : public ShellModals, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(SkipTutorialAnswers, LeavesTheQueueThenAnswers) {
+    const auto& c = GetParam();
+    auto modal = modals->Enqueue<SkipTutorialModal>();
+    AwaitAnswer(modal->PopupResult.Task(), modals, &log).Forget();
+    loop.RunFor(0.5);
+    ui.Tap(c.press == SkipPress::Close  ? modal->closeButton
+           : c.press == SkipPress::Deny ? modal->denyButton
+                                        : modal->confirmButton);
+    EXPECT_THAT(log, ElementsAre(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SkipTutorialAnswers,
+                         ::testing::Values(SkipCase{"Close", SkipPress::Close, "stay, queued 0"},
+                                           SkipCase{"Deny", SkipPress::Deny, "stay, queued 0"},
+                                           SkipCase{"Confirm", SkipPress::Confirm, "skip, queued 0"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShellModals, APressWhileTheSkipModalFadesOutChangesNothing) {
+    auto modal = modals->Enqueue<SkipTutorialModal>();
+    auto next = modals->Enqueue<DiscardVideoModal>();
+    AwaitAnswer(modal->PopupResult.Task(), modals, &log).Forget();
+    loop.RunFor(0.5);
+    ui.Tap(modal->confirmButton);
+    ASSERT_EQ(modals->Current(), next);
+    ASSERT_TRUE(modal.IsAlive()) << "still fading out";
+    modal->denyButton->Click();
+    loop.RunFor(0.6);
+    EXPECT_THAT(log, ElementsAre("skip, queued 1"));
+    EXPECT_EQ(modals->Current(), next) << "the modal after it stays";
+    EXPECT_FALSE(modal.IsAlive());
+}
+
 TEST_F(ShellModals, TheLoaderGoesWithItsOwnInstanceWhateverShowsFirst) {
     // Another flow's alert came first; the loader waits behind it.
     auto alert = alerts->Enqueue<DiscardVideoModal>();
@@ -92,9 +144,12 @@ TEST_F(ShellModals, TheLoaderGoesWithItsOwnInstanceWhateverShowsFirst) {
     // Shown alone, it stays until its flow takes it down.
     ui.Tap(alert->SubmitButton());
     auto again = alerts->Enqueue<LoaderAlert>();
+    auto& spinner = again->spinner->spinnerImage->Transform();
+    const auto turned = spinner.LocalRotation();
     loop.RunFrames(10);
     EXPECT_EQ(alerts->Current(), again);
     EXPECT_TRUE(again->GameObject().ActiveInHierarchy());
+    EXPECT_FALSE(spinner.LocalRotation() == turned) << "the spinner turns while it shows";
     alerts->Dequeue();
     loop.RunFrame();
     EXPECT_EQ(alerts->QueueSize(), 0);

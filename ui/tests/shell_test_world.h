@@ -56,16 +56,16 @@ public:
     }
 
     // Root stack, modals queue and alerts queue with the shell's templates; `extra` adds bindings
-    // and installers before composition.
-    void Compose(const std::function<void(Di::Context&)>& extra = {}) {
+    // and installers, `afterInstall` runs between binding and initialising.
+    void Compose(const std::function<void(Di::Context&)>& extra = {}, const std::function<void()>& afterInstall = {}) {
         AddNavigator<StackNavigatorInstaller>(UI::NavigatorsIds::RootScreens,
                                               {UI::Shell::Templates::BootstrapUIScreen(),
                                                UI::Shell::Templates::MoobleScreen(),
-                                               UI::Navigation::Scenes::Main::Screens::SettingsScreenTemplate(),
+                                               UI::Navigation::Scenes::Main::Screens::SettingsScreen::SettingsScreenTemplate(),
                                                MakeScreenTemplate<CoverScreen>("Screens/Cover")});
         AddNavigator<QueueNavigatorInstaller>(
             UI::NavigatorsIds::RootModals,
-            {UI::Shell::Templates::DiscardVideoModal()});
+            {UI::Shell::Templates::SkipTutorialModal(), UI::Shell::Templates::DiscardVideoModal()});
         AddNavigator<QueueNavigatorInstaller>(
             UI::NavigatorsIds::AlertsNavigator,
             {UI::Shell::Templates::LoaderAlert(), UI::Shell::Templates::DiscardVideoModal()});
@@ -77,7 +77,9 @@ public:
             });
         for (auto& installer : installers) app.AddInstaller(installer);
         if (extra) extra(app);
-        app.Compose();
+        app.Install();
+        if (afterInstall) afterInstall();
+        app.Initialize();
         root = app.Container().ResolveId<StackNavigator>(UI::NavigatorsIds::RootScreens);
         modals = app.Container().ResolveId<QueueNavigator>(UI::NavigatorsIds::RootModals);
         alerts = app.Container().ResolveId<QueueNavigator>(UI::NavigatorsIds::AlertsNavigator);

@@ -4,7 +4,7 @@
 #include "ui/navigation/stack_navigator.h"
 #include "shell/shell_layout.h"
 
-namespace UI::Navigation::Scenes::Main::Screens {
+namespace UI::Navigation::Scenes::Main::Screens::SettingsScreen {
 
 void SettingsScreen::Inject(Di::Container& container) {
     StackScreen::Inject(container);
@@ -26,11 +26,13 @@ void SettingsScreen::Close() {
 }
 
 Zorbin::Navigation::ScreenTemplate SettingsScreenTemplate() {
+    namespace Layout = UI::Shell::Layout;
     return Zorbin::Navigation::MakeScreenTemplate<SettingsScreen>("Screens/SettingsScreen", [](SettingsScreen& screen) {
-        auto& root = UI::Shell::Layout::MakeInteractive(screen);
-        UI::Shell::Layout::Image("Background", root, UI::Shell::Layout::Stretched());
-        screen.SetCloseButton(UI::Shell::Layout::Button("CloseButton", root, UI::Shell::Layout::TopLeft({40, 40}, {120, 120})));
+        auto& root = Layout::MakeInteractive(screen);
+        Layout::Image("Background", root, Layout::Stretched());
+        // Below the header strip.
+        screen.SetCloseButton(Layout::Button("CloseButton", root, Layout::TopLeft({40, 200}, {120, 120})));
     });
 }
 
-}  // namespace UI::Navigation::Scenes::Main::Screens
+}  // namespace UI::Navigation::Scenes::Main::Screens::SettingsScreen

@@ -1,6 +1,8 @@
 #include "shell/shell_layout.h"
 
 #include "engine/objects/game_object.h"
+#include "engine/rendering/material.h"
+#include "engine/rendering/shader.h"
 #include "engine/ui/raycaster.h"
 
 namespace UI::Shell::Layout {
@@ -52,6 +54,20 @@ Engine::Ref<Engine::UI::Image> Image(const std::string& name, Engine::Transform&
 
 Engine::Ref<Engine::UI::Button> Button(const std::string& name, Engine::Transform& parent, const Area& area) {
     return Image(name, parent, area)->GameObject().AddComponent<Engine::UI::Button>();
+}
+
+Engine::Ref<UI::Components::BlurredBackground> BlurredBackdrop(const std::string& name, Engine::Transform& parent) {
+    auto shader = Engine::Shader::Find("UI/Blur");
+    if (!shader)
+        shader = Engine::Shader::Create("UI/Blur", {{"_Color", Engine::ShaderPropertyType::Color, Engine::Vector4(1, 1, 1, 1)},
+                                                    {"_Size", Engine::ShaderPropertyType::Float, 0.0f}},
+                                        Engine::RenderQueue::Transparent);
+    auto material = std::make_shared<Engine::Material>(shader);
+    material->SetColor("_Color", Engine::Color(0.35f, 0.3f, 0.5f, 0.6f));
+    material->SetFloat("_Size", 4);
+    auto image = Image(name, parent, Stretched());
+    image->SetMaterial(material);
+    return image->GameObject().AddComponent<UI::Components::BlurredBackground>(/*isInitiallyShown=*/false);
 }
 
 }  // namespace UI::Shell::Layout

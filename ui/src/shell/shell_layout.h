@@ -8,6 +8,7 @@
 #include "engine/objects/ref.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "ui/components/blurred_background.h"
 
 namespace UI::Shell::Layout {
 
@@ -39,5 +40,8 @@ Engine::RectTransform& MakeInteractive(Engine::Component& screen);
 Engine::Ref<Engine::RectTransform> Rect(const std::string& name, Engine::Transform& parent, const Area& area);
 Engine::Ref<Engine::UI::Image> Image(const std::string& name, Engine::Transform& parent, const Area& area);
 Engine::Ref<Engine::UI::Button> Button(const std::string& name, Engine::Transform& parent, const Area& area);
+// A full-parent backdrop drawn with a blur material, tinted and blurred once shown; it catches the
+// taps that miss the popup above it.
+Engine::Ref<UI::Components::BlurredBackground> BlurredBackdrop(const std::string& name, Engine::Transform& parent);
 
 }  // namespace UI::Shell::Layout

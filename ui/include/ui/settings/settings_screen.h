@@ -7,7 +7,7 @@
 #include "ui/navigation/screen_template.h"
 #include "ui/navigation/stack_screen.h"
 
-namespace UI::Navigation::Scenes::Main::Screens {
+namespace UI::Navigation::Scenes::Main::Screens::SettingsScreen {
 
 class SettingsScreen final : public Zorbin::Navigation::StackScreen {
 public:
@@ -30,7 +30,7 @@ private:
     Zorbin::Navigation::Action onClose;
 };
 
-// A full-screen page with its close button at the top left.
+// A full-screen page with its close button at the top left, below the header strip.
 Zorbin::Navigation::ScreenTemplate SettingsScreenTemplate();
 
-}  // namespace UI::Navigation::Scenes::Main::Screens
+}  // namespace UI::Navigation::Scenes::Main::Screens::SettingsScreen

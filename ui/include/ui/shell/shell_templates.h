@@ -16,8 +16,9 @@ Zorbin::Navigation::ScreenTemplate LoaderAlert();
 Zorbin::Navigation::ScreenTemplate SkipTutorialModal();
 // A popup with a close button and a discard button.
 Zorbin::Navigation::ScreenTemplate DiscardVideoModal();
-// The header strip: back on the left, settings on the right, with its installer on the root and
-// a content rect below it kept clear of the bar.
+// The header strip over the whole root canvas: back on the left, settings on the right, each a
+// fading button; its installer sits on the root. The composition installs that installer, then
+// injects the header, then initialises.
 Engine::Template Header();
 
 }  // namespace UI::Shell::Templates

@@ -6,10 +6,16 @@
 //     auto loader = alerts->Enqueue<LoaderAlert>();
 //     ...
 //     alerts->Dequeue(loader);   // not Dequeue(): another alert may have come first
+#include "engine/objects/ref.h"
+#include "ui/components/spin_animation_ui.h"
 #include "ui/navigation/queue_screen.h"
 
 namespace UI::Shell {
 
-class LoaderAlert final : public Zorbin::Navigation::QueueScreen {};
+class LoaderAlert final : public Zorbin::Navigation::QueueScreen {
+public:
+    // Template field: turns the spinner image while the loader shows.
+    Engine::Ref<UI::Components::SpinAnimationUI> spinner;
+};
 
 }  // namespace UI::Shell
