@@ -24,7 +24,7 @@ using UI::Shell::HeaderSetup;
 using UI::Shell::HeaderSetupPtr;
 
 class HeaderBar : public ShellWorld {
-protected:
+  protected:
     HeaderBar() {
         Compose(
             [this](Di::Context& context) {
@@ -91,7 +91,8 @@ class HeaderButtonRule : public HeaderBar, public ::testing::WithParamInterface<
 
 TEST_P(HeaderButtonRule, NeverShowsBothButtons) {
     const auto& c = GetParam();
-    header->AddVisualSetup(Setup(true, c.settingsButtonEnabled, c.withCloseHandler ? Record("close") : Action{}));
+    header->AddVisualSetup(
+        Setup(true, c.settingsButtonEnabled, c.withCloseHandler ? Record("close") : Action{}));
     EXPECT_THAT(Shown(), ElementsAre("back")) << "noticed at the next poll";
     Settle();
     EXPECT_THAT(Shown(), ElementsAre("bar", c.shownButton));
@@ -172,8 +173,9 @@ TEST_F(HeaderBar, BackCallsTheCloseHandlerOrPopsTheRootStack) {
 }
 
 TEST_F(HeaderBar, SettingsOpensTheSettingsScreenWithTheSetupsCloseAction) {
-    header->AddVisualSetup(Setup(true, true, {}, [this] { log.push_back("open, stack " + std::to_string(root->StackSize())); },
-                                 Record("settings closed")));
+    header->AddVisualSetup(Setup(
+        true, true, {}, [this] { log.push_back("open, stack " + std::to_string(root->StackSize())); },
+        Record("settings closed")));
     Settle();
     ui.Tap(header->SettingsButton());
     ASSERT_TRUE(root->Current().As<SettingsScreen>());

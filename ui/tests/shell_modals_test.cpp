@@ -18,13 +18,14 @@ using UI::Shell::LoaderAlert;
 using UI::Shell::SkipTutorialModal;
 
 class ShellModals : public ShellWorld {
-protected:
+  protected:
     ShellModals() { Compose(); }
 
     // Records the answer and whether the modal was still the one shown when it came.
     Action Recording(std::string answer, const std::shared_ptr<QueueNavigator>& navigator) {
         return [this, answer = std::move(answer), queue = navigator.get()] {
-            log.push_back(answer + (queue->Current().As<DiscardVideoModal>() ? " while shown" : " after it left"));
+            log.push_back(answer +
+                          (queue->Current().As<DiscardVideoModal>() ? " while shown" : " after it left"));
         };
     }
 
@@ -47,8 +48,9 @@ class DiscardVideoAnswers : public ShellModals, public ::testing::WithParamInter
 
 TEST_P(DiscardVideoAnswers, CallsBackBeforeItLeavesTheQueue) {
     const auto& c = GetParam();
-    auto modal = modals->Enqueue<DiscardVideoModal>(DiscardVideoModal::BindParams(
-        c.withClosed ? Recording("closed", modals) : Action{}, c.withAccepted ? Recording("accepted", modals) : Action{}));
+    auto modal = modals->Enqueue<DiscardVideoModal>(
+        DiscardVideoModal::BindParams(c.withClosed ? Recording("closed", modals) : Action{},
+                                      c.withAccepted ? Recording("accepted", modals) : Action{}));
     loop.RunFrame();
     const auto& closeButtons = modal->CloseButtons();
     ASSERT_EQ(closeButtons.size(), 2u);
@@ -70,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellModals, ASecondPressAfterTheAnswerLeavesTheNextModalAlone) {
-    auto first = modals->Enqueue<DiscardVideoModal>(DiscardVideoModal::BindParams({}, Recording("accepted", modals)));
+    auto first =
+        modals->Enqueue<DiscardVideoModal>(DiscardVideoModal::BindParams({}, Recording("accepted", modals)));
     auto second = modals->Enqueue<DiscardVideoModal>();
     loop.RunFrame();
     // Two presses within one frame: the first modal is still on screen for the second.

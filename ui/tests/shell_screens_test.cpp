@@ -18,14 +18,15 @@ using UI::Shell::BootstrapUIScreen;
 using UI::Shell::MoobleScreen;
 
 class ShellScreens : public ShellWorld {
-protected:
+  protected:
     ShellScreens() { Compose(); }
 
     // What the scene "Main" was given under "MainScreenParamId".
     static std::string MainScreenParam() {
         auto* scene = Engine::SceneManager::GetSceneByName("Main");
         if (!scene) return "<not loaded>";
-        return *Di::SceneContext::Find(*scene)->ContainerPtr()->ResolveId<std::string>(MoobleScreen::MainScreenParamId);
+        return *Di::SceneContext::Find(*scene)->ContainerPtr()->ResolveId<std::string>(
+            MoobleScreen::MainScreenParamId);
     }
 };
 
@@ -58,11 +59,12 @@ TEST_P(MoobleFirstScreen, MoobleScreenLoadsMainAndHandsItTheFirstScreensName) {
     EXPECT_EQ(mainBuilds, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Openers, MoobleFirstScreen,
-                         ::testing::Values(FirstScreenCase{"MainScreen", "MainScreen", "MainScreen"},
-                                           FirstScreenCase{"Chat", "MainAssistantScreen", "MainAssistantScreen"},
-                                           FirstScreenCase{"NothingNamed", std::nullopt, "MainAssistantScreen"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Openers, MoobleFirstScreen,
+    ::testing::Values(FirstScreenCase{"MainScreen", "MainScreen", "MainScreen"},
+                      FirstScreenCase{"Chat", "MainAssistantScreen", "MainAssistantScreen"},
+                      FirstScreenCase{"NothingNamed", std::nullopt, "MainAssistantScreen"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellScreens, SplashHidesTheBarAndPopsItselfOnceTheStartUpIsDone) {
     Engine::LogCapture log;
@@ -82,7 +84,8 @@ TEST_F(ShellScreens, SplashHidesTheBarAndPopsItselfOnceTheStartUpIsDone) {
     Bus().Fire(AppBootstrappedSignal{});
     loop.RunFrames(2);
     EXPECT_FALSE(splash.IsAlive());
-    EXPECT_EQ(log.Messages(Engine::LogType::Warning), (std::vector<std::string>{"Bootstrap UI Showed", "Bootstrap UI Closed"}));
+    EXPECT_EQ(log.Messages(Engine::LogType::Warning),
+              (std::vector<std::string>{"Bootstrap UI Showed", "Bootstrap UI Closed"}));
 }
 
 TEST_F(ShellScreens, SplashLeavesAScreenThatCoversIt) {

@@ -19,7 +19,7 @@ using UI::Shell::SplashScreenProgressBar;
 constexpr float FullWidth = 600;  // the splash template's bar
 
 class SplashProgress : public ShellWorld {
-protected:
+  protected:
     SplashProgress() {
         Compose();
         splash = root->Push<BootstrapUIScreen>();
@@ -52,8 +52,9 @@ TEST_F(SplashProgress, FollowsEachReport) {
         const char* label;
     };
     // The start-up's own values in single precision, then a lower report that counts back.
-    const Report reports[] = {{0.3f, "30%"}, {0.5f, "50%"}, {0.7f, "70%"}, {0.89f, "89%"},
-                              {0.9f + 0.1f * 0.5f, "95%"}, {0.99f, "99%"}, {1.0f, "100%"}, {0.3f, "30%"}};
+    const Report reports[] = {
+        {0.3f, "30%"},  {0.5f, "50%"},  {0.7f, "70%"}, {0.89f, "89%"}, {0.9f + 0.1f * 0.5f, "95%"},
+        {0.99f, "99%"}, {1.0f, "100%"}, {0.3f, "30%"}};
     for (const auto& report : reports) {
         SCOPED_TRACE(report.label);
         ReportProgress(report.progress);

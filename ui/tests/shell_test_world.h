@@ -1,25 +1,20 @@
 #pragma once
-// A world for the shell's screens: a virtual loop with scenes, scripted input and the event
-// system; a project context with the signal bus, the start-up signals, the scenes service and the
-// root navigators given the shell's own templates; an empty "Main" scene in the catalogue.
-#include <gtest/gtest.h>
-
+// A world for the shell's screens: the UI test world (a virtual loop with scenes, scripted input,
+// the event system, a 1000 x 1000 screen), a root canvas, and a project context with the signal
+// bus, the start-up signals, the scenes service and the root navigators given the shell's own
+// templates; an empty "Main" scene in the catalogue.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "di/context.h"
 #include "di/signal_bus.h"
-#include "engine/input/input_system.h"
-#include "engine/input/scripted_input.h"
 #include "engine/objects/objects.h"
 #include "engine/scenes/scene_catalog.h"
-#include "engine/testing/ui_driver.h"
-#include "engine/testing/virtual_loop.h"
+#include "engine/testing/ui_world.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/raycaster.h"
-#include "engine/ui/screen.h"
 #include "foundation/services/bootstrap/bootstrap_signals.h"
 #include "foundation/services/scenes/scenes_service_installer.h"
 #include "ui/navigation/navigator_ids.h"
@@ -34,10 +29,9 @@ using namespace Zorbin::Navigation;
 // A plain root screen that stands on top of others.
 class CoverScreen final : public StackScreen {};
 
-class ShellWorld : public ::testing::Test {
-public:
+class ShellWorld : public UiTest::UiWorld {
+  public:
     ShellWorld() {
-        Engine::Screen::SetSize(1000, 1000);
         loop.RunFrame();
         auto canvasObject = Engine::GameObject::Create("RootCanvas");
         // The root UI outlives single-mode scene loads.
@@ -50,19 +44,17 @@ public:
             Engine::GameObject::Create("Main root");
         });
     }
-    ~ShellWorld() override {
-        app.Dispose();
-        Engine::Screen::Reset();
-    }
+    ~ShellWorld() override { app.Dispose(); }
 
     // Root stack, modals queue and alerts queue with the shell's templates; `extra` adds bindings
     // and installers, `afterInstall` runs between binding and initialising.
-    void Compose(const std::function<void(Di::Context&)>& extra = {}, const std::function<void()>& afterInstall = {}) {
-        AddNavigator<StackNavigatorInstaller>(UI::NavigatorsIds::RootScreens,
-                                              {UI::Shell::Templates::BootstrapUIScreen(),
-                                               UI::Shell::Templates::MoobleScreen(),
-                                               UI::Navigation::Scenes::Main::Screens::SettingsScreen::SettingsScreenTemplate(),
-                                               MakeScreenTemplate<CoverScreen>("Screens/Cover")});
+    void Compose(const std::function<void(Di::Context&)>& extra = {},
+                 const std::function<void()>& afterInstall = {}) {
+        AddNavigator<StackNavigatorInstaller>(
+            UI::NavigatorsIds::RootScreens,
+            {UI::Shell::Templates::BootstrapUIScreen(), UI::Shell::Templates::MoobleScreen(),
+             UI::Navigation::Scenes::Main::Screens::SettingsScreen::SettingsScreenTemplate(),
+             MakeScreenTemplate<CoverScreen>("Screens/Cover")});
         AddNavigator<QueueNavigatorInstaller>(
             UI::NavigatorsIds::RootModals,
             {UI::Shell::Templates::SkipTutorialModal(), UI::Shell::Templates::DiscardVideoModal()});
@@ -86,14 +78,10 @@ public:
     }
 
     Di::SignalBus& Bus() { return *app.Container().Resolve<Di::SignalBus>(); }
-    void ReportProgress(float progress) { Bus().Fire(Services::Bootstrap::AppLoadingProgressSignal{progress}); }
+    void ReportProgress(float progress) {
+        Bus().Fire(Services::Bootstrap::AppLoadingProgressSignal{progress});
+    }
 
-    Engine::Testing::VirtualLoop loop;
-    Engine::SceneRegistry scenes{&loop.Loop()};
-    std::shared_ptr<Engine::Input::ScriptedInput> script = std::make_shared<Engine::Input::ScriptedInput>();
-    Engine::Input::InputSystem input{loop.Loop(), script};
-    Engine::UI::EventSystem events{loop.Loop()};
-    Engine::Testing::UiDriver ui{loop, *script};
     Engine::SceneCatalog catalog;
     Engine::Ref<Engine::UI::Canvas> canvas;
     Di::Context app{"Project"};
@@ -102,7 +90,7 @@ public:
     std::shared_ptr<QueueNavigator> alerts;
     int mainBuilds = 0;
 
-private:
+  private:
     template <class TInstaller>
     void AddNavigator(const char* id, std::vector<ScreenTemplate> templates) {
         auto object = Engine::GameObject::CreateRect(id, canvas->Transform());

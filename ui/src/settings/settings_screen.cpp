@@ -1,8 +1,8 @@
 #include "ui/settings/settings_screen.h"
 
 #include "di/container.h"
-#include "ui/navigation/stack_navigator.h"
 #include "shell/shell_layout.h"
+#include "ui/navigation/stack_navigator.h"
 
 namespace UI::Navigation::Scenes::Main::Screens::SettingsScreen {
 
@@ -27,7 +27,8 @@ void SettingsScreen::Close() {
 
 Zorbin::Navigation::ScreenTemplate SettingsScreenTemplate() {
     namespace Layout = UI::Shell::Layout;
-    return Zorbin::Navigation::MakeScreenTemplate<SettingsScreen>("Screens/SettingsScreen", [](SettingsScreen& screen) {
+    return Zorbin::Navigation::MakeScreenTemplate<SettingsScreen>("Screens/SettingsScreen", [](SettingsScreen&
+                                                                                                   screen) {
         auto& root = Layout::MakeInteractive(screen);
         Layout::Image("Background", root, Layout::Stretched());
         // Below the header strip.

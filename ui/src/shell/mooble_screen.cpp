@@ -4,9 +4,10 @@
 
 namespace UI::Shell {
 
-Zorbin::Navigation::ContextDecorator MoobleScreen::GetContextDecorator(Zorbin::Navigation::Action onSceneLoaded,
-                                                                       std::string mainSceneName) {
-    return [onSceneLoaded = std::move(onSceneLoaded), mainSceneName = std::move(mainSceneName)](Di::Container& c) {
+Zorbin::Navigation::ContextDecorator MoobleScreen::GetContextDecorator(
+    Zorbin::Navigation::Action onSceneLoaded, std::string mainSceneName) {
+    return [onSceneLoaded = std::move(onSceneLoaded),
+            mainSceneName = std::move(mainSceneName)](Di::Container& c) {
         BindOnSceneLoaded(c, onSceneLoaded);
         c.Bind<std::string>().WithId(MainScreenParamId).FromValue(mainSceneName);
     };

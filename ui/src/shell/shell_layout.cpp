@@ -33,11 +33,13 @@ Area MiddleLeft(Engine::Vector2 size, Engine::Vector2 offset) {
 
 Engine::RectTransform& MakeInteractive(Engine::Component& screen) {
     auto& object = screen.GameObject();
-    if (!object.GetComponent<Engine::UI::GraphicRaycaster>()) object.AddComponent<Engine::UI::GraphicRaycaster>();
+    if (!object.GetComponent<Engine::UI::GraphicRaycaster>())
+        object.AddComponent<Engine::UI::GraphicRaycaster>();
     return *object.GetComponent<Engine::RectTransform>();
 }
 
-Engine::Ref<Engine::RectTransform> Rect(const std::string& name, Engine::Transform& parent, const Area& area) {
+Engine::Ref<Engine::RectTransform> Rect(const std::string& name, Engine::Transform& parent,
+                                        const Area& area) {
     auto object = Engine::GameObject::CreateRect(name, parent);
     auto rect = object->GetComponent<Engine::RectTransform>();
     rect->SetAnchorMin(area.anchorMin);
@@ -56,12 +58,15 @@ Engine::Ref<Engine::UI::Button> Button(const std::string& name, Engine::Transfor
     return Image(name, parent, area)->GameObject().AddComponent<Engine::UI::Button>();
 }
 
-Engine::Ref<UI::Components::BlurredBackground> BlurredBackdrop(const std::string& name, Engine::Transform& parent) {
+Engine::Ref<UI::Components::BlurredBackground> BlurredBackdrop(const std::string& name,
+                                                               Engine::Transform& parent) {
     auto shader = Engine::Shader::Find("UI/Blur");
     if (!shader)
-        shader = Engine::Shader::Create("UI/Blur", {{"_Color", Engine::ShaderPropertyType::Color, Engine::Vector4(1, 1, 1, 1)},
-                                                    {"_Size", Engine::ShaderPropertyType::Float, 0.0f}},
-                                        Engine::RenderQueue::Transparent);
+        shader = Engine::Shader::Create(
+            "UI/Blur",
+            {{"_Color", Engine::ShaderPropertyType::Color, Engine::Vector4(1, 1, 1, 1)},
+             {"_Size", Engine::ShaderPropertyType::Float, 0.0f}},
+            Engine::RenderQueue::Transparent);
     auto material = std::make_shared<Engine::Material>(shader);
     material->SetColor("_Color", Engine::Color(0.35f, 0.3f, 0.5f, 0.6f));
     material->SetFloat("_Size", 4);

@@ -42,6 +42,7 @@ Engine::Ref<Engine::UI::Image> Image(const std::string& name, Engine::Transform&
 Engine::Ref<Engine::UI::Button> Button(const std::string& name, Engine::Transform& parent, const Area& area);
 // A full-parent backdrop drawn with a blur material, tinted and blurred once shown; it catches the
 // taps that miss the popup above it.
-Engine::Ref<UI::Components::BlurredBackground> BlurredBackdrop(const std::string& name, Engine::Transform& parent);
+Engine::Ref<UI::Components::BlurredBackground> BlurredBackdrop(const std::string& name,
+                                                               Engine::Transform& parent);
 
 }  // namespace UI::Shell::Layout

@@ -13,9 +13,9 @@
 #include "ui/shell/modals/discard_video_modal.h"
 #include "ui/shell/modals/loader_alert.h"
 #include "ui/shell/modals/skip_tutorial_modal.h"
+#include "ui/shell/mooble_screen.h"
 #include "ui/shell/splash/bootstrap_ui_screen.h"
 #include "ui/shell/splash/splash_screen_progress_bar.h"
-#include "ui/shell/mooble_screen.h"
 
 namespace UI::Shell::Templates {
 
@@ -81,19 +81,19 @@ Zorbin::Navigation::ScreenTemplate DiscardVideoModal() {
 }
 
 Zorbin::Navigation::ScreenTemplate SkipTutorialModal() {
-    return Zorbin::Navigation::MakeScreenTemplate<Shell::SkipTutorialModal>(
-        "Modals/SkipTutorialModal", [](Shell::SkipTutorialModal& modal) {
-            auto& root = MakeInteractive(modal);
-            modal.SetBackground(BlurredBackdrop("Background", root));
-            auto popup = Image("Popup", root, Centered({640, 420}));
-            auto group = popup->GameObject().AddComponent<Engine::UI::CanvasGroup>();
-            // Faded in as it appears.
-            group->SetAlpha(0);
-            modal.SetPopup(popup, group);
-            modal.closeButton = Button("CloseButton", popup->Transform(), TopRight({20, 20}, {80, 80}));
-            modal.denyButton = Button("DenyButton", popup->Transform(), Centered({240, 100}, {-140, -120}));
-            modal.confirmButton = Button("ConfirmButton", popup->Transform(), Centered({240, 100}, {140, -120}));
-        });
+    return Zorbin::Navigation::MakeScreenTemplate<
+        Shell::SkipTutorialModal>("Modals/SkipTutorialModal", [](Shell::SkipTutorialModal& modal) {
+        auto& root = MakeInteractive(modal);
+        modal.SetBackground(BlurredBackdrop("Background", root));
+        auto popup = Image("Popup", root, Centered({640, 420}));
+        auto group = popup->GameObject().AddComponent<Engine::UI::CanvasGroup>();
+        // Faded in as it appears.
+        group->SetAlpha(0);
+        modal.SetPopup(popup, group);
+        modal.closeButton = Button("CloseButton", popup->Transform(), TopRight({20, 20}, {80, 80}));
+        modal.denyButton = Button("DenyButton", popup->Transform(), Centered({240, 100}, {-140, -120}));
+        modal.confirmButton = Button("ConfirmButton", popup->Transform(), Centered({240, 100}, {140, -120}));
+    });
 }
 
 Engine::Template Header() {

@@ -10,22 +10,24 @@
 namespace UI::Navigation::Scenes::Main::Screens::SettingsScreen {
 
 class SettingsScreen final : public Zorbin::Navigation::StackScreen {
-public:
+  public:
     static constexpr char OnCloseId[] = "OnClose";
 
     void Inject(Di::Container& container) override;
 
     // Template field.
-    void SetCloseButton(Engine::Ref<Engine::UI::Button> closeButton) { _closeButton = std::move(closeButton); }
+    void SetCloseButton(Engine::Ref<Engine::UI::Button> closeButton) {
+        _closeButton = std::move(closeButton);
+    }
     const Engine::Ref<Engine::UI::Button>& CloseButton() const noexcept { return _closeButton; }
 
     void Close();
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     Engine::Ref<Engine::UI::Button> _closeButton;
     Zorbin::Navigation::Action onClose;
 };

@@ -10,7 +10,7 @@
 namespace UI::Shell {
 
 class MoobleScreen final : public Utils::Screens::SceneScreen {
-public:
+  public:
     // The identifier of the first screen's name: in this screen's context and in the scene's.
     static constexpr char MainScreenParamId[] = "MainScreenParamId";
     // The chat screen, opened unless the opener names another.
@@ -24,12 +24,12 @@ public:
 
     const std::string& MainSceneId() const noexcept { return mainSceneId; }
 
-protected:
+  protected:
     std::string SceneName() const override { return "Main"; }
     // A new action on each read: binds the first screen's name in the scene's container.
     Di::SceneBindings loadExtraBindings() const override;
 
-private:
+  private:
     std::string mainSceneId = DefaultMainScreen;
 };
 

@@ -14,7 +14,8 @@ using Zorbin::Navigation::Action;
 using Zorbin::Navigation::NavigationEvent;
 using Zorbin::Navigation::StackScreen;
 
-Header::Header() : _defaultSetup(std::make_shared<HeaderSetup>(false, false, nullptr, 0.2f, nullptr, nullptr)) {
+Header::Header()
+    : _defaultSetup(std::make_shared<HeaderSetup>(false, false, nullptr, 0.2f, nullptr, nullptr)) {
     // Raising it never finds it empty.
     _headerUpdated.AddListener([] {});
 }
@@ -27,7 +28,8 @@ void Header::SetFields(Engine::Ref<Engine::RectTransform> container, FadingButto
 }
 
 void Header::Inject(Di::Container& container) {
-    _screensNavigator = container.ResolveId<Zorbin::Navigation::StackNavigator>(UI::NavigatorsIds::RootScreens);
+    _screensNavigator =
+        container.ResolveId<Zorbin::Navigation::StackNavigator>(UI::NavigatorsIds::RootScreens);
 }
 
 std::shared_ptr<Zorbin::Navigation::StackNavigator> Header::ScreensNavigator() const {
@@ -62,11 +64,14 @@ void Header::RestoreBackButtonBehaviour() {
 void Header::Start() {
     _backButton->ButtonComponent()->OnClick().AddListener({this, &Header::HandleBackButtonClick});
     _settingsButton->ButtonComponent()->OnClick().AddListener({this, &Header::HandleSettingsButtonClick});
-    ScreensNavigator()->EventsProvider().AddOnActiveScreenChangeListener({this, &Header::OnActiveScreenChanged});
+    ScreensNavigator()->EventsProvider().AddOnActiveScreenChangeListener(
+        {this, &Header::OnActiveScreenChanged});
     _listening = true;
     // The binder's constructor makes the first selection.
     BindData<HeaderSetupPtr>(
-        [this]() -> HeaderSetupPtr { return _customSetupsStack.empty() ? nullptr : _customSetupsStack.back(); },
+        [this]() -> HeaderSetupPtr {
+            return _customSetupsStack.empty() ? nullptr : _customSetupsStack.back();
+        },
         [this](HeaderSetupPtr setup) {
             SelectSetup();
             return setup;
@@ -76,14 +81,17 @@ void Header::Start() {
 
 void Header::OnDestroy() {
     if (auto navigator = _screensNavigator.lock(); navigator && _listening)
-        navigator->EventsProvider().RemoveOnActiveScreenChangeListener({this, &Header::OnActiveScreenChanged});
+        navigator->EventsProvider().RemoveOnActiveScreenChangeListener(
+            {this, &Header::OnActiveScreenChanged});
     _listening = false;
     const std::pair<const FadingButtonRef*, void (Header::*)()> own[] = {
-        {&_backButton, &Header::HandleBackButtonClick}, {&_settingsButton, &Header::HandleSettingsButtonClick}};
+        {&_backButton, &Header::HandleBackButtonClick},
+        {&_settingsButton, &Header::HandleSettingsButtonClick}};
     for (const auto& [button, handler] : own) {
         auto fading = button->Lock();
         if (!fading) continue;
-        if (auto component = fading->ButtonComponent().Lock()) component->OnClick().RemoveListener({this, handler});
+        if (auto component = fading->ButtonComponent().Lock())
+            component->OnClick().RemoveListener({this, handler});
     }
 }
 
@@ -108,7 +116,8 @@ Async::Task<> Header::ApplySetup(HeaderSetupPtr setup) {
     // The settings button only for a setup that asks for it and has no close handler; the back
     // button in every other case.
     const bool showBack = _activeSetup->closeButtonHandler || !_activeSetup->settingsButtonEnabled;
-    auto backFade = showBack ? _backButton->Show(ButtonsFadeDuration) : _backButton->Hide(ButtonsFadeDuration);
+    auto backFade =
+        showBack ? _backButton->Show(ButtonsFadeDuration) : _backButton->Hide(ButtonsFadeDuration);
     auto settingsFade =
         showBack ? _settingsButton->Hide(ButtonsFadeDuration) : _settingsButton->Show(ButtonsFadeDuration);
     co_await Async::WhenAll(std::move(backFade), std::move(settingsFade));

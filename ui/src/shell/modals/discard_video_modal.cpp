@@ -7,8 +7,10 @@ namespace UI::Shell {
 
 using Zorbin::Navigation::Action;
 
-Zorbin::Navigation::ContextDecorator DiscardVideoModal::BindParams(Action onModalClosed, Action onModalAccepted) {
-    return [onModalClosed = std::move(onModalClosed), onModalAccepted = std::move(onModalAccepted)](Di::Container& c) {
+Zorbin::Navigation::ContextDecorator DiscardVideoModal::BindParams(Action onModalClosed,
+                                                                   Action onModalAccepted) {
+    return [onModalClosed = std::move(onModalClosed),
+            onModalAccepted = std::move(onModalAccepted)](Di::Container& c) {
         c.Bind<Action>().WithId(MODAL_CLOSED).FromValue(onModalClosed);
         c.Bind<Action>().WithId(MOADL_ACCEPTED).FromValue(onModalAccepted);
     };

@@ -10,9 +10,11 @@ void SkipTutorialModal::Start() {
 }
 
 void SkipTutorialModal::OnDestroy() {
-    if (auto button = closeButton.Lock()) button->OnClick().RemoveListener({this, &SkipTutorialModal::OnClose});
+    if (auto button = closeButton.Lock())
+        button->OnClick().RemoveListener({this, &SkipTutorialModal::OnClose});
     if (auto button = denyButton.Lock()) button->OnClick().RemoveListener({this, &SkipTutorialModal::OnDeny});
-    if (auto button = confirmButton.Lock()) button->OnClick().RemoveListener({this, &SkipTutorialModal::OnConfirm});
+    if (auto button = confirmButton.Lock())
+        button->OnClick().RemoveListener({this, &SkipTutorialModal::OnConfirm});
     DefaultModal::OnDestroy();
 }
 

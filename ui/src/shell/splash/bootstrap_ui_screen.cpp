@@ -27,7 +27,8 @@ void BootstrapUIScreen::Awake() {
 
 void BootstrapUIScreen::OnDestroy() {
     // The bus holds this object by address: a splash taken off another way must not be called.
-    if (_subscribed) _signalBus->TryUnsubscribe<AppBootstrappedSignal>(
+    if (_subscribed)
+        _signalBus->TryUnsubscribe<AppBootstrappedSignal>(
             Engine::Delegate<void()>(this, &BootstrapUIScreen::OnAppBootstrapped));
     _subscribed = false;
 }
@@ -40,7 +41,8 @@ void BootstrapUIScreen::OnAppBootstrapped() {
     if (_stackNavigator->Current() == Engine::Ref<StackScreen>(this)) {
         _stackNavigator->Pop();
     } else {
-        Engine::Debug::LogWarning("Bootstrap UI is not the top of the root screens; it stays until the stack is reset");
+        Engine::Debug::LogWarning(
+            "Bootstrap UI is not the top of the root screens; it stays until the stack is reset");
     }
 }
 

@@ -31,7 +31,8 @@ void SplashScreenProgressBar::Awake() {
 void SplashScreenProgressBar::OnDestroy() {
     if (_subscribed)
         _signalBus->TryUnsubscribe<AppLoadingProgressSignal>(
-            Engine::Delegate<void(const AppLoadingProgressSignal&)>(this, &SplashScreenProgressBar::OnLoadingProgress));
+            Engine::Delegate<void(const AppLoadingProgressSignal&)>(
+                this, &SplashScreenProgressBar::OnLoadingProgress));
     _subscribed = false;
 }
 

@@ -10,7 +10,7 @@
 namespace UI::Shell {
 
 class DataBindingView : public Engine::Behaviour {
-public:
+  public:
     // The binder pushes the current value into the view at once.
     template <class T>
     void BindData(typename Zorbin::Navigation::DataBinder<T>::Getter getter,
@@ -24,12 +24,12 @@ public:
     void ResumeBindings() { _isDataBindersEnabled = true; }
     bool IsDataBindersEnabled() const noexcept { return _isDataBindersEnabled; }
 
-protected:
+  protected:
     void OnEnable() override { _isDataBindersEnabled = true; }
     void OnDisable() override { _isDataBindersEnabled = false; }
     void LateUpdate() override;
 
-private:
+  private:
     std::vector<std::unique_ptr<Zorbin::Navigation::IDataBinder>> _dataBinders;
     bool _isDataBindersEnabled = true;
 };

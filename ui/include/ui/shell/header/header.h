@@ -23,7 +23,7 @@
 namespace UI::Shell {
 
 class Header final : public DataBindingView, public Di::IInjectable {
-public:
+  public:
     using FadingButtonRef = Engine::Ref<UI::Components::FadingButton>;
 
     static constexpr float ButtonsFadeDuration = 0.2f;
@@ -52,11 +52,11 @@ public:
     // Raised after each application, once its fades have ended.
     Utils::Events::Event<>& HeaderUpdated() noexcept { return _headerUpdated; }
 
-protected:
+  protected:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void OnActiveScreenChanged(Zorbin::Navigation::NavigationEvent<Zorbin::Navigation::StackScreen> event);
     void SelectSetup();
     // Started and not awaited.

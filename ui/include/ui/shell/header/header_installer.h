@@ -10,13 +10,13 @@
 namespace UI::Shell {
 
 class HeaderInstaller final : public Engine::Behaviour, public Di::Installer {
-public:
+  public:
     // Template field.
     void SetHeader(Engine::Ref<Header> header) { _header = std::move(header); }
 
     void InstallBindings(Di::Container& container) override;
 
-private:
+  private:
     Engine::Ref<Header> _header;
 };
 

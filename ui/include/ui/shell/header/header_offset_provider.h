@@ -11,14 +11,14 @@
 namespace UI::Shell {
 
 class HeaderOffsetProvider final : public Engine::Behaviour, public Di::IInjectable {
-public:
+  public:
     void Inject(Di::Container& container) override;
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void ApplyOffset();
 
     std::shared_ptr<Header> _header;

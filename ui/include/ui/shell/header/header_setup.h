@@ -7,7 +7,7 @@
 namespace UI::Shell {
 
 class HeaderSetup {
-public:
+  public:
     HeaderSetup(bool headerEnabled, bool settingsButtonEnabled, Zorbin::Navigation::Action closeButtonHandler,
                 float fadeDuration, Zorbin::Navigation::Action onSettingsOpen,
                 Zorbin::Navigation::Action onSettingsClose)
@@ -37,7 +37,7 @@ using HeaderSetupPtr = std::shared_ptr<const HeaderSetup>;
 // A root screen that dictates the bar while it is the top of the root stack. It may return a new
 // setup on every read.
 class IHeaderSetupProvider {
-public:
+  public:
     virtual ~IHeaderSetupProvider() = default;
     virtual HeaderSetupPtr HeaderSetup() const = 0;
 };

@@ -17,7 +17,7 @@
 namespace UI::Shell {
 
 class DiscardVideoModal final : public Zorbin::Navigation::QueueScreen {
-public:
+  public:
     static constexpr char MODAL_CLOSED[] = "DiscardVideoModal/Closed";
     static constexpr char MOADL_ACCEPTED[] = "DiscardVideoModal/Accepted";
 
@@ -28,16 +28,18 @@ public:
     // Template fields.
     void SetButtons(std::vector<Engine::Ref<Engine::UI::Button>> closeButtons,
                     Engine::Ref<Engine::UI::Button> submitButton);
-    const std::vector<Engine::Ref<Engine::UI::Button>>& CloseButtons() const noexcept { return _closeButtons; }
+    const std::vector<Engine::Ref<Engine::UI::Button>>& CloseButtons() const noexcept {
+        return _closeButtons;
+    }
     const Engine::Ref<Engine::UI::Button>& SubmitButton() const noexcept { return _submitButton; }
 
     void Inject(Di::Container& container) override;
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void HandleClose();
     void HandleSubmit();
     // The answer's callback first, then off the queue.

@@ -13,7 +13,7 @@
 namespace UI::Shell {
 
 class LoaderAlert final : public Zorbin::Navigation::QueueScreen {
-public:
+  public:
     // Template field: turns the spinner image while the loader shows.
     Engine::Ref<UI::Components::SpinAnimationUI> spinner;
 };

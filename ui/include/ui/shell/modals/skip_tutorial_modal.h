@@ -10,7 +10,7 @@
 namespace UI::Shell {
 
 class SkipTutorialModal final : public UI::Root::ModalsNavigator::Components::DefaultModal::DefaultModal {
-public:
+  public:
     // Template fields: the answering buttons.
     Engine::Ref<Engine::UI::Button> closeButton;
     Engine::Ref<Engine::UI::Button> denyButton;
@@ -18,13 +18,13 @@ public:
 
     Async::CompletionSource<bool> PopupResult;
 
-protected:
+  protected:
     void Start() override;
     void OnDestroy() override;
     // A close button of the base list dismisses without skipping.
     void HandleCloseButtonClick() override;
 
-private:
+  private:
     void OnClose();
     void OnDeny();
     void OnConfirm();

@@ -11,17 +11,17 @@
 namespace UI::Shell {
 
 class BootstrapUIScreen final : public Zorbin::Navigation::StackScreen, public IHeaderSetupProvider {
-public:
+  public:
     // A new hidden-bar setup on every read.
     HeaderSetupPtr HeaderSetup() const override;
 
     void Inject(Di::Container& container) override;
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void OnAppBootstrapped();
 
     std::shared_ptr<Di::SignalBus> _signalBus;

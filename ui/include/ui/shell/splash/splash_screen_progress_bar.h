@@ -16,12 +16,12 @@
 namespace UI::Shell {
 
 class SplashScreenProgressBar final : public Engine::Behaviour, public Di::IInjectable {
-public:
+  public:
     static constexpr float AnimationDuration = 0.2f;
 
     // `maxWidth`: the fill's width at 100 %.
-    SplashScreenProgressBar(Engine::Ref<Engine::UI::Image> fillImage, Engine::Ref<UI::Components::PText> progressText,
-                            float maxWidth)
+    SplashScreenProgressBar(Engine::Ref<Engine::UI::Image> fillImage,
+                            Engine::Ref<UI::Components::PText> progressText, float maxWidth)
         : _fillImage(std::move(fillImage)), _progressText(std::move(progressText)), _maxWidth(maxWidth) {}
 
     void Inject(Di::Container& container) override;
@@ -32,11 +32,11 @@ public:
     // The percentage the label counts to.
     int Progress() const noexcept { return _progress; }
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void OnLoadingProgress(const Services::Bootstrap::AppLoadingProgressSignal& signal);
 
     Engine::Ref<Engine::UI::Image> _fillImage;
