@@ -38,7 +38,8 @@ class ScriptedConnection final : public Services::AppState::IAppStateService {
     Async::Task<bool> TestNetworkConnection(int timeout) override {
         ++tests;
         timeouts.push_back(timeout);
-        if (failTests) return Async::FromException<bool>(std::make_exception_ptr(std::runtime_error("no adapter")));
+        if (failTests)
+            return Async::FromException<bool>(std::make_exception_ptr(std::runtime_error("no adapter")));
         return Async::FromResult(online);
     }
 };

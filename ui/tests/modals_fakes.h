@@ -53,7 +53,8 @@ class ScriptedConnection final : public Services::AppState::IAppStateService {
     Async::Task<bool> TestNetworkConnection(int) override {
         ++tests;
         if (failTests)
-            return Async::FromException<bool>(std::make_exception_ptr(std::runtime_error("reachability failed")));
+            return Async::FromException<bool>(
+                std::make_exception_ptr(std::runtime_error("reachability failed")));
         if (!holdAnswers) return Async::FromResult(online);
         _held.emplace_back();
         return _held.back().Task();

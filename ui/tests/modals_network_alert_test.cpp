@@ -46,8 +46,8 @@ class NetworkAlertFlow : public World {
         FillParent(static_cast<Engine::RectTransform&>(rootObject->Transform()));
         auto alertsInstaller = rootObject->AddComponent<Zorbin::Navigation::QueueNavigatorInstaller>();
         alertsInstaller->SetNavigatorId(UI::NavigatorsIds::AlertsNavigator);
-        alertsInstaller->Settings().ScreensPrefabs = {NetworkAlertTemplate(),
-                                                      Zorbin::Navigation::MakeScreenTemplate<LoaderAlert>("Alerts/Loader")};
+        alertsInstaller->Settings().ScreensPrefabs = {
+            NetworkAlertTemplate(), Zorbin::Navigation::MakeScreenTemplate<LoaderAlert>("Alerts/Loader")};
 
         app.AddBindings([this](Di::Container& c) {
             Di::SignalBusInstaller::Install(c);
@@ -59,7 +59,9 @@ class NetworkAlertFlow : public World {
         app.AddInstaller<Services::Network::NetworkInstaller>();
         app.Compose();
         app.Container().Resolve<Di::SignalBus>()->Subscribe<Services::Network::NetworkStatusChangeSignal>(
-            [this](const Services::Network::NetworkStatusChangeSignal& signal) { fired.push_back(signal.IsConnected); });
+            [this](const Services::Network::NetworkStatusChangeSignal& signal) {
+                fired.push_back(signal.IsConnected);
+            });
         alerts = app.Container().ResolveId<QueueNavigator>(UI::NavigatorsIds::AlertsNavigator);
         network = app.Container().Resolve<Services::Network::INetworkService>();
     }
@@ -116,7 +118,7 @@ TEST_F(NetworkAlertFlow, PressesDuringARunningRetryAreCountedButStartNoOtherRetr
     const int before = connection->tests;
     auto button = TryAgain();
     ui.Tap(button);
-    ui.Tap(button);  // not interactable meanwhile: no click
+    ui.Tap(button);              // not interactable meanwhile: no click
     button->OnClick().Invoke();  // a press that gets through all the same
     EXPECT_EQ(Count("nointernet/try_button_click"), 2);
     EXPECT_EQ(connection->tests, before + 1);

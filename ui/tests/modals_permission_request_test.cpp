@@ -16,9 +16,9 @@
 namespace ModalsTest {
 namespace {
 
-using ::testing::ElementsAre;
 using Services::AppState::AppStateChangeSignal;
 using Services::Permissions::PermissionType;
+using ::testing::ElementsAre;
 using UI::Root::ModalsNavigator::Modals::PermissionRequestModal;
 
 class OtherModal final : public UI::Root::ModalsNavigator::Components::DefaultModal::DefaultModal {};
@@ -30,8 +30,10 @@ ScreenTemplate PermissionTemplate() {
         "Modals/PermissionRequest", {}, [](PermissionRequestModal& modal, const ModalParts& parts) {
             auto& popup = parts.popup->Transform();
             auto header = Engine::GameObject::CreateRect("Header", popup)->AddComponent<Engine::UI::Text>();
-            auto description = Engine::GameObject::CreateRect("Description", popup)->AddComponent<Engine::UI::Text>();
-            auto picture = Engine::GameObject::CreateRect("Picture", popup)->AddComponent<Engine::UI::Image>();
+            auto description =
+                Engine::GameObject::CreateRect("Description", popup)->AddComponent<Engine::UI::Text>();
+            auto picture =
+                Engine::GameObject::CreateRect("Picture", popup)->AddComponent<Engine::UI::Image>();
             picture->SetRaycastTarget(false);
             auto allowObject = Engine::GameObject::CreateRect("Allow", popup);
             auto& allowRect = static_cast<Engine::RectTransform&>(allowObject->Transform());
@@ -39,8 +41,9 @@ ScreenTemplate PermissionTemplate() {
             allowRect.SetAnchoredPosition({0, -150});
             allowObject->AddComponent<Engine::UI::Image>();
             auto allow = allowObject->AddComponent<Engine::UI::Button>();
-            modal.SetContent(header, description, picture, allow,
-                             {{PermissionType::Microphone, kMicrophoneSprite, "Let me hear you", "So we can talk"}});
+            modal.SetContent(
+                header, description, picture, allow,
+                {{PermissionType::Microphone, kMicrophoneSprite, "Let me hear you", "So we can talk"}});
         });
 }
 
@@ -120,9 +123,22 @@ TEST_P(Answers, TheAnswerReadWhenTheFocusReturnsDecidesWhetherItCloses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Answers,
-    ::testing::Values(AnswerCase{"ForcedGranted", true, true, {"permission_modal/shown", "permission_modal/allow_pressed", "permission_modal/accept"}, false},
-                      AnswerCase{"ForcedDeclined", true, false, {"permission_modal/shown", "permission_modal/allow_pressed", "permission_modal/decline"}, true},
-                      AnswerCase{"UnforcedDeclined", false, false, {"permission_modal/shown", "permission_modal/allow_pressed", "permission_modal/decline"}, false}),
+    ::testing::Values(
+        AnswerCase{"ForcedGranted",
+                   true,
+                   true,
+                   {"permission_modal/shown", "permission_modal/allow_pressed", "permission_modal/accept"},
+                   false},
+        AnswerCase{"ForcedDeclined",
+                   true,
+                   false,
+                   {"permission_modal/shown", "permission_modal/allow_pressed", "permission_modal/decline"},
+                   true},
+        AnswerCase{"UnforcedDeclined",
+                   false,
+                   false,
+                   {"permission_modal/shown", "permission_modal/allow_pressed", "permission_modal/decline"},
+                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PermissionModals, ItShowsItsPermissionsContentAndTellsTheEventsWhere) {

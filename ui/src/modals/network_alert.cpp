@@ -23,11 +23,14 @@ void NetworkAlert::Awake() {
 }
 
 void NetworkAlert::OnDestroy() {
-    if (auto button = _tryAgainButton.Lock()) button->OnClick().RemoveListener({this, &NetworkAlert::OnTryAgainClick});
+    if (auto button = _tryAgainButton.Lock())
+        button->OnClick().RemoveListener({this, &NetworkAlert::OnTryAgainClick});
     QueueScreen::OnDestroy();
 }
 
-void NetworkAlert::OnTryAgainClick() { TestConnectionAsync().Forget(); }
+void NetworkAlert::OnTryAgainClick() {
+    TestConnectionAsync().Forget();
+}
 
 Async::Task<> NetworkAlert::TestConnectionAsync() {
     auto self = Engine::StrongRef(this);

@@ -7,12 +7,16 @@
 
 namespace UI::Root::AlertsNavigator {
 
-NetworkAlertsNavigator::NetworkAlertsNavigator(std::shared_ptr<Zorbin::Navigation::QueueNavigator> alertsNavigator)
+NetworkAlertsNavigator::NetworkAlertsNavigator(
+    std::shared_ptr<Zorbin::Navigation::QueueNavigator> alertsNavigator)
     : _alertsNavigator(std::move(alertsNavigator)) {
-    if (!_alertsNavigator) throw System::ArgumentNullException("NetworkAlertsNavigator needs the alerts navigator");
+    if (!_alertsNavigator)
+        throw System::ArgumentNullException("NetworkAlertsNavigator needs the alerts navigator");
 }
 
-void NetworkAlertsNavigator::EnqueueNetworkAlert() { _alert = _alertsNavigator->Enqueue<NetworkAlert>(); }
+void NetworkAlertsNavigator::EnqueueNetworkAlert() {
+    _alert = _alertsNavigator->Enqueue<NetworkAlert>();
+}
 
 void NetworkAlertsNavigator::DequeueNetworkAlert() {
     auto alert = std::exchange(_alert, {});

@@ -12,8 +12,8 @@ namespace {
 constexpr const char* kCategory = "permission_modal";
 }
 
-Zorbin::Navigation::ContextDecorator PermissionRequestModal::GetContextDecorator(PermissionType permissionType,
-                                                                                 std::string source, bool force) {
+Zorbin::Navigation::ContextDecorator PermissionRequestModal::GetContextDecorator(
+    PermissionType permissionType, std::string source, bool force) {
     return [permissionType, source = std::move(source), force](Di::Container& container) {
         container.Bind<PermissionType>().FromValue(permissionType);
         container.Bind<bool>().WithId(IS_FORCE_REQUEST).FromValue(force);
@@ -21,10 +21,14 @@ Zorbin::Navigation::ContextDecorator PermissionRequestModal::GetContextDecorator
     };
 }
 
-Async::Task<bool> PermissionRequestModal::GetPermissionStatus() { return _permissionRequestTCS.Task(); }
+Async::Task<bool> PermissionRequestModal::GetPermissionStatus() {
+    return _permissionRequestTCS.Task();
+}
 
-void PermissionRequestModal::SetContent(Engine::Ref<Engine::UI::Text> header, Engine::Ref<Engine::UI::Text> desctiption,
-                                        Engine::Ref<Engine::UI::Image> image, Engine::Ref<Engine::UI::Button> modalButton,
+void PermissionRequestModal::SetContent(Engine::Ref<Engine::UI::Text> header,
+                                        Engine::Ref<Engine::UI::Text> desctiption,
+                                        Engine::Ref<Engine::UI::Image> image,
+                                        Engine::Ref<Engine::UI::Button> modalButton,
                                         std::vector<Settings> settings) {
     _header = std::move(header);
     _desctiption = std::move(desctiption);
@@ -57,7 +61,8 @@ Async::Task<> PermissionRequestModal::StartAsync() {
         DequeueSelf();
     }
     ShowSettings();
-    _signalBus->Subscribe<Services::AppState::AppStateChangeSignal>(this, &PermissionRequestModal::OnAppStateChange);
+    _signalBus->Subscribe<Services::AppState::AppStateChangeSignal>(
+        this, &PermissionRequestModal::OnAppStateChange);
     _subscribed = true;
     _modalButton->OnClick().AddListener({this, &PermissionRequestModal::OnAllowClick});
     TrackModalEvent("shown");
@@ -77,7 +82,9 @@ void PermissionRequestModal::ShowSettings() {
     _image->SetSprite(entry->sprite);
 }
 
-void PermissionRequestModal::OnAllowClick() { RequestPermissionAsync().Forget(); }
+void PermissionRequestModal::OnAllowClick() {
+    RequestPermissionAsync().Forget();
+}
 
 Async::Task<> PermissionRequestModal::RequestPermissionAsync() {
     auto self = Engine::StrongRef(this);
@@ -107,9 +114,11 @@ void PermissionRequestModal::OnDisappear(Action onComplete) {
 }
 
 void PermissionRequestModal::OnDestroy() {
-    if (_subscribed) _signalBus->TryUnsubscribe<Services::AppState::AppStateChangeSignal>(
-        this, &PermissionRequestModal::OnAppStateChange);
-    if (auto button = _modalButton.Lock()) button->OnClick().RemoveListener({this, &PermissionRequestModal::OnAllowClick});
+    if (_subscribed)
+        _signalBus->TryUnsubscribe<Services::AppState::AppStateChangeSignal>(
+            this, &PermissionRequestModal::OnAppStateChange);
+    if (auto button = _modalButton.Lock())
+        button->OnClick().RemoveListener({this, &PermissionRequestModal::OnAllowClick});
     // A modal that goes without its disappearance (its navigator torn down) still answers.
     CompleteResult();
     DefaultModal::OnDestroy();
@@ -128,6 +137,8 @@ void PermissionRequestModal::TrackModalEvent(const std::string& action) {
              {"placement", source}}));
 }
 
-void PermissionRequestModal::CompleteResult() { _permissionRequestTCS.TrySetResult(_status); }
+void PermissionRequestModal::CompleteResult() {
+    _permissionRequestTCS.TrySetResult(_status);
+}
 
 }  // namespace UI::Root::ModalsNavigator::Modals

@@ -20,7 +20,9 @@ NetworkService::NetworkService(std::shared_ptr<Di::SignalBus> signalBus,
     if (!_alertsNavigator) throw System::ArgumentNullException("NetworkService needs the alerts navigator");
 }
 
-void NetworkService::Bootstrap() { StartPolling().Forget(); }
+void NetworkService::Bootstrap() {
+    StartPolling().Forget();
+}
 
 Async::Task<> NetworkService::StartPolling() {
     auto self = shared_from_this();
@@ -42,8 +44,8 @@ Async::Task<> NetworkService::StartPolling() {
             _signalBus->Fire(NetworkStatusChangeSignal{false});
             _alertsNavigator->EnqueueNetworkAlert();
         }
-        co_await Async::Delay(std::chrono::seconds(_networkCheckInterval), false, Async::PlayerLoopTiming::Update,
-                              token);
+        co_await Async::Delay(std::chrono::seconds(_networkCheckInterval), false,
+                              Async::PlayerLoopTiming::Update, token);
     }
 }
 

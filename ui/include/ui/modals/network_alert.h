@@ -17,19 +17,21 @@
 namespace UI::Root::AlertsNavigator {
 
 class NetworkAlert : public Zorbin::Navigation::QueueScreen {
-public:
+  public:
     // Set by the alert's template.
-    void SetTryAgainButton(Engine::Ref<Engine::UI::Button> tryAgainButton) { _tryAgainButton = std::move(tryAgainButton); }
+    void SetTryAgainButton(Engine::Ref<Engine::UI::Button> tryAgainButton) {
+        _tryAgainButton = std::move(tryAgainButton);
+    }
 
     void Inject(Di::Container& container) override;
 
     bool IsTestingConnection() const noexcept { return _isTestingConnection; }
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void OnTryAgainClick();
     Async::Task<> TestConnectionAsync();
 

@@ -16,7 +16,7 @@
 namespace UI::Root::AlertsNavigator {
 
 class NetworkAlertsNavigator final : public Services::Network::INetworkAlertsNavigator {
-public:
+  public:
     using Interfaces = Di::Interfaces<Services::Network::INetworkAlertsNavigator>;
     using Inject = Di::Args<Di::Id<Zorbin::Navigation::QueueNavigator, UI::NavigatorsIds::AlertsNavigator>>;
 
@@ -28,7 +28,7 @@ public:
     // The alert enqueued last and not yet dequeued through this object; absent otherwise.
     Engine::Ref<Zorbin::Navigation::QueueScreen> Alert() const { return _alert; }
 
-private:
+  private:
     std::shared_ptr<Zorbin::Navigation::QueueNavigator> _alertsNavigator;
     Engine::Ref<Zorbin::Navigation::QueueScreen> _alert;
 };
@@ -36,7 +36,7 @@ private:
 // Binds NetworkAlertsNavigator as the network service's alerts navigator (one instance). The
 // alerts queue must hold a NetworkAlert template.
 class NetworkAlertInstaller final : public Di::Installer {
-public:
+  public:
     void InstallBindings(Di::Container& container) override;
 };
 

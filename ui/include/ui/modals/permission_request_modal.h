@@ -36,7 +36,7 @@
 namespace UI::Root::ModalsNavigator::Modals {
 
 class PermissionRequestModal : public Components::DefaultModal::DefaultModal {
-public:
+  public:
     using PermissionType = Services::Permissions::PermissionType;
 
     static constexpr char IS_FORCE_REQUEST[] = "PermissionRequestModal/IS_FORCE_REQUEST";
@@ -51,8 +51,8 @@ public:
     };
 
     // Binds the permission type (by type), the force flag and the source (placement) for Enqueue.
-    static Zorbin::Navigation::ContextDecorator GetContextDecorator(PermissionType permissionType, std::string source,
-                                                                    bool force);
+    static Zorbin::Navigation::ContextDecorator GetContextDecorator(PermissionType permissionType,
+                                                                    std::string source, bool force);
 
     // Completes once the modal has disappeared, with the last status it processed.
     Async::Task<bool> GetPermissionStatus();
@@ -65,12 +65,12 @@ public:
     void Inject(Di::Container& container) override;
     void OnDisappear(Action onComplete) override;
 
-protected:
+  protected:
     void Start() override;
     void OnDestroy() override;
     void HandleCloseButtonClick() override;
 
-private:
+  private:
     static constexpr const char* kCloseButtonDelayKey = "recordAndSpeechPermissionCloseButtonDelay";
 
     Async::Task<> StartAsync();

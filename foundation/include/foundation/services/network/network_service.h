@@ -28,7 +28,8 @@ class NetworkService final : public INetworkService,
     using Interfaces = Di::Interfaces<INetworkService>;
     using Inject = Di::Args<Di::SignalBus, AppState::IAppStateService, INetworkAlertsNavigator>;
 
-    NetworkService(std::shared_ptr<Di::SignalBus> signalBus, std::shared_ptr<AppState::IAppStateService> appStateService,
+    NetworkService(std::shared_ptr<Di::SignalBus> signalBus,
+                   std::shared_ptr<AppState::IAppStateService> appStateService,
                    std::shared_ptr<INetworkAlertsNavigator> alertsNavigator);
 
     bool HasConnection() const override { return hasConnection; }
