@@ -94,7 +94,8 @@ TEST_F(World, AToggleButtonPublishesItsNewStateBeforeItSwapsItsContents) {
     auto toggle = button->GameObject().AddComponent<ToggleButton>(button, on, off);
     std::vector<std::string> seen;
     auto subscription = toggle->OnStateChange().Subscribe([&](const bool& status) {
-        seen.push_back(std::string(status ? "true" : "false") + (on->ActiveSelf() ? " on shown" : " on hidden"));
+        seen.push_back(std::string(status ? "true" : "false") +
+                       (on->ActiveSelf() ? " on shown" : " on hidden"));
     });
 
     ui.Tap(button);
@@ -184,12 +185,13 @@ TEST_P(CheckboxStatus, AnnouncesAndAnimatesOnlyRealChanges) {
     EXPECT_EQ(MarkShown(), c.isActive);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CheckboxStatus,
-                         ::testing::Values(StatusCase{"SameStateLoud", true, true, false, true, false, false},
-                                           StatusCase{"NewStateSilent", false, true, true, false, false, false},
-                                           StatusCase{"NewStateSilentAnimated", false, true, true, true, false, true},
-                                           StatusCase{"NewStateLoudStill", true, false, false, false, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckboxStatus,
+    ::testing::Values(StatusCase{"SameStateLoud", true, true, false, true, false, false},
+                      StatusCase{"NewStateSilent", false, true, true, false, false, false},
+                      StatusCase{"NewStateSilentAnimated", false, true, true, true, false, true},
+                      StatusCase{"NewStateLoudStill", true, false, false, false, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Switch
 

@@ -127,8 +127,8 @@ TEST_P(Spinner, TurnsAboutItsOwnZAtItsSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, Spinner,
-                         ::testing::Values(SpinCase{-360, 15, 270}, SpinCase{-360, 60, 0}, SpinCase{90, 30, 45},
-                                           SpinCase{0, 30, 0}));
+                         ::testing::Values(SpinCase{-360, 15, 270}, SpinCase{-360, 60, 0},
+                                           SpinCase{90, 30, 45}, SpinCase{0, 30, 0}));
 
 TEST_F(World, ABlinkButtonSweepsAndNudgesInLoopsFromItsStart) {
     auto raw = MakeRect("Shine", canvas, {0, 0, 100, 100})->GameObject().AddComponent<Engine::UI::RawImage>();

@@ -18,10 +18,13 @@ using UI::Components::PText;
 
 class TextComponents : public World {
   protected:
-    std::vector<Engine::Ref<Engine::UI::Text>> labels{MakeLabel("Title"), MakeLabel("Shadow"), MakeLabel("Glow")};
+    std::vector<Engine::Ref<Engine::UI::Text>> labels{MakeLabel("Title"), MakeLabel("Shadow"),
+                                                      MakeLabel("Glow")};
 
     Engine::Ref<PText> MakeText(std::string text) {
-        return MakeRect("PText", canvas, {0, 0, 10, 10})->GameObject().AddComponent<PText>(std::move(text), labels);
+        return MakeRect("PText", canvas, {0, 0, 10, 10})
+            ->GameObject()
+            .AddComponent<PText>(std::move(text), labels);
     }
     std::vector<std::string> Shown() const {
         std::vector<std::string> shown;
@@ -82,7 +85,9 @@ INSTANTIATE_TEST_SUITE_P(Values, Counter,
 TEST_F(TextComponents, TheCounterNeedsALabelAndACallback) {
     auto text = MakeText("");
     EXPECT_THROW(text->SetTextAsCounter(0, 10, 1, nullptr), System::ArgumentNullException);
-    auto empty = MakeRect("Empty", canvas, {0, 0, 10, 10})->GameObject().AddComponent<PText>("", std::vector<Engine::Ref<Engine::UI::Text>>{});
+    auto empty = MakeRect("Empty", canvas, {0, 0, 10, 10})
+                     ->GameObject()
+                     .AddComponent<PText>("", std::vector<Engine::Ref<Engine::UI::Text>>{});
     EXPECT_THROW(empty->SetTextAsCounter(0, 10, 1, [] {}), System::InvalidOperationException);
 }
 

@@ -33,7 +33,8 @@ class DefaultModals : public World {
   protected:
     std::shared_ptr<QueueNavigator> modals =
         MakeQueue({ModalTemplate<PlainModal>("Modals/Plain", {}),
-                   ModalTemplate<LowerModal>("Modals/Lower", {.closeButtons = 2, .background = false, .lowerModal = true}),
+                   ModalTemplate<LowerModal>("Modals/Lower",
+                                             {.closeButtons = 2, .background = false, .lowerModal = true}),
                    ModalTemplate<OtherModal>("Modals/Other", {})},
                   "RootModals");
 };
@@ -64,7 +65,8 @@ TEST_P(Appearance, RisesAndFadesInThenSinksAndFadesOutInHalfASecond) {
     EXPECT_EQ(modal->becameActive, 1);
     if (live.background) {
         auto material = live.background->Material();
-        EXPECT_EQ(material->GetColor(UI::Components::BlurredBackground::ColorProp), live.background->TargetColor());
+        EXPECT_EQ(material->GetColor(UI::Components::BlurredBackground::ColorProp),
+                  live.background->TargetColor());
     }
 
     ui.Tap(live.closeButtons.back());

@@ -65,7 +65,8 @@ ScreenTemplate ModalTemplate(std::string address, ModalLayout layout,
             material->SetFloat("_Size", 4);
             image->SetMaterial(material);
             image->SetRaycastTarget(false);
-            parts.background = backdropObject->template AddComponent<UI::Components::BlurredBackground>(false);
+            parts.background =
+                backdropObject->template AddComponent<UI::Components::BlurredBackground>(false);
             modal.SetBackground(parts.background);
         }
         auto popupObject = Engine::GameObject::CreateRect("Popup", root.Transform());
@@ -120,7 +121,8 @@ class World : public WidgetsTest::UiWorld {
     ~World() override { project->Dispose(); }
 
     // A navigator with its own container (a child of the project's) and its own root.
-    std::shared_ptr<QueueNavigator> MakeQueue(std::vector<ScreenTemplate> templates, const std::string& name) {
+    std::shared_ptr<QueueNavigator> MakeQueue(std::vector<ScreenTemplate> templates,
+                                              const std::string& name) {
         auto own = project->CreateSubContainer();
         auto rootObject = Engine::GameObject::CreateRect(name, canvas->Transform());
         auto& root = static_cast<Engine::RectTransform&>(rootObject->Transform());

@@ -24,7 +24,8 @@ std::shared_ptr<ValueTweener<float>> DOFade(const Engine::Ref<Engine::UI::Graphi
         endValue, duration);
 }
 
-ColorTweener DOColor(const std::shared_ptr<Material>& material, Color endValue, int propertyId, float duration) {
+ColorTweener DOColor(const std::shared_ptr<Material>& material, Color endValue, int propertyId,
+                     float duration) {
     return To(
         material, [propertyId](Material& m) { return m.GetColor(propertyId); },
         [propertyId](Material& m, Color value) { m.SetColor(propertyId, value); }, endValue, duration);

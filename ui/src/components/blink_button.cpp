@@ -65,7 +65,8 @@ Tween::SequencePtr BlinkButton::BuildScale() const {
 Tween::SequencePtr BlinkButton::BuildMove() const {
     auto sequence = Tween::NewSequence();
     if (_moveRect)
-        sequence->Append(Tween::DOAnchorPos(_moveRect, _moveStart + moveOffset, _moveDuration)->From(_moveStart));
+        sequence->Append(
+            Tween::DOAnchorPos(_moveRect, _moveStart + moveOffset, _moveDuration)->From(_moveStart));
     return sequence->AppendInterval(_timeout);
 }
 

@@ -38,9 +38,13 @@ const std::shared_ptr<Engine::Material>& BlurredBackground::Material() const {
     return _material;
 }
 
-Async::Task<> BlurredBackground::Show(float duration) { return TweenTo(_targetColor, _targetSize, duration); }
+Async::Task<> BlurredBackground::Show(float duration) {
+    return TweenTo(_targetColor, _targetSize, duration);
+}
 
-Async::Task<> BlurredBackground::Hide(float duration) { return TweenTo(kUntinted, 0, duration); }
+Async::Task<> BlurredBackground::Hide(float duration) {
+    return TweenTo(kUntinted, 0, duration);
+}
 
 Async::Task<> BlurredBackground::TweenTo(Engine::Color color, float size, float duration) {
     const auto& material = Material();

@@ -21,7 +21,9 @@ void Checkbox::OnDestroy() {
     if (auto alive = _buttonComponent.Lock()) alive->OnClick().RemoveListener({this, &Checkbox::Toggle});
 }
 
-void Checkbox::Toggle() { SetStatus(!_isActive, false, true); }
+void Checkbox::Toggle() {
+    SetStatus(!_isActive, false, true);
+}
 
 void Checkbox::SetStatus(bool isActive, bool silent, bool animated) {
     const bool changed = isActive != _isActive;
@@ -37,14 +39,17 @@ void Checkbox::SetStatus(bool isActive, bool silent, bool animated) {
     }
     _checkImage->GameObject().SetActive(true);
     const Engine::Vector3 zero(0, 0, 0), one(1, 1, 1);
-    auto pop = isActive ? Tween::DOScale(mark, one, kCheckMarkDuration)->From(zero)->SetEase(Tween::Ease::OutBack)
-                        : Tween::DOScale(mark, zero, kCheckMarkDuration)->From(one)->SetEase(Tween::Ease::InBack);
+    auto pop = isActive
+                   ? Tween::DOScale(mark, one, kCheckMarkDuration)->From(zero)->SetEase(Tween::Ease::OutBack)
+                   : Tween::DOScale(mark, zero, kCheckMarkDuration)->From(one)->SetEase(Tween::Ease::InBack);
     Engine::Ref<Checkbox> self(this);
     pop->OnComplete([self] {
         if (auto alive = self.Lock()) alive->ShowCheckMark();
     });
 }
 
-void Checkbox::ShowCheckMark() { _checkImage->GameObject().SetActive(_isActive); }
+void Checkbox::ShowCheckMark() {
+    _checkImage->GameObject().SetActive(_isActive);
+}
 
 }  // namespace UI::Components

@@ -8,7 +8,9 @@ PButton::PButton(std::string text, std::vector<Engine::Ref<Engine::UI::Text>> te
                  Engine::Ref<Engine::UI::Button> button)
     : _text(std::move(text)), _texts(std::move(texts)), _button(std::move(button)) {}
 
-void PButton::Awake() { Detail::WriteToLabels(_texts, _text); }
+void PButton::Awake() {
+    Detail::WriteToLabels(_texts, _text);
+}
 
 void PButton::SetText(std::string text) {
     _text = std::move(text);

@@ -7,8 +7,9 @@
 
 namespace UI::Components {
 
-Switch::Switch(bool isInitailyActive, Engine::Ref<Engine::UI::Image> activeBg, Engine::Ref<Engine::RectTransform> handler,
-               Engine::Ref<Engine::UI::Button> button, Engine::Vector2 inactivePos, Engine::Vector2 activePos)
+Switch::Switch(bool isInitailyActive, Engine::Ref<Engine::UI::Image> activeBg,
+               Engine::Ref<Engine::RectTransform> handler, Engine::Ref<Engine::UI::Button> button,
+               Engine::Vector2 inactivePos, Engine::Vector2 activePos)
     : _inactivePos(inactivePos),
       _activePos(activePos),
       _isInitailyActive(isInitailyActive),
@@ -25,7 +26,9 @@ void Switch::OnDestroy() {
     if (auto alive = _button.Lock()) alive->OnClick().RemoveListener({this, &Switch::OnClick});
 }
 
-void Switch::OnClick() { SetStatus(!_isActive, true); }
+void Switch::OnClick() {
+    SetStatus(!_isActive, true);
+}
 
 void Switch::SetStatus(bool status, bool animated) {
     if (status == _isActive) return;

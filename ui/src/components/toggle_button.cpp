@@ -2,11 +2,16 @@
 
 namespace UI::Components {
 
-ToggleButton::ToggleButton(Engine::Ref<Engine::UI::Button> button, Engine::Ref<Engine::GameObject> activeContent,
+ToggleButton::ToggleButton(Engine::Ref<Engine::UI::Button> button,
+                           Engine::Ref<Engine::GameObject> activeContent,
                            Engine::Ref<Engine::GameObject> inactiveContent)
-    : button(std::move(button)), activeContent(std::move(activeContent)), inactiveContent(std::move(inactiveContent)) {}
+    : button(std::move(button)),
+      activeContent(std::move(activeContent)),
+      inactiveContent(std::move(inactiveContent)) {}
 
-void ToggleButton::Awake() { button->OnClick().AddListener({this, &ToggleButton::OnClick}); }
+void ToggleButton::Awake() {
+    button->OnClick().AddListener({this, &ToggleButton::OnClick});
+}
 
 void ToggleButton::OnDestroy() {
     if (auto alive = button.Lock()) alive->OnClick().RemoveListener({this, &ToggleButton::OnClick});

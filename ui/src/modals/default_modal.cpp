@@ -11,25 +11,33 @@ namespace UI::Root::ModalsNavigator::Components::DefaultModal {
 
 void DefaultModal::Start() {
     for (const auto& button : _closeButtons)
-        if (auto alive = button.Lock()) alive->OnClick().AddListener({this, &DefaultModal::OnCloseButtonClick});
+        if (auto alive = button.Lock())
+            alive->OnClick().AddListener({this, &DefaultModal::OnCloseButtonClick});
 }
 
 void DefaultModal::OnDestroy() {
     for (const auto& button : _closeButtons)
-        if (auto alive = button.Lock()) alive->OnClick().RemoveListener({this, &DefaultModal::OnCloseButtonClick});
+        if (auto alive = button.Lock())
+            alive->OnClick().RemoveListener({this, &DefaultModal::OnCloseButtonClick});
     QueueScreen::OnDestroy();
 }
 
-void DefaultModal::HandleCloseButtonClick() { DequeueSelf(); }
+void DefaultModal::HandleCloseButtonClick() {
+    DequeueSelf();
+}
 
 bool DefaultModal::DequeueSelf() {
     auto navigator = Navigator();
     return navigator && navigator->Dequeue(Engine::Ref<Zorbin::Navigation::QueueScreen>(this));
 }
 
-void DefaultModal::OnAppear(Action onComplete) { AppearAsync(std::move(onComplete)).Forget(); }
+void DefaultModal::OnAppear(Action onComplete) {
+    AppearAsync(std::move(onComplete)).Forget();
+}
 
-void DefaultModal::OnDisappear(Action onComplete) { DisappearAsync(std::move(onComplete)).Forget(); }
+void DefaultModal::OnDisappear(Action onComplete) {
+    DisappearAsync(std::move(onComplete)).Forget();
+}
 
 Async::Task<> DefaultModal::AppearAsync(Action onComplete) {
     auto self = Engine::StrongRef(this);
@@ -38,8 +46,8 @@ Async::Task<> DefaultModal::AppearAsync(Action onComplete) {
     Engine::Ref<Engine::RectTransform> popup = _popup->GetComponent<Engine::RectTransform>();
     popup->SetAnchoredPosition({0, VERTICAL_DISPLACE});
     Tween::DOAnchorPosY(popup, _lowerModal ? LOWER_MODAL_OFFSET : VERTICAL_DISPLACE_INACTIVE, MOVE_DURATION);
-    co_await Tween::AwaitCompletion(Tween::DOFade(_popupCanvasGroup, CANVAS_GROUP_ALPHA_ACTIVE, FADE_DURATION),
-                                    token);
+    co_await Tween::AwaitCompletion(
+        Tween::DOFade(_popupCanvasGroup, CANVAS_GROUP_ALPHA_ACTIVE, FADE_DURATION), token);
     QueueScreen::OnAppear(std::move(onComplete));
 }
 
@@ -49,8 +57,8 @@ Async::Task<> DefaultModal::DisappearAsync(Action onComplete) {
     if (auto background = _background.Lock()) background->Hide(FADE_DURATION).Forget();
     Engine::Ref<Engine::RectTransform> popup = _popup->GetComponent<Engine::RectTransform>();
     Tween::DOAnchorPosY(popup, VERTICAL_DISPLACE, MOVE_DURATION);
-    co_await Tween::AwaitCompletion(Tween::DOFade(_popupCanvasGroup, CANVAS_GROUP_ALPHA_INACTIVE, FADE_DURATION),
-                                    token);
+    co_await Tween::AwaitCompletion(
+        Tween::DOFade(_popupCanvasGroup, CANVAS_GROUP_ALPHA_INACTIVE, FADE_DURATION), token);
     QueueScreen::OnDisappear(std::move(onComplete));
 }
 

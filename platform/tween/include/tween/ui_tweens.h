@@ -23,9 +23,9 @@ std::shared_ptr<ValueTweener<float>> DOFade(const Engine::Ref<Engine::UI::Graphi
                                             float duration);
 
 // A colour or float property of a material, by Engine::Shader::PropertyToID id.
-ColorTweener DOColor(const std::shared_ptr<Engine::Material>& material, Engine::Color endValue, int propertyId,
-                     float duration);
-std::shared_ptr<ValueTweener<float>> DOFloat(const std::shared_ptr<Engine::Material>& material, float endValue,
-                                             int propertyId, float duration);
+ColorTweener DOColor(const std::shared_ptr<Engine::Material>& material, Engine::Color endValue,
+                     int propertyId, float duration);
+std::shared_ptr<ValueTweener<float>> DOFloat(const std::shared_ptr<Engine::Material>& material,
+                                             float endValue, int propertyId, float duration);
 
 }  // namespace Tween

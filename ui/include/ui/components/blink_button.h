@@ -13,7 +13,7 @@
 namespace UI::Components {
 
 class BlinkButton : public Engine::Behaviour {
-public:
+  public:
     struct Settings {
         float startUvX = 0;
         // Multiplied by `direction`.
@@ -34,12 +34,12 @@ public:
 
     explicit BlinkButton(Settings settings);
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     Tween::SequencePtr BuildBlink() const;
     Tween::SequencePtr BuildScale() const;
     Tween::SequencePtr BuildMove() const;

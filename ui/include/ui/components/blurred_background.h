@@ -16,7 +16,7 @@
 namespace UI::Components {
 
 class BlurredBackground : public Engine::Behaviour, public Zorbin::Navigation::IBlurredBackground {
-public:
+  public:
     static const int ColorProp;
     static const int SizeProp;
 
@@ -33,10 +33,10 @@ public:
     Engine::Color TargetColor() const noexcept { return _targetColor; }
     float TargetSize() const noexcept { return _targetSize; }
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     Async::Task<> TweenTo(Engine::Color color, float size, float duration);
 
     bool _isInitiallyShown;

@@ -11,7 +11,7 @@
 namespace UI::Components {
 
 class Checkbox : public Engine::Behaviour {
-public:
+  public:
     Checkbox(bool isInitialyActive, Engine::Ref<Engine::UI::Button> buttonComponent,
              Engine::Ref<Engine::UI::Image> checkImage);
 
@@ -24,11 +24,11 @@ public:
     bool IsActive() const noexcept { return _isActive; }
     Utils::Events::Event<bool>& OnStatusChange() { return _onStatusChange; }
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     static constexpr float kCheckMarkDuration = 0.3f;
 
     void ShowCheckMark();

@@ -11,7 +11,7 @@
 namespace UI::Components {
 
 class FadingButton : public Engine::Behaviour {
-public:
+  public:
     // Without a button it takes the one on its own object.
     explicit FadingButton(Engine::Ref<Engine::UI::Button> button = {}) : _button(std::move(button)) {}
 
@@ -23,10 +23,10 @@ public:
 
     Engine::Ref<Engine::UI::Button> ButtonComponent() const { return _button; }
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     Engine::Ref<Engine::UI::Button> _button;
     Engine::Ref<Engine::UI::CanvasGroup> _canvasGroup;
 };

@@ -11,8 +11,9 @@
 namespace UI::Components {
 
 class PButton : public Engine::Behaviour {
-public:
-    PButton(std::string text, std::vector<Engine::Ref<Engine::UI::Text>> texts, Engine::Ref<Engine::UI::Button> button);
+  public:
+    PButton(std::string text, std::vector<Engine::Ref<Engine::UI::Text>> texts,
+            Engine::Ref<Engine::UI::Button> button);
 
     // Stores the text and writes it to every label in order.
     void SetText(std::string text);
@@ -20,10 +21,10 @@ public:
     const std::string& Text() const noexcept { return _text; }
     Engine::Ref<Engine::UI::Button> ButtonComponent() const { return _button; }
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     std::string _text;
     std::vector<Engine::Ref<Engine::UI::Text>> _texts;
     Engine::Ref<Engine::UI::Button> _button;

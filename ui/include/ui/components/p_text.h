@@ -13,7 +13,7 @@
 namespace UI::Components {
 
 class PText : public Engine::Behaviour {
-public:
+  public:
     PText(std::string text, std::vector<Engine::Ref<Engine::UI::Text>> texts,
           Engine::Ref<Engine::UI::CanvasGroup> canvasGroup = {});
 
@@ -29,10 +29,10 @@ public:
     const std::string& Text() const noexcept { return _text; }
     Engine::Ref<Engine::UI::CanvasGroup> CanvasGroup() const { return _canvasGroup; }
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     std::string _text;
     std::vector<Engine::Ref<Engine::UI::Text>> _texts;
     Engine::Ref<Engine::UI::CanvasGroup> _canvasGroup;

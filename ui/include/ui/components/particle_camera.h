@@ -9,19 +9,19 @@
 namespace UI::Components {
 
 class ParticleCamera : public Engine::Behaviour {
-public:
+  public:
     // Without a camera it takes the one on its own object.
     explicit ParticleCamera(Engine::Ref<Engine::Camera> particlesCamera = {})
         : _particlesCamera(std::move(particlesCamera)) {}
 
     Engine::Ref<Engine::Camera> Camera() const { return _particlesCamera; }
 
-protected:
+  protected:
     void Awake() override {
         if (!_particlesCamera.IsAssigned()) _particlesCamera = GetComponent<Engine::Camera>();
     }
 
-private:
+  private:
     Engine::Ref<Engine::Camera> _particlesCamera;
 };
 

@@ -10,7 +10,7 @@
 namespace UI::Components {
 
 class ParticlesCameraInstaller : public Engine::Behaviour, public Di::Installer {
-public:
+  public:
     explicit ParticlesCameraInstaller(Engine::Ref<ParticleCamera> particleCamera)
         : particleCamera(std::move(particleCamera)) {}
 

@@ -8,7 +8,7 @@
 namespace UI::Components {
 
 class SpinAnimationUI : public Engine::Behaviour {
-public:
+  public:
     explicit SpinAnimationUI(Engine::Ref<Engine::UI::Image> spinnerImage, float speed = -360)
         : speed(speed), spinnerImage(std::move(spinnerImage)) {}
 
@@ -16,7 +16,7 @@ public:
     float speed;
     Engine::Ref<Engine::UI::Image> spinnerImage;
 
-protected:
+  protected:
     void Update() override;
 };
 

@@ -13,22 +13,22 @@
 namespace UI::Components {
 
 class Switch : public Engine::Behaviour {
-public:
+  public:
     static constexpr float ANIMATION_DURATION = 0.15f;
 
-    Switch(bool isInitailyActive, Engine::Ref<Engine::UI::Image> activeBg, Engine::Ref<Engine::RectTransform> handler,
-           Engine::Ref<Engine::UI::Button> button, Engine::Vector2 inactivePos = {-14, 0},
-           Engine::Vector2 activePos = {14, 0});
+    Switch(bool isInitailyActive, Engine::Ref<Engine::UI::Image> activeBg,
+           Engine::Ref<Engine::RectTransform> handler, Engine::Ref<Engine::UI::Button> button,
+           Engine::Vector2 inactivePos = {-14, 0}, Engine::Vector2 activePos = {14, 0});
 
     // Nothing at all for the current state, even if other code changed the look.
     void SetStatus(bool status, bool animated);
     bool IsActive() const noexcept { return _isActive; }
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void OnClick();
 
     Engine::Vector2 _inactivePos;

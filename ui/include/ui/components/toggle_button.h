@@ -13,7 +13,7 @@
 namespace UI::Components {
 
 class ToggleButton : public Engine::Behaviour {
-public:
+  public:
     ToggleButton(Engine::Ref<Engine::UI::Button> button, Engine::Ref<Engine::GameObject> activeContent,
                  Engine::Ref<Engine::GameObject> inactiveContent);
 
@@ -27,11 +27,11 @@ public:
     Engine::Ref<Engine::GameObject> activeContent;
     Engine::Ref<Engine::GameObject> inactiveContent;
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void OnClick();
     void ApplyContents();
 

@@ -22,12 +22,15 @@
 namespace UI::Root::ModalsNavigator::Components::DefaultModal {
 
 class DefaultModal : public Zorbin::Navigation::QueueScreen {
-public:
+  public:
     using Action = Zorbin::Navigation::Action;
 
     // Set by the modal's template.
-    void SetBackground(Engine::Ref<UI::Components::BlurredBackground> background) { _background = std::move(background); }
-    void SetPopup(Engine::Ref<Engine::UI::Image> popup, Engine::Ref<Engine::UI::CanvasGroup> popupCanvasGroup) {
+    void SetBackground(Engine::Ref<UI::Components::BlurredBackground> background) {
+        _background = std::move(background);
+    }
+    void SetPopup(Engine::Ref<Engine::UI::Image> popup,
+                  Engine::Ref<Engine::UI::CanvasGroup> popupCanvasGroup) {
         _popup = std::move(popup);
         _popupCanvasGroup = std::move(popupCanvasGroup);
     }
@@ -39,7 +42,7 @@ public:
     void OnAppear(Action onComplete) override;
     void OnDisappear(Action onComplete) override;
 
-protected:
+  protected:
     static constexpr float VERTICAL_DISPLACE_INACTIVE = 0;
     static constexpr float CANVAS_GROUP_ALPHA_ACTIVE = 1;
     static constexpr float CANVAS_GROUP_ALPHA_INACTIVE = 0;
@@ -58,7 +61,7 @@ protected:
     Engine::Ref<Engine::UI::CanvasGroup> _popupCanvasGroup;
     std::vector<Engine::Ref<Engine::UI::Button>> _closeButtons;
 
-private:
+  private:
     static constexpr float VERTICAL_DISPLACE = -136;
     static constexpr float LOWER_MODAL_OFFSET = -40;
     static constexpr float MOVE_DURATION = 0.4f;
