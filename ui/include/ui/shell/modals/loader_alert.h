@@ -1,0 +1,15 @@
+#pragma once
+// A spinner that a waiting flow puts on a queue and takes down itself. It has no behaviour beyond
+// the queue screen's lifecycle. The flow removes the instance it showed, whatever shows at the
+// head by then:
+//
+//     auto loader = alerts->Enqueue<LoaderAlert>();
+//     ...
+//     alerts->Dequeue(loader);   // not Dequeue(): another alert may have come first
+#include "ui/navigation/queue_screen.h"
+
+namespace UI::Shell {
+
+class LoaderAlert final : public Zorbin::Navigation::QueueScreen {};
+
+}  // namespace UI::Shell
