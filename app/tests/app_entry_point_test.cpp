@@ -1,5 +1,5 @@
-// GameBootstrappedSignal leads into the pet's main state: the root stack is
-// reset to the pet's root screen, which loads the scene "Main".
+// GameBootstrappedSignal leads into the pet's main state: the root stack is reset to the pet's root screen,
+// which loads the scene "Main".
 #include <gmock/gmock.h>
 
 #include <memory>

@@ -1,6 +1,5 @@
-// The app start-up on the virtual clock, its neighbours scripted: the order of
-// its steps, its progress reports, the splash screen, the network wait, the
-// bounded ads pre-start and failures.
+// The app start-up on the virtual clock, its neighbours scripted: the order of its steps, its progress
+// reports, the splash screen, the network wait, the bounded ads pre-start and failures.
 #include <gmock/gmock.h>
 
 #include <memory>
@@ -87,8 +86,7 @@ class AppStartup : public UiTest::UiWorld {
         Engine::Preferences::SetInstance(nullptr);
     }
 
-    // Composes the project context, which starts the sequence, and listens to its
-    // signals.
+    // Composes the project context, which starts the sequence, and listens to its signals.
     void Start() {
         context.Compose();
         auto& bus = *context.Container().Resolve<Di::SignalBus>();
@@ -149,13 +147,11 @@ TEST_F(AppStartup, RunsEveryStepInOrderWithItsProgressAndEndsWithOneSignal) {
     ASSERT_TRUE(quillo->appsFlyerIdGetter);
     EXPECT_EQ(quillo->appsFlyerIdGetter(), "af-device-1");
     EXPECT_EQ(Engine::Time::TargetFrameRate(), 60);
-    // The migrations ran on the device's preferences and recorded the installed
-    // version.
+    // The migrations ran on the device's preferences and recorded the installed version.
     EXPECT_TRUE(preferences->HasKey(Migrations::Migrator::INSTALL_VERSION_KEY));
 }
 
-// With n greeting answers the reports between 0.89 and 0.99 are 0.9 + 0.1 × i /
-// n; none reaches 1.
+// With n greeting answers the reports between 0.89 and 0.99 are 0.9 + 0.1 × i / n; none reaches 1.
 class GreetingProgress : public AppStartup, public ::testing::WithParamInterface<int> {};
 
 TEST_P(GreetingProgress, FillsTheShareBetweenNinetyAndNinetyNine) {
@@ -241,8 +237,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AdsPreBootstrap,
                                            PreBootstrapCase{"AfterTwoSeconds", 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A step that throws ends the sequence there: no later step, no later progress,
-// no signal, the splash stays, and the failure is in the log.
+// A step that throws ends the sequence there: no later step, no later progress, no signal, the splash stays,
+// and the failure is in the log.
 struct FailingStepCase {
     const char* step;
     const char* nextStep;  // never reached

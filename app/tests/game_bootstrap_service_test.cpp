@@ -1,6 +1,5 @@
-// The game start-up on AppBootstrappedSignal, its services scripted: their
-// order, its own loader on the shared alerts queue, GameBootstrappedSignal and
-// the start-of-session questionnaire.
+// The game start-up on AppBootstrappedSignal, its services scripted: their order, its own loader on the
+// shared alerts queue, GameBootstrappedSignal and the start-of-session questionnaire.
 #include <gmock/gmock.h>
 
 #include <memory>
@@ -128,8 +127,8 @@ TEST_F(GameStartup, TakesDownItsOwnLoaderNotTheAlertShowingAheadOfIt) {
     EXPECT_EQ(journal->Count("GameBootstrapped"), 1);
 }
 
-// BootstrapTask waits for the questionnaire only when it is enabled, not marked
-// as not to be shown after an update, and placed on the session start.
+// BootstrapTask waits for the questionnaire only when it is enabled, not marked as not to be shown after an
+// update, and placed on the session start.
 struct OnBoardingCase {
     const char* name;
     bool enabled;

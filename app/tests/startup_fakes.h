@@ -1,7 +1,6 @@
 #pragma once
-// Scripted fakes of the services the two start-ups call. Every call is written
-// to a shared journal; a test can make a step fail, or hold it until it
-// releases it.
+// Scripted fakes of the services the two start-ups call. Every call is written to a shared journal; a test
+// can make a step fail, or hold it until it releases it.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -193,8 +192,8 @@ class FakeBackend final : public Services::Backend::IBackendService {
     JournalPtr _journal;
 };
 
-// In the app one object is both the backend and the profile store; here they
-// are apart, so the journal tells the two starts from each other.
+// In the app one object is both the backend and the profile store; here they are apart, so the journal tells
+// the two starts from each other.
 class FakeSaving final : public Services::SavingService::ISavingService {
   public:
     explicit FakeSaving(JournalPtr journal) : _journal(std::move(journal)) {}
@@ -232,8 +231,7 @@ class FakeTimers final : public Services::Timers::ITimersService {
     JournalPtr _journal;
 };
 
-// Prepares `greetingAnswers` answers, one per frame, calling the progress
-// callback after each.
+// Prepares `greetingAnswers` answers, one per frame, calling the progress callback after each.
 class FakeAssistant final : public Services::TextSpeech::IAssistantService,
                             public std::enable_shared_from_this<FakeAssistant> {
   public:

@@ -82,8 +82,8 @@ Async::Task<> BootstrapService::RunBootstrap() {
 
     co_await Async::DelaySeconds(1, false, Async::PlayerLoopTiming::Update, token);
     Engine::Time::SetTargetFrameRate(60);
-    // Date and time handling needs no calendar set-up: System::DateTime is
-    // Gregorian whatever the device's calendar.
+    // Date and time handling needs no calendar set-up: System::DateTime is Gregorian whatever the device's
+    // calendar.
     _stackNavigator->Push<UI::Shell::BootstrapUIScreen>();
     co_await PreBootstrapAds(token);
     ReportProgress(0.3f);
@@ -150,7 +150,7 @@ Async::Task<> BootstrapService::PreBootstrapAds(Async::CancellationToken token) 
         co_await preBootstrap;
         co_return;
     }
-    Engine::Debug::LogWarning("[Ads] The ads SDK has not reported its start within " +
+    Engine::Debug::LogWarning("[Advertisements] The ads SDK has not reported its start within " +
                               std::to_string(kAdsPreBootstrapTimeout.count()) + " s; the start-up goes on");
     preBootstrap.Forget();
 }

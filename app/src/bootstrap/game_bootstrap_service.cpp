@@ -60,8 +60,8 @@ void BootstrapService::Bootstrap() {
 
 Async::Task<> BootstrapService::RunBootstrap() {
     auto self = shared_from_this();
-    // Its own instance: other flows queue alerts on the same navigator, and the
-    // head when the services are up need not be this loader.
+    // Its own instance: other flows queue alerts on the same navigator, and the head when the services are up
+    // need not be this loader.
     Engine::Ref<Zorbin::Navigation::QueueScreen> loader = _alertsNavigator->Enqueue<UI::Shell::LoaderAlert>();
     _tutorialService->Bootstrap();
     _adsMonetizationService->Bootstrap();
