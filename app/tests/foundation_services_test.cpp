@@ -48,24 +48,28 @@ namespace {
 
 template <class TSignal>
 struct Heard {
-    explicit Heard(Di::SignalBus& bus) { bus.Subscribe<TSignal>(Engine::Delegate<void()>([this] { ++count; })); }
+    explicit Heard(Di::SignalBus& bus) {
+        bus.Subscribe<TSignal>(Engine::Delegate<void()>([this] { ++count; }));
+    }
     int count = 0;
 };
 
 class FoundationServicesTest : public ::testing::Test {
-protected:
+  protected:
     FoundationServicesTest() {
         std::filesystem::create_directories(dataFolder);
         Engine::Application::Reset();
         Engine::WallClock::SetForTests(System::DateTime(2026, 3, 10, 9, 0, 0, 0, System::DateTimeKind::Utc));
         Engine::Preferences::SetInstance(preferences);
-        Engine::Net::Reachability::SetForTests(Engine::Net::NetworkReachability::ReachableViaLocalAreaNetwork);
+        Engine::Net::Reachability::SetForTests(
+            Engine::Net::NetworkReachability::ReachableViaLocalAreaNetwork);
         loop.RunFrame();
         const char* source = std::getenv("MOOBLE_SOURCE_DIR");
         std::filesystem::path configs = std::filesystem::path(source ? source : ".") / "assets" / "configs";
         context.AddBindings([this, configs](Di::Container& c) {
             Di::SignalBusInstaller::Install(c);
-            c.Bind<Engine::AppPaths>().FromInstance(std::make_shared<Engine::AppPaths>(dataFolder, dataFolder));
+            c.Bind<Engine::AppPaths>().FromInstance(
+                std::make_shared<Engine::AppPaths>(dataFolder, dataFolder));
             c.Install<Configs::ConfigsInstaller>(configs);
             c.Bind<Sdk::IHaptics>().FromInstance(std::make_shared<Sdk::Testing::RecordingHaptics>());
             c.Bind<Sdk::Permissions::IPermissionPlatform>().FromInstance(
@@ -105,7 +109,8 @@ protected:
         auto analytics = Resolve<Analytics::IAnalyticsService>()->Bootstrap();
         auto remote = Resolve<RemoteConfig::IRemoteConfigService>()->Bootstrap();
         Resolve<Timers::ITimersService>()->Bootstrap();
-        loop.RunUntil([&] { return appState.IsCompleted() && analytics.IsCompleted() && remote.IsCompleted(); });
+        loop.RunUntil(
+            [&] { return appState.IsCompleted() && analytics.IsCompleted() && remote.IsCompleted(); });
         appState.GetResult();
         analytics.GetResult();
         remote.GetResult();

@@ -1,0 +1,28 @@
+// Stands in for the ads policy until ads, analytics and the service SDK are built.
+#pragma once
+#include <string>
+
+#include "ads_analytics/ads_monetization/i_ads_monetization_service.h"
+#include "async/task.h"
+#include "di/container.h"
+#include "di/installer.h"
+
+namespace Game::Services::AdsMonetization {
+
+// Starts at once and refuses every interstitial.
+class InterimAdsMonetizationService final : public IAdsMonetizationService {
+  public:
+    using Interfaces = Di::Interfaces<IAdsMonetizationService>;
+
+    void Bootstrap() override {}
+    Async::Task<bool> TryShowInterstitial(std::string, bool) override { return Async::FromResult(false); }
+};
+
+class AdsMonetizationServiceInstaller final : public Di::Installer {
+  public:
+    void InstallBindings(Di::Container& container) override {
+        container.BindInterfacesTo<InterimAdsMonetizationService>().AsSingle().NonLazy();
+    }
+};
+
+}  // namespace Game::Services::AdsMonetization

@@ -1,0 +1,26 @@
+// Stands in for the ads service until ads, analytics and the service SDK are built.
+#pragma once
+#include "ads_analytics/ads/i_ads_service.h"
+#include "async/task.h"
+#include "di/container.h"
+#include "di/installer.h"
+
+namespace Services::Ads {
+
+// No mediation SDK: the pre-start completes at once and nothing is ever shown.
+class InterimAdsService final : public IAdsService {
+  public:
+    using Interfaces = Di::Interfaces<IAdsService>;
+
+    Async::Task<> PreBootstrap() override { return Async::CompletedTask(); }
+    void Bootstrap() override {}
+};
+
+class AdsServicesInstaller final : public Di::Installer {
+  public:
+    void InstallBindings(Di::Container& container) override {
+        container.BindInterfacesAndSelfTo<InterimAdsService>().AsSingle();
+    }
+};
+
+}  // namespace Services::Ads

@@ -1,0 +1,27 @@
+// Stands in for the game tasks until orders, tasks and rewards are built.
+#pragma once
+#include "di/container.h"
+#include "di/installer.h"
+#include "orders/i_game_tasks_service.h"
+
+namespace Game::Services::GameTasks {
+
+// Holds no tasks; initialised once started.
+class InterimGameTasksService final : public IGameTasksService {
+  public:
+    using Interfaces = Di::Interfaces<IGameTasksService>;
+    void Bootstrap() override { _isInitialized = true; }
+    bool IsInitialized() const override { return _isInitialized; }
+
+  private:
+    bool _isInitialized = false;
+};
+
+class GameTasksServiceInstaller final : public Di::Installer {
+  public:
+    void InstallBindings(Di::Container& container) override {
+        container.BindInterfacesTo<InterimGameTasksService>().AsSingle().NonLazy();
+    }
+};
+
+}  // namespace Game::Services::GameTasks

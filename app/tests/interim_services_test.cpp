@@ -1,0 +1,83 @@
+// Every interim installer binds its service so that it resolves, as the composition root calls it.
+#include <gtest/gtest.h>
+
+#include "app/interim/interim_ads_monetization_service.h"
+#include "app/interim/interim_ads_service.h"
+#include "app/interim/interim_apply_customization_changes_order_service.h"
+#include "app/interim/interim_assistant_service.h"
+#include "app/interim/interim_customization_preview_service.h"
+#include "app/interim/interim_customization_service.h"
+#include "app/interim/interim_game_debugger.h"
+#include "app/interim/interim_game_tasks_service.h"
+#include "app/interim/interim_levels_rewards_service.h"
+#include "app/interim/interim_paint_service.h"
+#include "app/interim/interim_palette_service.h"
+#include "app/interim/interim_quillo.h"
+#include "app/interim/interim_rate_us_service.h"
+#include "app/interim/interim_tokens_service.h"
+#include "app/interim/interim_tutorial_service.h"
+#include "app/interim/interim_user_on_boarding_service.h"
+#include "di/context.h"
+#include "engine/log.h"
+#include "engine/testing/virtual_loop.h"
+
+TEST(InterimServices, ComposeTogetherAndStartAtOnceWithNothingDue) {
+    Engine::Testing::VirtualLoop loop;
+    Engine::LogCapture log;
+    Di::Context context("Project");
+    context.AddBindings([](Di::Container& c) { Di::SignalBusInstaller::Install(c); })
+        .AddInstaller<Services::TextSpeech::AssistantServiceInstaller>()
+        .AddInstaller<Services::Tokens::TokensServiceInstaller>()
+        .AddInstaller<Services::UserOnBoarding::UserOnBoardingServiceInstaller>()
+        .AddInstaller<Services::Ads::AdsServicesInstaller>()
+        .AddInstaller<Game::Services::AdsMonetization::AdsMonetizationServiceInstaller>()
+        .AddInstaller<QuilloSdk::Core::QuilloInstaller>()
+        .AddInstaller<Game::Services::Customization::CustomizationServiceInstaller>()
+        .AddInstaller<Game::Services::Palette::PaletteServiceInstaller>()
+        .AddInstaller<Game::Services::Customization::CustomizationPreviewServiceInstaller>()
+        .AddInstaller<Game::Services::GameTasks::GameTasksServiceInstaller>()
+        .AddInstaller<Game::Services::Orders::ApplyCustomizationChangesOrderServiceInstaller>()
+        .AddInstaller<Game::Services::LevelsRewards::LevelsRewardsServiceInstaller>()
+        .AddInstaller<Game::Services::Tutorial::TutorialServiceInstaller>()
+        .AddInstaller<Game::Services::Paint::PaintServiceInstaller>()
+        .AddInstaller<Services::Debug::GameDebuggerInstaller>()
+        .AddInstaller<Services::RateUs::RateUsServiceInstaller>();
+    context.Compose();
+    auto& c = context.Container();
+
+    auto assistant = c.Resolve<Services::TextSpeech::IAssistantService>();
+    int greetings = 0;
+    assistant->SetOnOnBoardingResponsePrepared([&greetings](float) { ++greetings; });
+    EXPECT_TRUE(assistant->Bootstrap().IsCompleted());
+    EXPECT_EQ(greetings, 0);
+
+    auto onBoarding = c.Resolve<Services::UserOnBoarding::IUserOnBoardingService>();
+    onBoarding->Bootstrap();
+    EXPECT_FALSE(onBoarding->IsOnBoardingEnabled());
+
+    auto quillo = c.Resolve<QuilloSdk::Core::IQuillo>();
+    EXPECT_TRUE(quillo->Initialize("key").IsCompleted());
+    EXPECT_TRUE(quillo->IsInitialized());
+    quillo->Initialize("other").GetResult();
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "SDK already initialized"));
+
+    EXPECT_TRUE(c.Resolve<Services::Tokens::ITokensService>()->Bootstrap().IsCompleted());
+    EXPECT_TRUE(c.Resolve<Services::Ads::IAdsService>()->PreBootstrap().IsCompleted());
+    EXPECT_TRUE(c.Resolve<Game::Services::Customization::ICustomizationService>()->Bootstrap().IsCompleted());
+    EXPECT_TRUE(c.Resolve<Game::Services::Orders::IApplyCustomizationChangesOrderService>()
+                    ->Bootstrap()
+                    .IsCompleted());
+    EXPECT_TRUE(c.Resolve<Game::Services::LevelsRewards::ILevelsRewardsService>()->Bootstrap().IsCompleted());
+    auto tasks = c.Resolve<Game::Services::GameTasks::IGameTasksService>();
+    tasks->Bootstrap();
+    EXPECT_TRUE(tasks->IsInitialized());
+    for (bool resolved :
+         {c.HasBinding<Game::Services::AdsMonetization::IAdsMonetizationService>(),
+          c.HasBinding<Game::Services::Palette::IPaletteService>(),
+          c.HasBinding<Game::Services::Customization::ICustomizationPreviewService>(),
+          c.HasBinding<Game::Services::Tutorial::ITutorialService>(),
+          c.HasBinding<Game::Services::Paint::IPaintService>(),
+          c.HasBinding<Services::Debug::IGameDebugger>(), c.HasBinding<Services::RateUs::IRateUsService>()})
+        EXPECT_TRUE(resolved);
+    context.Dispose();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The onboarding service as the start-up, the game start-up and the settings see it: whether and
+// where the parents' questionnaire runs, and its start.
+#include "assistant_screen/onboarding/on_boarding_placement.h"
+#include "async/task.h"
+
+namespace Services::UserOnBoarding {
+
+class IUserOnBoardingService {
+  public:
+    virtual ~IUserOnBoardingService() = default;
+
+    // The remote placement read at Bootstrap; OnStart before it.
+    virtual Services::UserOnBoarding::OnBoardingPlacement OnBoardingPlacement() const = 0;
+    // The remote "showOnBoarding" read at Bootstrap; false before it.
+    virtual bool IsOnBoardingEnabled() const = 0;
+    // The saved do-not-show-after-update flag; false before Bootstrap.
+    virtual bool DoNotShowAfterUpdate() const = 0;
+    virtual bool IsOnBoardingPassed() const = 0;
+    virtual bool IsOnBoardingSkipped() const = 0;
+
+    // Opens the saved onboarding data and reads the remote settings (a failing read is logged).
+    virtual void Bootstrap() = 0;
+    // Runs the questionnaire when it is enabled and neither passed nor skipped, and stores its
+    // outcome; completes at once otherwise.
+    virtual Async::Task<> StartOnboarding() = 0;
+};
+
+}  // namespace Services::UserOnBoarding

@@ -1,0 +1,111 @@
+#pragma once
+// The base of the profile store: the profile document with its device copy, and the client side
+// of the user backend (the token, the one request routine and the calls the app makes).
+//
+// The profile is one JSON object: a property per save package holding the package text as a JSON
+// string, plus "AppVersion" and "UpdateTime". Its device copy is the compact text of the document
+// under "ProfileCache" in the preferences store.
+//
+// Every request ends within RequestTimeout of loop time (a time-out fails it); the sign-in
+// provider's share of a platform call ends within SignInTimeout. Nothing here logs a token, an
+// auth document or a profile.
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "async/cancellation.h"
+#include "async/task.h"
+#include "engine/net/web_request.h"
+#include "engine/storage/preferences.h"
+#include "json/value.h"
+#include "profile/backend/i_backend_api.h"
+#include "profile/social/i_social_provider.h"
+
+namespace Game::BackendPlatform {
+
+class BackendProvider : public std::enable_shared_from_this<BackendProvider> {
+public:
+    static constexpr std::string_view AppVersionKey = "AppVersion";
+    static constexpr std::string_view TimeKey = "UpdateTime";
+    static constexpr std::string_view LocalCacheKey = "ProfileCache";
+    // Where a device copy that is no JSON object is kept, so that nothing is lost.
+    static constexpr std::string_view UnreadableCacheKey = "ProfileCache.unreadable";
+    static constexpr std::string_view ContentTypeJson = "application/json";
+    static constexpr std::string_view ContentTypeAll = "*/*";
+    static constexpr std::chrono::seconds RequestTimeout{10};
+    static constexpr std::chrono::seconds SignInTimeout{30};
+    // The longest token taken from a registration reply.
+    static constexpr std::size_t MaxTokenLength = 512;
+
+    virtual ~BackendProvider() = default;
+    BackendProvider(const BackendProvider&) = delete;
+    BackendProvider& operator=(const BackendProvider&) = delete;
+
+    // ---- the profile
+    // The device copy as a new document; "{}" when absent. A copy that is no JSON object reads as
+    // "{}": its text is kept under UnreadableCacheKey and an error is logged.
+    Json::Value CachedProfile();
+    void SetCachedProfile(const Json::Value& profile);
+    // "AppVersion" as text; none when absent.
+    std::optional<std::string> ProfileVersion() const;
+    void SetProfileVersion(std::string_view version);
+    // The profile becomes the device copy.
+    virtual void Initialize();
+    const Json::Value& UserData() const noexcept { return _userData; }
+
+    // ---- the backend
+    // Empty when the device has none.
+    virtual std::string BackendAuthToken() = 0;
+    virtual void SetBackendAuthToken(const std::string& token) = 0;
+    virtual bool IsAuthenticated();
+    // The profile bound to the platform account: the reply to the auth document when it is status
+    // 200 with text (which must be a JSON object); none otherwise.
+    virtual Async::Task<std::optional<Json::Value>> GetPlatformData();
+    // The profile becomes the remote one; false when there is none.
+    virtual Async::Task<bool> RestoreProfile();
+    // The reply text to the auth document.
+    virtual Async::Task<std::string> BindSocialPlatform();
+    // Asks for a new token and stores it. Only a reply of the backend's token form counts (printable
+    // ASCII without blanks, 1 to MaxTokenLength characters); any other reply fails the
+    // registration and nothing is stored.
+    virtual Async::Task<std::string> Register();
+    // The upload half of a save: "UpdateTime" and the device copy are written again; with a token
+    // the profile goes to the backend and the reply (a JSON object) is the result, without one the
+    // profile itself is.
+    virtual Async::Task<Json::Value> Save();
+    // Fails with BackendRequestException when no reply arrives (also on time-out) or the reply has
+    // an error status. Empty `contentType`, `accept` and `authorization` send no such header.
+    virtual Async::Task<Engine::Net::WebRequestResult> MakeRequest(std::string url, std::string method,
+                                                                   std::string body, std::string contentType,
+                                                                   std::string accept, std::string authorization);
+
+    static bool IsWellFormedToken(std::string_view text);
+
+protected:
+    BackendProvider(std::shared_ptr<Engine::IPreferences> preferences,
+                    std::shared_ptr<SocialPlatforms::ISocialProvider> socialProvider);
+
+    // The addresses; throws System::InvalidOperationException before the store has started.
+    virtual const SocialPlatforms::Backend::IBackendApi& Api() const = 0;
+    // Stamps "UpdateTime" with the current local date-time.
+    void StampUpdateTime();
+    // Sends the provider's auth document to `url` as JSON, with the token.
+    Async::Task<Engine::Net::WebRequestResult> SendAuthDocument(std::string url);
+    // Posts the profile, indented, with `token`; the reply as a JSON object.
+    Async::Task<Json::Value> UploadProfile(std::string token);
+
+    Json::Value _userData = Json::Value::object();
+    std::shared_ptr<Engine::IPreferences> _preferences;
+    std::shared_ptr<SocialPlatforms::ISocialProvider> _socialProvider;
+    // Cancelled when the store goes; every wait and request of its flows takes its token.
+    Async::CancellationTokenSource _lifetime;
+
+private:
+    static Async::Task<Engine::Net::WebRequestResult> SendAuthDocumentIfCurrent(std::shared_ptr<BackendProvider> self,
+                                                                                std::string url, std::string body,
+                                                                                Async::CancellationToken token);
+};
+
+}  // namespace Game::BackendPlatform

@@ -1,0 +1,219 @@
+// The account flows: registration, the platform sign-in and binding, the remote check and the
+// restore of a remote profile.
+#include <algorithm>
+#include <utility>
+
+#include "engine/exceptions.h"
+#include "engine/log.h"
+#include "json/iso_date_time.h"
+#include "profile/backend/backend_service.h"
+#include "profile/migrations/migrator.h"
+#include "profile/screens/i_auth_screen.h"
+#include "profile/screens/i_save_selection_screen.h"
+#include "time_limit.h"
+
+namespace Services::Backend {
+
+namespace {
+
+const char* Text(bool value) {
+    return value ? "True" : "False";
+}
+
+// "UpdateTime" in the device's local time; now when the document has none that reads as a date.
+System::DateTime SaveDate(const Json::Value& document) {
+    auto found = document.find(std::string(Game::BackendPlatform::BackendProvider::TimeKey));
+    if (found != document.end() && found->is_string()) {
+        if (auto date = Json::TryParseIsoDateTime(found->get_ref<const std::string&>())) {
+            return date->Kind() == System::DateTimeKind::Utc ? date->ToLocalTime() : *date;
+        }
+    }
+    return System::DateTime::Now();
+}
+
+}  // namespace
+
+// ---- registration
+
+Async::Task<std::string> BackendService::Register() {
+    if (!_registration || _registration->IsCompleted()) _registration = RegisterOnce();
+    return *_registration;
+}
+
+Async::Task<std::string> BackendService::RegisterOnce() {
+    auto self = Self();
+    std::string token = co_await BackendProvider::Register();
+    Engine::Debug::Log("[Auth] register toke = received");
+    co_return token;
+}
+
+Async::Task<> BackendService::TryRegister() {
+    auto self = Self();
+    try {
+        co_await Register();
+    } catch (const Async::OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& error) {
+        Engine::Debug::LogException(error);
+    }
+}
+
+Async::Task<> BackendService::RegisterInBackground() {
+    auto self = Self();
+    try {
+        co_await TryRegister();
+    } catch (const Async::OperationCanceledException&) {
+    }
+}
+
+Async::Task<std::string> BackendService::GetUserId() {
+    auto self = Self();
+    if (_accountUserId) co_return *_accountUserId;
+    auto reply = co_await MakeRequest(RequireApi().UserIdUrl(), "GET", {}, std::string(ContentTypeJson),
+                                      std::string(ContentTypeAll), BackendAuthToken());
+    _accountUserId = reply.text;
+    co_return reply.text;
+}
+
+// ---- the platform account
+
+Async::Task<std::string> BackendService::Authenticate() {
+    auto self = Self();
+    Engine::Debug::Log("[Auth] get social user id ");
+    auto attempt = Async::CancellationTokenSource::CreateLinkedTokenSource(_lifetime.Token());
+    auto id = co_await Game::BackendPlatform::Detail::WithTimeLimit(_socialProvider->GetUserId(), SignInTimeout,
+                                                                    "The platform sign-in", attempt);
+    const std::string userId = id.value_or(std::string());
+    Engine::Debug::Log("[Auth] got social user id " + userId);
+    if (!userId.empty()) {
+        _preferences->SetString(PlatformUserIdKey, userId);
+        _preferences->Save();
+        _analyticsService->SetUserId(userId);
+    }
+    co_return _preferences->GetString(PlatformUserIdKey);
+}
+
+Async::Task<std::optional<Json::Value>> BackendService::GetPlatformData() {
+    return BackendProvider::GetPlatformData();
+}
+
+Async::Task<std::string> BackendService::BindSocialPlatform() {
+    auto self = Self();
+    std::string reply = co_await BackendProvider::BindSocialPlatform();
+    Engine::Debug::Log("[Auth] Bind social id result " + reply);
+    if (!reply.empty()) ShowAuthScreen()->SetItem(AuthScreenState::Complete);
+    co_return reply;
+}
+
+// ---- the remote profile
+
+Async::Task<SavedProfileType> BackendService::CheckAndApplyRemoteData(bool /*usePlatformCredentials*/,
+                                                                      bool reinitialize) {
+    auto self = Self();
+    const System::DateTime localDate = SaveDate(_userData);
+    std::optional<Json::Value> remote;
+    try {
+        remote = co_await GetPlatformData();
+    } catch (const Async::OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& error) {
+        // No connection, an error reply or a time-out: the local profile stays.
+        Engine::Debug::LogException(error);
+        co_return SavedProfileType::Local;
+    }
+    if (!remote || remote->empty()) co_return SavedProfileType::Local;
+
+    const System::DateTime remoteDate = SaveDate(*remote);
+    Engine::Debug::Log("[Auth] remote date " + remoteDate.ToIsoString() + ", local date " + localDate.ToIsoString());
+    if (remoteDate.Ticks() == localDate.Ticks()) {
+        co_await BindSocialPlatform();
+        co_return SavedProfileType::Local;
+    }
+
+    const bool keepLocal = co_await AskWhichProfile(*remote);
+    if (keepLocal) {
+        Engine::Debug::Log("[Auth] keep local data and save it");
+        co_await Save();
+        co_await BindSocialPlatform();
+        co_return SavedProfileType::Local;
+    }
+    Engine::Debug::Log("[Auth] restore remote data");
+    ApplyRemoteDocument(std::move(*remote));
+    if (reinitialize) co_await ReloadProfile(_userData);
+    co_await Save();
+    co_await BindSocialPlatform();
+    co_return SavedProfileType::Remote;
+}
+
+Async::Task<bool> BackendService::AskWhichProfile(Json::Value remote) {
+    auto self = Self();
+    auto navigator = RootModals();
+    auto screen = navigator->Push<UI::Auth::ISaveSelectionScreen>().Lock();
+    if (!screen) throw System::InvalidOperationException("The save-selection screen did not open");
+    auto choice = screen->KeepLocalCompletionSource().Task();
+    try {
+        screen->SetupData(_userData, remote);
+    } catch (...) {
+        // A screen that cannot show the profiles would wait for a choice that never comes.
+        navigator->Pop();
+        throw;
+    }
+    screen.reset();
+    co_return co_await choice;
+}
+
+void BackendService::ApplyRemoteDocument(Json::Value remote) {
+    _userData = std::move(remote);
+    SetCachedProfile(_userData);
+    MigrateRestoredProfile();
+    // The migrations rewrote the device copy, not the document in memory.
+    _userData = CachedProfile();
+}
+
+void BackendService::MigrateRestoredProfile() {
+    // The document is migrated by its own version; text that names none counts as the oldest.
+    Migrations::Migrator::SetVersionString(
+        Migrations::Migrator::GetCorrectVersionString(ProfileVersion().value_or(std::string())));
+    // The start-up migrates nothing in a device's first session, since a fresh install has nothing
+    // old; a restored document does, so its run counts as a later session.
+    const int session = std::max(_sessionService->GetSessionNumber(), 2);
+    try {
+        Migrations::Migrator::Run(session);
+    } catch (const std::exception& error) {
+        // The installed version stays the document's, so the next start tries again.
+        Engine::Debug::LogError("[Auth] The restored profile could not be migrated");
+        Engine::Debug::LogException(error);
+    }
+}
+
+Async::Task<bool> BackendService::RestoreProfile() {
+    auto self = Self();
+    auto remote = co_await GetPlatformData();
+    if (!remote || remote->empty()) co_return false;
+    ApplyRemoteDocument(std::move(*remote));
+    _packages.clear();
+    _showAuthScreen.reset();
+    co_return true;
+}
+
+// ---- the sign-in invitation
+
+Async::Task<> BackendService::ShowAuthInvitation(bool reloadSceneOnPrevious) {
+    auto self = Self();
+    if (!_remoteConfig->GetValue("showLoginButton").BoolValue()) co_return;
+    auto screen = RootModals()->Push<UI::Auth::IAuthScreen>().Lock();
+    if (!screen) throw System::InvalidOperationException("The sign-in screen did not open");
+    auto completion = screen->CompletionSource().Task();
+    screen.reset();
+    const UI::Auth::AuthResult result = co_await completion;
+    Engine::Debug::Log(std::string("[Auth] result has error ") + Text(result.HasError) + " reload required " +
+                       Text(result.ReloadRequired) + " reload on previous " + Text(reloadSceneOnPrevious));
+    if (!result.HasError) ShowAuthScreen()->SetItem(AuthScreenState::Complete);
+    if (result.ReloadRequired) co_await ReloadProfile(_userData);
+    if (reloadSceneOnPrevious && result.ReloadRequired) {
+        Engine::Debug::Log("[Auth] Scene will be reloaded");
+        Restart();
+    }
+}
+
+}  // namespace Services::Backend

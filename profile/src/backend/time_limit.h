@@ -1,0 +1,46 @@
+#pragma once
+// A bound on how long the account path waits for something it does not control.
+#include <chrono>
+#include <string>
+
+#include "async/cancellation.h"
+#include "async/exceptions.h"
+#include "async/suppress.h"
+#include "async/task.h"
+#include "async/waits.h"
+#include "async/when_any.h"
+
+namespace Game::BackendPlatform::Detail {
+
+template <class T>
+Async::Task<bool> Completion(Async::Task<T> task) {
+    co_await task.Settled();
+    co_return true;
+}
+
+inline Async::Task<bool> Expiry(std::chrono::duration<double> limit, Async::CancellationToken token) {
+    bool cancelled =
+        co_await Async::SuppressCancellationThrow(Async::Delay(limit, true, Async::PlayerLoopTiming::Update, token));
+    co_return !cancelled;
+}
+
+// The task's outcome, or Async::TimeoutException naming `what` once `limit` of unscaled loop time
+// has passed; `attempt` is then cancelled, so that the work behind the task can see it is no
+// longer wanted. A cancelled `attempt` ends the wait with OperationCanceledException.
+template <class T>
+Async::Task<T> WithTimeLimit(Async::Task<T> task, std::chrono::duration<double> limit, std::string what,
+                             Async::CancellationTokenSource attempt) {
+    auto timer = Async::CancellationTokenSource::CreateLinkedTokenSource(attempt.Token());
+    co_await Async::WhenAny(Completion(task), Expiry(limit, timer.Token()));
+    timer.Cancel();
+    timer.Dispose();
+    if (!task.IsCompleted()) {
+        if (attempt.IsCancellationRequested()) throw Async::OperationCanceledException();
+        attempt.Cancel();
+        throw Async::TimeoutException(what + " gave no answer within " +
+                                      std::to_string(static_cast<long long>(limit.count())) + " s");
+    }
+    co_return co_await task;
+}
+
+}  // namespace Game::BackendPlatform::Detail

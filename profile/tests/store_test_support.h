@@ -1,0 +1,264 @@
+#pragma once
+// A world for the profile store's tests: a virtual loop with the wall clock set, preferences and
+// credentials in memory, the store composed by its installer in a project context that a
+// Di::ProjectKernel owns, the "RootStackModals" navigator with scripted sign-in and save-selection
+// screens, and a scripted sign-in provider.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "async/completion_source.h"
+#include "di/project_kernel.h"
+#include "di/signal_bus.h"
+#include "engine/log.h"
+#include "engine/objects/objects.h"
+#include "engine/storage/app_info.h"
+#include "engine/storage/credential_store.h"
+#include "engine/storage/memory_preferences.h"
+#include "engine/testing/virtual_loop.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/screen.h"
+#include "engine/wall_clock.h"
+#include "foundation/services/analytics/i_analytics_service.h"
+#include "foundation/services/app_state/app_state_signals.h"
+#include "foundation/services/app_state/i_app_session_service.h"
+#include "foundation/services/remote_config/i_remote_config_service.h"
+#include "profile/backend/backend_service.h"
+#include "profile/backend/backend_service_installer.h"
+#include "profile/screens/i_auth_screen.h"
+#include "profile/screens/i_save_selection_screen.h"
+#include "profile/social/i_social_provider.h"
+#include "testing_peers/run_until_settled.h"
+#include "ui/navigation/navigator_installer.h"
+#include "ui/navigation/screen_template.h"
+
+namespace ProfileTest {
+
+using Services::Backend::BackendService;
+using Services::Backend::SavedProfileType;
+
+class RecordingAnalytics final : public Services::Analytics::IAnalyticsService {
+public:
+    Async::Task<> Bootstrap() override { return Async::CompletedTask(); }
+    void TrackEvent(const std::string&, const std::string&, Services::Analytics::AnalyticsParametersPtr,
+                    Services::Analytics::AnalyticsParametersPtr) override {}
+    void SetUserProperty(const std::string&, const Services::Analytics::AnalyticsValue&) override {}
+    void SetUserId(const std::string& userId) override { userIds.push_back(userId); }
+    Async::Task<std::optional<std::string>> GetFirebaseAppInstanceID() override {
+        return Async::FromResult(std::optional<std::string>());
+    }
+    void SetCustomAppsFlyerCampaign(const Services::Analytics::AppsFlyerCampaignData&) override {}
+    Services::Analytics::AppsFlyerCampaignData GetCustomAppsFlyerCampaignData() override { return {}; }
+
+    std::vector<std::string> userIds;
+};
+
+class FixedSession final : public Services::AppState::IAppSessionService {
+public:
+    void Bootstrap() override {}
+    System::DateTime GetLastSessionQuitTime() override { return System::DateTime::Now(); }
+    int GetSessionNumber() override { return number; }
+
+    int number = 2;
+};
+
+class ScriptedRemoteConfig final : public Services::RemoteConfig::IRemoteConfigService {
+public:
+    using Services::RemoteConfig::IRemoteConfigService::GetValue;
+
+    Async::Task<> InitializationAwaiter() override { return Async::CompletedTask(); }
+    Async::Task<> Bootstrap() override { return Async::CompletedTask(); }
+    Services::RemoteConfig::ParameterVariant GetValue(const std::string& key) override {
+        auto found = values.find(key);
+        return found == values.end() ? Services::RemoteConfig::ParameterVariant() : found->second;
+    }
+    bool HasValue(const std::string& key) override { return values.count(key) > 0; }
+
+    std::map<std::string, Services::RemoteConfig::ParameterVariant> values;
+};
+
+// A platform account that proves itself with a fixed auth document, or (`silent`) never answers.
+class ScriptedSocialProvider final : public SocialPlatforms::ISocialProvider {
+public:
+    Async::Task<std::optional<std::string>> GetUserId() override {
+        if (silent) return _never.Task();
+        return Async::FromResult(userId);
+    }
+    Async::Task<Engine::Net::WebRequestResult> ProcessWithServeAuthData(RequestCallback callback) override {
+        ++authRequests;
+        if (silent) return _silentRequest.Task();
+        return callback(authDocument);
+    }
+
+    std::optional<std::string> userId = std::string("player-1");
+    std::string authDocument = "{\n  \"code\": \"auth-code-7\"\n}";
+    bool silent = false;
+    int authRequests = 0;
+
+private:
+    Async::CompletionSource<std::optional<std::string>> _never;
+    Async::CompletionSource<Engine::Net::WebRequestResult> _silentRequest;
+};
+
+// What the scripted screens saw and how they answer.
+struct ScreenScript {
+    // Answers of the save selection: keep the local profile (true) or take the remote one.
+    std::optional<bool> keepLocal;
+    std::optional<UI::Auth::AuthResult> authResult;
+    int authScreens = 0;
+    int saveSelections = 0;
+    Json::Value local;
+    Json::Value remote;
+};
+
+class ScriptedSaveSelectionScreen final : public UI::Auth::ISaveSelectionScreen {
+public:
+    void Inject(Di::Container& container) override {
+        ISaveSelectionScreen::Inject(container);
+        _script = container.Resolve<ScreenScript>();
+    }
+    void SetupData(const Json::Value& local, const Json::Value& remote) override {
+        ++_script->saveSelections;
+        _script->local = local;
+        _script->remote = remote;
+        if (_script->keepLocal) {
+            _keepLocalCompletionSource.TrySetResult(*_script->keepLocal);
+            Navigator()->Pop();
+        }
+    }
+
+private:
+    std::shared_ptr<ScreenScript> _script;
+};
+
+class ScriptedAuthScreen final : public UI::Auth::IAuthScreen {
+public:
+    void Inject(Di::Container& container) override {
+        IAuthScreen::Inject(container);
+        _script = container.Resolve<ScreenScript>();
+        ++_script->authScreens;
+    }
+
+protected:
+    void Start() override {
+        if (!_script->authResult) return;
+        _completionSource.TrySetResult(*_script->authResult);
+        Navigator()->Pop();
+    }
+
+private:
+    std::shared_ptr<ScreenScript> _script;
+};
+
+class StoreWorld : public ::testing::Test {
+protected:
+    // 2024-09-13 12:04:05.1234567 UTC; local time three hours east of UTC.
+    static System::DateTime StartUtc() {
+        return System::DateTime(System::DateTime(2024, 9, 13, 12, 4, 5, 0, System::DateTimeKind::Utc).Ticks() + 1'234'567,
+                                System::DateTimeKind::Utc);
+    }
+
+    StoreWorld() {
+        Engine::Screen::SetSize(1000, 1000);
+        Engine::WallClock::SetForTests(StartUtc(), System::TimeSpan::FromHours(3));
+        Engine::Preferences::SetInstance(preferences);
+        Engine::AppInfo::SetCurrent(Engine::AppInfo("1.4.0", "com.mooble.app"));
+        loop.RunFrame();
+        // The clock moves with the loop's time; this frame's share is taken back.
+        Engine::WallClock::SetForTests(StartUtc(), System::TimeSpan::FromHours(3));
+
+        auto canvasObject = Engine::GameObject::Create("Canvas");
+        scenes.DontDestroyOnLoad(*canvasObject);
+        canvasObject->AddComponent<Engine::RectTransform>();
+        auto canvas = canvasObject->AddComponent<Engine::UI::Canvas>();
+        auto root = Engine::GameObject::CreateRect(UI::NavigatorsIds::RootStackModals, canvas->Transform());
+        auto installer = root->AddComponent<Zorbin::Navigation::StackNavigatorInstaller>();
+        installer->SetNavigatorId(UI::NavigatorsIds::RootStackModals);
+        installer->Settings().ScreensPrefabs = {
+            Zorbin::Navigation::MakeScreenTemplate<ScriptedAuthScreen>("Screens/AuthScreen"),
+            Zorbin::Navigation::MakeScreenTemplate<ScriptedSaveSelectionScreen>("Screens/SaveSelectionScreen")};
+        navigatorInstaller = installer.Lock();
+
+        remoteConfig->values["showLoginButton"] = Services::RemoteConfig::ParameterVariant(Json::Value(true));
+        kernel = Di::ProjectKernel::Create([this](Di::Context& project) { Compose(project); });
+    }
+
+    ~StoreWorld() override {
+        kernel->Stop();
+        loop.RunFrame();
+        Engine::Preferences::SetInstance(nullptr);
+        Engine::AppInfo::SetCurrent(Engine::AppInfo());
+        Engine::Screen::Reset();
+    }
+
+    void SetBackendUrl(const std::string& url) {
+        remoteConfig->values["backendUrl"] = Services::RemoteConfig::ParameterVariant(url);
+    }
+
+    void Compose(Di::Context& project) {
+        project.AddBindings([this](Di::Container& c) {
+            Di::SignalBusInstaller::Install(c);
+            c.DeclareSignal<Services::AppState::AppStateChangeSignal>().OptionalSubscriber();
+            c.Bind<Services::RemoteConfig::IRemoteConfigService>().FromInstance(remoteConfig);
+            c.Bind<Services::Analytics::IAnalyticsService>().FromInstance(analytics);
+            c.Bind<Services::AppState::IAppSessionService>().FromInstance(session);
+            c.Bind<Engine::ICredentialStore>().FromInstance(credentials);
+            c.Bind<SocialPlatforms::ISocialProvider>().FromInstance(provider);
+            c.Bind<ScreenScript>().FromInstance(screens);
+            c.Install<Services::Backend::BackendServiceInstaller>();
+        });
+        project.AddInstaller(navigatorInstaller);
+    }
+
+    // Composes the project (once) and returns the store.
+    std::shared_ptr<BackendService> Store() {
+        if (!kernel->Project()) kernel->Start();
+        return kernel->Project()->Container().Resolve<BackendService>();
+    }
+
+    // The start-up's two steps of the store.
+    void Start() {
+        auto store = Store();
+        auto backend = std::static_pointer_cast<Services::Backend::IBackendService>(store)->Bootstrap();
+        Engine::Testing::RunUntilSettled(loop, [&] { return backend.IsCompleted(); });
+        backend.GetResult();
+        std::static_pointer_cast<Services::SavingService::ISavingService>(store)->Bootstrap().GetResult();
+    }
+
+    Services::SavingService::ISavingService& Saving() { return *Store(); }
+
+    template <class T>
+    T Await(const Async::Task<T>& task) {
+        return Engine::Testing::AwaitResult(loop, task);
+    }
+    void Settle(const std::function<bool()>& condition) { Engine::Testing::RunUntilSettled(loop, condition); }
+
+    void LoseFocus() {
+        kernel->Project()->Container().Resolve<Di::SignalBus>()->Fire(Services::AppState::AppStateChangeSignal{false});
+    }
+
+    std::string DeviceCopy() const { return preferences->GetString("ProfileCache"); }
+    Json::Value DeviceProfile() const { return Json::Parse(preferences->GetString("ProfileCache", "{}")); }
+    std::optional<std::string> Token() const { return credentials->Get("BackendAuthToken"); }
+
+    Engine::LogCapture log;
+    Engine::Testing::VirtualLoop loop;
+    Engine::SceneRegistry scenes{&loop.Loop()};
+    std::shared_ptr<Engine::MemoryPreferences> preferences = std::make_shared<Engine::MemoryPreferences>();
+    std::shared_ptr<Engine::MemoryCredentialStore> credentials = std::make_shared<Engine::MemoryCredentialStore>();
+    std::shared_ptr<ScriptedRemoteConfig> remoteConfig = std::make_shared<ScriptedRemoteConfig>();
+    std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
+    std::shared_ptr<FixedSession> session = std::make_shared<FixedSession>();
+    std::shared_ptr<ScriptedSocialProvider> provider = std::make_shared<ScriptedSocialProvider>();
+    std::shared_ptr<ScreenScript> screens = std::make_shared<ScreenScript>();
+    std::shared_ptr<Di::Installer> navigatorInstaller;
+    std::shared_ptr<Di::ProjectKernel> kernel;
+};
+
+}  // namespace ProfileTest
