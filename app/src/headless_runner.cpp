@@ -1,12 +1,16 @@
 #include "app/headless_runner.h"
 
 #include <csignal>
+#include <filesystem>
 #include <memory>
+#include <vector>
 
-#include "di/context.h"
+#include "app/composition/app_host.h"
+#include "app/composition/platform_services.h"
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/player_loop.h"
+#include "engine/storage/environment.h"
 #include "engine/time.h"
 
 namespace App {
@@ -17,21 +21,42 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 void RequestStop(int) { stopRequested = 1; }
 
+std::vector<std::string> PathArguments(const Options& options) {
+    std::vector<std::string> args;
+    if (options.dataDir) args.insert(args.end(), {"--data-dir", *options.dataDir});
+    if (options.configDir) args.insert(args.end(), {"--config-dir", *options.configDir});
+    return args;
+}
+
 }  // namespace
 
 int RunHeadless(const Options& options) {
     stopRequested = 0;
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
+
+    auto paths = Engine::AppPaths::Resolve(PathArguments(options), Engine::ProcessEnvironment());
+    auto settings = Engine::AppSettings::Load(paths.SettingsFile());
     Engine::PlayerLoop loop(std::make_shared<Engine::RealClock>());
-    Di::Context project("Project");
-    project.Compose();
-    loop.Run([&] {
-        return stopRequested == 0 && !(options.exitAfterStart && Engine::Time::RealtimeSinceStartup() >= 1.0);
-    });
+    int exitCode = 0;
+    {
+        AppHost app(loop, DesktopPlatform(paths, settings, DefaultConfigsFolder()));
+        app.Start();
+        bool announced = false;
+        loop.Run([&] {
+            if (!announced && app.IsMainStateApplied()) {
+                announced = true;
+                Engine::Debug::Log("[App] main state applied after " +
+                                   std::to_string(Engine::Time::RealtimeSinceStartup()) + " s");
+            }
+            return stopRequested == 0 && !(options.exitAfterStart && announced);
+        });
+        if (options.exitAfterStart && !announced) exitCode = 1;
+        app.Stop();
+    }
     Engine::Debug::Log("[App] headless run ended after " + std::to_string(Engine::Time::FrameCount()) + " frames");
-    project.Dispose();
-    return 0;
+    Engine::Preferences::SetInstance(nullptr);
+    return exitCode;
 }
 
 }  // namespace App

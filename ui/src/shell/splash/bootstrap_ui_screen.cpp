@@ -42,7 +42,7 @@ void BootstrapUIScreen::OnAppBootstrapped() {
         _stackNavigator->Pop();
     } else {
         Engine::Debug::LogWarning(
-            "Bootstrap UI is not the top of the root screens; it stays until the stack is reset");
+            "Bootstrap UI is not the top of the root screens; the screen above it is not popped");
     }
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+// What the machine gives the app: its folders and deployment settings, and the phone-SDK
+// stand-ins. The desktop program takes the desktop forms (DesktopPlatform); tests script them.
+#include <filesystem>
+#include <memory>
+
+#include "engine/storage/app_paths.h"
+#include "engine/storage/app_settings.h"
+#include "engine/storage/credential_store.h"
+#include "engine/storage/preferences.h"
+#include "sdk/haptics.h"
+#include "sdk/permissions/permission_platform.h"
+#include "sdk/play_games/play_games_platform.h"
+
+namespace App {
+
+struct PlatformServices {
+    Engine::AppPaths paths;
+    Engine::AppSettings settings;
+    // The configuration documents (assets/configs).
+    std::filesystem::path configsFolder;
+    std::shared_ptr<Engine::IPreferences> preferences;
+    // Null: the protected file store in the data folder.
+    std::shared_ptr<Engine::ICredentialStore> credentials;
+    std::shared_ptr<Sdk::IHaptics> haptics;
+    std::shared_ptr<Sdk::Permissions::IPermissionPlatform> permissions;
+    std::shared_ptr<Sdk::PlayGames::IPlayGamesPlatform> playGames;
+};
+
+// The desktop forms over the data folder of `paths`: the SQLite preferences store, console
+// haptics, remembered permission answers, and the local sign-in account against the backend of
+// `settings`. Throws Engine::StorageException when the data folder cannot be used.
+PlatformServices DesktopPlatform(Engine::AppPaths paths, Engine::AppSettings settings,
+                                 std::filesystem::path configsFolder);
+
+// The app's configuration documents: $MOOBLE_ASSETS_DIR/configs, else the source tree's, else
+// "assets/configs" beside the working folder.
+std::filesystem::path DefaultConfigsFolder();
+
+}  // namespace App

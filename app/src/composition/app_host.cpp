@@ -1,0 +1,97 @@
+#include "app/composition/app_host.h"
+
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "app/bootstrap/app_entry_point.h"
+#include "app/composition/game_services_installer.h"
+#include "app/composition/services_installer.h"
+#include "app/interim/interim_main_scene.h"
+#include "di/container.h"
+#include "di/signal_bus.h"
+#include "engine/log.h"
+#include "engine/scenes/scene_manager.h"
+#include "foundation/configs/configs_installer.h"
+#include "foundation/services/bootstrap/bootstrap_signals.h"
+#include "foundation/services/bootstrap/i_game_bootstrap_service.h"
+#include "ui/navigation/navigator_ids.h"
+#include "ui/navigation/stack_navigator.h"
+#include "ui/shell/mooble_screen.h"
+
+namespace App {
+
+namespace {
+
+std::string ProgressText(float progress) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(progress));
+    return text;
+}
+
+}  // namespace
+
+AppHost::AppHost(Engine::PlayerLoop& loop, PlatformServices platform, std::shared_ptr<Engine::Input::IInputSource> input)
+    : _loop(loop),
+      _platform(std::move(platform)),
+      _scenes(&loop),
+      _input(loop, input ? std::move(input) : std::make_shared<Engine::Input::ScriptedInput>()),
+      _events(loop) {
+    Interim::AddMainScene(_catalog);
+    _kernel = Di::ProjectKernel::Create([this](Di::Context& project) { Compose(project); });
+}
+
+AppHost::~AppHost() { Stop(); }
+
+void AppHost::Start() {
+    Engine::Preferences::SetInstance(_platform.preferences);
+    Sdk::PlayGames::PlayGamesPlatform::SetInstance(_platform.playGames);
+    _kernel->Start();
+}
+
+void AppHost::Stop() {
+    if (_kernel) _kernel->Stop();
+}
+
+Di::Container& AppHost::Container() const {
+    if (!_kernel->Project()) throw System::InvalidOperationException("The app is not started");
+    return _kernel->Project()->Container();
+}
+
+void AppHost::Compose(Di::Context& project) {
+    project.AddBindings([this](Di::Container& c) {
+        c.Bind<Engine::AppPaths>().FromInstance(std::make_shared<Engine::AppPaths>(_platform.paths));
+        c.Bind<Engine::AppSettings>().FromInstance(std::make_shared<Engine::AppSettings>(_platform.settings));
+        if (_platform.credentials) c.Bind<Engine::ICredentialStore>().FromInstance(_platform.credentials);
+        c.Bind<Sdk::IHaptics>().FromInstance(_platform.haptics);
+        c.Bind<Sdk::Permissions::IPermissionPlatform>().FromInstance(_platform.permissions);
+    });
+    project.AddInstaller<Configs::ConfigsInstaller>(_platform.configsFolder)
+        .AddInstaller<ServicesInstaller>()
+        .AddInstaller<GameServicesInstaller>()
+        .AddInstaller<Services::Bootstrap::AppEntryPointInstaller>();
+    _rootUi.Build(project);
+    project.AddLateBindings([this](Di::Container& c) { WatchStartUp(c); });
+}
+
+void AppHost::WatchStartUp(Di::Container& container) {
+    auto bus = container.Resolve<Di::SignalBus>();
+    bus->Subscribe<Services::Bootstrap::AppLoadingProgressSignal>(
+        Engine::Delegate<void(const Services::Bootstrap::AppLoadingProgressSignal&)>(
+            [](const Services::Bootstrap::AppLoadingProgressSignal& signal) {
+                Engine::Debug::Log("[App] start-up progress " + ProgressText(signal.progress));
+            }));
+    bus->Subscribe<Services::Bootstrap::AppBootstrappedSignal>(
+        Engine::Delegate<void()>([] { Engine::Debug::Log("[App] AppBootstrappedSignal"); }));
+    bus->Subscribe<Game::Services::Bootstrap::GameBootstrappedSignal>(
+        Engine::Delegate<void()>([] { Engine::Debug::Log("[App] GameBootstrappedSignal"); }));
+}
+
+bool AppHost::IsMainStateApplied() const {
+    if (!_kernel->Project()) return false;
+    auto root = Container().TryResolveId<Zorbin::Navigation::StackNavigator>(UI::NavigatorsIds::RootScreens);
+    if (!root || !root->Current().As<UI::Shell::MoobleScreen>()) return false;
+    return Engine::SceneManager::GetSceneByName("Main") != nullptr;
+}
+
+}  // namespace App

@@ -1,0 +1,90 @@
+#include "app/composition/root_ui.h"
+
+#include <string>
+#include <utility>
+
+#include "di/container.h"
+#include "di/injection.h"
+#include "engine/objects/destroy.h"
+#include "engine/objects/instantiate.h"
+#include "engine/objects/objects.h"
+#include "engine/objects/rect_transform.h"
+#include "engine/objects/scene_registry.h"
+#include "engine/ui/raycaster.h"
+#include "ui/modals/modal_templates.h"
+#include "ui/modals/network_alerts_navigator.h"
+#include "ui/navigation/navigator_ids.h"
+#include "ui/navigation/navigator_installer.h"
+#include "ui/settings/settings_screen.h"
+#include "ui/shell/header/header_installer.h"
+#include "ui/shell/shell_templates.h"
+
+namespace App {
+
+namespace {
+
+using Zorbin::Navigation::QueueNavigatorInstaller;
+using Zorbin::Navigation::ScreenTemplate;
+using Zorbin::Navigation::StackNavigatorInstaller;
+
+// Drawn in this order, so later navigators' screens lie above earlier ones'.
+template <class TInstaller>
+void AddNavigator(Di::Context& project, Engine::Transform& canvas, const char* id,
+                  std::vector<ScreenTemplate> templates) {
+    auto object = Engine::GameObject::CreateRect(id, canvas);
+    auto& rect = static_cast<Engine::RectTransform&>(object->Transform());
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({1, 1});
+    rect.SetSizeDelta({0, 0});
+    auto installer = object->AddComponent<TInstaller>();
+    installer->SetNavigatorId(id);
+    installer->Settings().ScreensPrefabs = std::move(templates);
+    project.AddInstaller(installer.Lock());
+}
+
+}  // namespace
+
+RootUi::~RootUi() { Destroy(); }
+
+void RootUi::Destroy() {
+    if (_canvas) Engine::DestroyImmediate(_canvas->GameObject());
+    _canvas = {};
+}
+
+void RootUi::Build(Di::Context& project) {
+    Destroy();
+    auto canvasObject = Engine::GameObject::Create("RootCanvas");
+    if (auto* scenes = Engine::SceneRegistry::Current()) scenes->DontDestroyOnLoad(*canvasObject);
+    canvasObject->AddComponent<Engine::RectTransform>();
+    _canvas = canvasObject->AddComponent<Engine::UI::Canvas>();
+    canvasObject->AddComponent<Engine::UI::GraphicRaycaster>();
+    auto& canvas = canvasObject->Transform();
+
+    namespace Shell = UI::Shell::Templates;
+    using UI::NavigatorsIds;
+    AddNavigator<StackNavigatorInstaller>(
+        project, canvas, NavigatorsIds::RootScreens,
+        {Shell::BootstrapUIScreen(), Shell::MoobleScreen(),
+         UI::Navigation::Scenes::Main::Screens::SettingsScreen::SettingsScreenTemplate()});
+    AddNavigator<StackNavigatorInstaller>(project, canvas, NavigatorsIds::RootOffers, {});
+    AddNavigator<StackNavigatorInstaller>(project, canvas, NavigatorsIds::OverlayScreens, {});
+    // The sign-in and save-selection screens come with the UI kit's account screens.
+    AddNavigator<StackNavigatorInstaller>(project, canvas, NavigatorsIds::RootStackModals, {});
+    AddNavigator<QueueNavigatorInstaller>(
+        project, canvas, NavigatorsIds::RootModals,
+        {UI::Root::Templates::PermissionRequestModal(), Shell::SkipTutorialModal(), Shell::DiscardVideoModal()});
+    AddNavigator<QueueNavigatorInstaller>(project, canvas, NavigatorsIds::AlertsNavigator,
+                                          {UI::Root::Templates::NetworkAlert(), Shell::LoaderAlert()});
+    project.AddInstaller<UI::Root::AlertsNavigator::NetworkAlertInstaller>();
+
+    // Above the navigators' screens.
+    auto header = Engine::Instantiate(Shell::Header(), canvas);
+    project.AddInstaller(header->GetComponent<UI::Shell::HeaderInstaller>().Lock());
+    Engine::Ref<Engine::GameObject> headerObject = header;
+    project.AddLateBindings([headerObject](Di::Container& container) {
+        auto inject = Di::InjectFrom(container.shared_from_this());
+        for (auto& component : headerObject->GetComponentsInChildren<Engine::Component>(true)) inject(*component);
+    });
+}
+
+}  // namespace App
