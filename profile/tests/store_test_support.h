@@ -219,7 +219,9 @@ protected:
     // Composes the project (once) and returns the store.
     std::shared_ptr<BackendService> Store() {
         if (!kernel->Project()) kernel->Start();
-        return kernel->Project()->Container().Resolve<BackendService>();
+        auto store = kernel->Project()->Container().Resolve<BackendService>();
+        store->SetTimeLimits(timeLimits);
+        return store;
     }
 
     // The start-up's two steps of the store.
@@ -259,6 +261,7 @@ protected:
     std::shared_ptr<ScreenScript> screens = std::make_shared<ScreenScript>();
     std::shared_ptr<Di::Installer> navigatorInstaller;
     std::shared_ptr<Di::ProjectKernel> kernel;
+    BackendService::TimeLimits timeLimits;
 };
 
 }  // namespace ProfileTest

@@ -1,7 +1,6 @@
 // The backend's calls as they go over the wire.
 #include <utility>
 
-#include "async/suppress.h"
 #include "engine/log.h"
 #include "json/exceptions.h"
 #include "profile/backend/backend_provider.h"
@@ -37,17 +36,10 @@ Async::Task<Engine::Net::WebRequestResult> BackendProvider::MakeRequest(std::str
     if (!authorization.empty()) request.SetRequestHeader("Authorization", std::move(authorization));
     if (!contentType.empty()) request.SetRequestHeader("Content-Type", std::move(contentType));
     if (!accept.empty()) request.SetRequestHeader("Accept", std::move(accept));
-    // The transfer's own limit is real time; the loop-time one below is what tests see.
-    request.SetTimeout(RequestTimeout);
-    auto timer = Async::CancellationTokenSource::CreateLinkedTokenSource(_lifetime.Token());
-    timer.CancelAfter(RequestTimeout);
-    auto [cancelled, result] = co_await Async::SuppressCancellationThrow(request.Send(timer.Token()));
-    timer.Dispose();
-    if (cancelled) {
-        if (_lifetime.IsCancellationRequested()) throw Async::OperationCanceledException();
-        throw BackendRequestException(url, 0, {},
-                                      "no reply within " + std::to_string(RequestTimeout.count()) + " s");
-    }
+    request.SetTimeout(_timeLimits.Request);
+    auto result = co_await request.Send(_lifetime.Token());
+    if (result.timedOut)
+        throw BackendRequestException(url, 0, {}, "no reply within " + std::to_string(_timeLimits.Request.count()) + " ms");
     if (!result.IsSuccess()) throw BackendRequestException(url, result.responseCode, result.text, result.error);
     co_return result;
 }
@@ -78,7 +70,7 @@ Async::Task<Engine::Net::WebRequestResult> BackendProvider::SendAuthDocument(std
         [self, url, token = attempt.Token()](std::string body) {
             return SendAuthDocumentIfCurrent(self, url, std::move(body), token);
         });
-    co_return co_await Detail::WithTimeLimit(std::move(sent), SignInTimeout + RequestTimeout,
+    co_return co_await Detail::WithTimeLimit(std::move(sent), _timeLimits.SignIn + _timeLimits.Request,
                                              "The sign-in provider", attempt);
 }
 

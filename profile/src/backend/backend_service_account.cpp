@@ -81,7 +81,7 @@ Async::Task<std::string> BackendService::Authenticate() {
     auto self = Self();
     Engine::Debug::Log("[Auth] get social user id ");
     auto attempt = Async::CancellationTokenSource::CreateLinkedTokenSource(_lifetime.Token());
-    auto id = co_await Game::BackendPlatform::Detail::WithTimeLimit(_socialProvider->GetUserId(), SignInTimeout,
+    auto id = co_await Game::BackendPlatform::Detail::WithTimeLimit(_socialProvider->GetUserId(), _timeLimits.SignIn,
                                                                     "The platform sign-in", attempt);
     const std::string userId = id.value_or(std::string());
     Engine::Debug::Log("[Auth] got social user id " + userId);

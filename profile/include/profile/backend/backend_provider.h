@@ -6,9 +6,10 @@
 // string, plus "AppVersion" and "UpdateTime". Its device copy is the compact text of the document
 // under "ProfileCache" in the preferences store.
 //
-// Every request ends within RequestTimeout of loop time (a time-out fails it); the sign-in
-// provider's share of a platform call ends within SignInTimeout. Nothing here logs a token, an
-// auth document or a profile.
+// Every request ends within the request time limit (a time-out fails it), and the sign-in
+// provider's share of a platform call within the sign-in limit, so that nothing on the account
+// path can hold the start-up. The limits are real time: the peers they guard answer in real time.
+// Nothing here logs a token, an auth document or a profile.
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -34,8 +35,10 @@ public:
     static constexpr std::string_view UnreadableCacheKey = "ProfileCache.unreadable";
     static constexpr std::string_view ContentTypeJson = "application/json";
     static constexpr std::string_view ContentTypeAll = "*/*";
-    static constexpr std::chrono::seconds RequestTimeout{10};
-    static constexpr std::chrono::seconds SignInTimeout{30};
+    struct TimeLimits {
+        std::chrono::milliseconds Request{10'000};
+        std::chrono::milliseconds SignIn{30'000};
+    };
     // The longest token taken from a registration reply.
     static constexpr std::size_t MaxTokenLength = 512;
 
@@ -83,6 +86,9 @@ public:
 
     static bool IsWellFormedToken(std::string_view text);
 
+    const TimeLimits& GetTimeLimits() const noexcept { return _timeLimits; }
+    void SetTimeLimits(TimeLimits limits) { _timeLimits = limits; }
+
 protected:
     BackendProvider(std::shared_ptr<Engine::IPreferences> preferences,
                     std::shared_ptr<SocialPlatforms::ISocialProvider> socialProvider);
@@ -101,6 +107,7 @@ protected:
     std::shared_ptr<SocialPlatforms::ISocialProvider> _socialProvider;
     // Cancelled when the store goes; every wait and request of its flows takes its token.
     Async::CancellationTokenSource _lifetime;
+    TimeLimits _timeLimits;
 
 private:
     static Async::Task<Engine::Net::WebRequestResult> SendAuthDocumentIfCurrent(std::shared_ptr<BackendProvider> self,
