@@ -11,8 +11,8 @@ build/release/build.ninja: | setup
 	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMOOBLE_TESTS=OFF
 
 run: setup build/release/build.ninja
-	cmake --build build/release -j $(JOBS) --target mooble
-	build/release/app/mooble --headless $(ARGS)
+	cmake --build build/release -j $(JOBS) --target mooble mooble-stand-ins
+	scripts/run build/release $(ARGS)
 
 test: setup
 	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \

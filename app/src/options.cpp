@@ -4,7 +4,18 @@
 
 namespace App {
 
-std::string Usage() { return "usage: mooble [--headless] [--data-dir DIR]"; }
+std::string Usage() {
+    return "usage: mooble [--headless] [--exit-after-start] [--data-dir DIR] [--config-dir DIR]";
+}
+
+namespace {
+
+std::string FolderValue(const std::vector<std::string>& args, std::size_t& i) {
+    if (i + 1 >= args.size() || args[i + 1].empty()) throw std::invalid_argument(args[i] + " needs a folder");
+    return args[++i];
+}
+
+}  // namespace
 
 Options ParseOptions(const std::vector<std::string>& args) {
     Options options;
@@ -12,9 +23,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--exit-after-start") {
+            options.exitAfterStart = true;
         } else if (arg == "--data-dir") {
-            if (i + 1 >= args.size() || args[i + 1].empty()) throw std::invalid_argument("--data-dir needs a folder");
-            options.dataDir = args[++i];
+            options.dataDir = FolderValue(args, i);
+        } else if (arg == "--config-dir") {
+            options.configDir = FolderValue(args, i);
         } else {
             throw std::invalid_argument("unknown argument: " + arg);
         }

@@ -9,7 +9,10 @@ namespace App {
 struct Options {
     bool headless = false;
     std::optional<std::string> dataDir;
-    double runSeconds = 1.0;  // headless only, until the start-up sequence decides when to stop
+    std::optional<std::string> configDir;
+    // Headless: leave once the pet's main state is applied (for tests and scripts) instead of
+    // running until interrupted.
+    bool exitAfterStart = false;
 };
 
 // Throws std::invalid_argument with a message naming the bad argument.

@@ -14,6 +14,7 @@ const AppSettings::Map& AppSettings::Defaults() {
         {std::string(SettingKeys::GeoIpUrl), "http://127.0.0.1:8470/geoip"},
         {std::string(SettingKeys::NtpHost), "127.0.0.1"},
         {std::string(SettingKeys::NtpPort), "8123"},
+        {std::string(SettingKeys::SignInAccount), "local-player"},
     };
     return defaults;
 }

@@ -19,6 +19,8 @@ inline constexpr std::string_view RemoteConfigUrl = "remoteConfigUrl";
 inline constexpr std::string_view GeoIpUrl = "geoIpUrl";
 inline constexpr std::string_view NtpHost = "ntpHost";
 inline constexpr std::string_view NtpPort = "ntpPort";
+// The platform account the desktop sign-in stands in for.
+inline constexpr std::string_view SignInAccount = "signInAccount";
 }  // namespace SettingKeys
 
 class AppSettings {
