@@ -111,6 +111,8 @@ struct ScreenScript {
     // Answers of the save selection: keep the local profile (true) or take the remote one.
     std::optional<bool> keepLocal;
     std::optional<UI::Auth::AuthResult> authResult;
+    // The save selection cannot read the profiles.
+    bool failSetup = false;
     int authScreens = 0;
     int saveSelections = 0;
     Json::Value local;
@@ -125,6 +127,7 @@ public:
     }
     void SetupData(const Json::Value& local, const Json::Value& remote) override {
         ++_script->saveSelections;
+        if (_script->failSetup) throw std::runtime_error("unreadable package");
         _script->local = local;
         _script->remote = remote;
         if (_script->keepLocal) {

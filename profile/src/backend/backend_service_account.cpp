@@ -1,6 +1,5 @@
 // The account flows: registration, the platform sign-in and binding, the remote check and the
 // restore of a remote profile.
-#include <algorithm>
 #include <utility>
 
 #include "engine/exceptions.h"
@@ -171,16 +170,11 @@ void BackendService::ApplyRemoteDocument(Json::Value remote) {
 }
 
 void BackendService::MigrateRestoredProfile() {
-    // The document is migrated by its own version; text that names none counts as the oldest.
-    Migrations::Migrator::SetVersionString(
-        Migrations::Migrator::GetCorrectVersionString(ProfileVersion().value_or(std::string())));
-    // The start-up migrates nothing in a device's first session, since a fresh install has nothing
-    // old; a restored document does, so its run counts as a later session.
-    const int session = std::max(_sessionService->GetSessionNumber(), 2);
+    // By the document's own version, also in a device's first session, when the start-up's run
+    // migrates nothing; a version that reads as none counts as the oldest.
     try {
-        Migrations::Migrator::Run(session);
+        Migrations::Migrator::RunForRestoredProfile(ProfileVersion().value_or(std::string()));
     } catch (const std::exception& error) {
-        // The installed version stays the document's, so the next start tries again.
         Engine::Debug::LogError("[Auth] The restored profile could not be migrated");
         Engine::Debug::LogException(error);
     }
