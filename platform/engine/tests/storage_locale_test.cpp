@@ -56,7 +56,7 @@ TEST(Locale, CurrentIsInjectable) {
 }
 
 TEST(AppInfo, IsTheAppsOwnUntilReplaced) {
-    EXPECT_EQ(Engine::AppInfo::Current().Version(), "0.1.0");
+    EXPECT_EQ(Engine::AppInfo::Current().Version(), "1.4.0");
     EXPECT_EQ(Engine::AppInfo::Current().Identifier(), "com.mooble.app");
     Engine::AppInfo::SetCurrent(Engine::AppInfo("9.9.9", "com.example.test"));
     EXPECT_EQ(Engine::AppInfo::Current().Version(), "9.9.9");

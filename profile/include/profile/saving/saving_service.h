@@ -1,15 +1,24 @@
 #pragma once
 // SavingService: a device-only ISavingService that keeps each package in a preference text of
-// its own. Bound nowhere by default: the app's ISavingService is the profile store
+// its own ("savedKeys/<key>"), loaded at the first use and written back at every loss of focus.
+// Bound nowhere by default: the app's ISavingService is the profile store
 // (Services::Backend::BackendService).
+//
+// Stored texts are checked to be JSON when the service starts and read as their type when a
+// service first asks for their key: one that is no JSON, or does not fit the type asked for, is
+// handed out as no value until ResetPackage replaces it, and its stored text is left as it is.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "profile/saving/i_saving_service.h"
 
 namespace Di {
 class SignalBus;
+}
+namespace Engine {
+class IPreferences;
 }
 namespace Utils::Persistent {
 class PersistentStringDictionary;
@@ -26,6 +35,7 @@ public:
     template <class T>
     using SaveContainer = Services::SavingService::SaveContainer<T>;
 
+    using Interfaces = Di::Interfaces<ISavingService>;
     using Inject = Di::Args<Di::SignalBus>;
     explicit SavingService(std::shared_ptr<Di::SignalBus> signalBus);
     ~SavingService() override;
@@ -40,14 +50,21 @@ protected:
                                                          const PackageFactory& factory) override;
 
 private:
+    // A package once asked for; before that the stored text, known to be JSON. Neither: the
+    // stored text failed to load.
+    struct Item {
+        std::shared_ptr<ISaveContainerBase> container;
+        std::optional<std::string> storedText;
+    };
+
     void BootstrapNow();
     void HandleAppStateChanged(const Services::AppState::AppStateChangeSignal& signal);
     void SaveAll();
 
     std::shared_ptr<Di::SignalBus> _signalBus;
     bool _isBootstrapComplete = false;
-    // A null entry stands for a package whose stored text failed to load.
-    std::map<std::string, std::shared_ptr<ISaveContainerBase>, std::less<>> _items;
+    std::map<std::string, Item, std::less<>> _items;
+    std::shared_ptr<Engine::IPreferences> _preferences;
     std::unique_ptr<Utils::Persistent::PersistentStringDictionary> _persistantJsons;
     Utils::Events::InvokableEvent<> _onBeforeSave;
 };

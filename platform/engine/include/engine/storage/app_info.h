@@ -6,7 +6,7 @@ namespace Engine {
 
 class AppInfo {
   public:
-    static constexpr const char* kVersion = "0.1.0";
+    static constexpr const char* kVersion = "1.4.0";
     static constexpr const char* kIdentifier = "com.mooble.app";
 
     AppInfo() = default;
