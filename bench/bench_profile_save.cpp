@@ -38,11 +38,12 @@ constexpr int kPackages = 50;
 constexpr int kEntriesPerPackage = 200;
 
 class BenchFolder {
-public:
+  public:
     BenchFolder() {
         const char* base = std::getenv("MOOBLE_BENCH_DIR");
-        std::string pattern = ((base && *base) ? std::filesystem::path(base) : std::filesystem::current_path()) /
-                              "bench-profile-XXXXXX";
+        std::string pattern =
+            ((base && *base) ? std::filesystem::path(base) : std::filesystem::current_path()) /
+            "bench-profile-XXXXXX";
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
         _path = pattern;
     }
@@ -52,12 +53,12 @@ public:
     }
     std::filesystem::path File() const { return _path / "preferences.db"; }
 
-private:
+  private:
     std::filesystem::path _path;
 };
 
 class QuietRemoteConfig final : public Services::RemoteConfig::IRemoteConfigService {
-public:
+  public:
     explicit QuietRemoteConfig(std::string backendUrl) : _backendUrl(std::move(backendUrl)) {}
     Async::Task<> InitializationAwaiter() override { return Async::CompletedTask(); }
     Async::Task<> Bootstrap() override { return Async::CompletedTask(); }
@@ -67,12 +68,12 @@ public:
     }
     bool HasValue(const std::string&) override { return false; }
 
-private:
+  private:
     std::string _backendUrl;
 };
 
 class QuietAnalytics final : public Services::Analytics::IAnalyticsService {
-public:
+  public:
     Async::Task<> Bootstrap() override { return Async::CompletedTask(); }
     void TrackEvent(const std::string&, const std::string&, Services::Analytics::AnalyticsParametersPtr,
                     Services::Analytics::AnalyticsParametersPtr) override {}
@@ -87,12 +88,12 @@ public:
 
 // The store logs every request; the console would be measured with it.
 class DiscardingSink final : public Engine::ILogSink {
-public:
+  public:
     void Write(const Engine::LogEntry&) override {}
 };
 
 class FirstSession final : public Services::AppState::IAppSessionService {
-public:
+  public:
     void Bootstrap() override {}
     System::DateTime GetLastSessionQuitTime() override { return System::DateTime::Now(); }
     int GetSessionNumber() override { return 1; }
@@ -102,7 +103,7 @@ public:
 // (a device copy of about 200 KB),
 // and a backend that accepts uploads.
 class Device {
-public:
+  public:
     Device() {
         Engine::Debug::AddSink(_sink);
         Engine::Preferences::SetInstance(std::make_shared<Engine::Preferences>(_folder.File()));
@@ -119,7 +120,8 @@ public:
         if (!started.IsCompleted()) throw std::runtime_error("the store did not start at once");
         for (int p = 0; p < kPackages; ++p) {
             Json::OrderedDictionary<std::string, int> items;
-            for (int i = 0; i < kEntriesPerPackage; ++i) items.insert_or_assign("item_" + std::to_string(p * 1000 + i), i);
+            for (int i = 0; i < kEntriesPerPackage; ++i)
+                items.insert_or_assign("item_" + std::to_string(p * 1000 + i), i);
             _packages.push_back(_store->GetPackage("BENCH/PACKAGE_" + std::to_string(p), std::move(items)));
         }
         _store->SaveLocally();
@@ -133,21 +135,26 @@ public:
 
     BackendService& Store() { return *_store; }
     Engine::Testing::VirtualLoop& Loop() { return _loop; }
-    std::size_t ProfileBytes() const { return Engine::Preferences::Instance()->GetString("ProfileCache").size(); }
+    std::size_t ProfileBytes() const {
+        return Engine::Preferences::Instance()->GetString("ProfileCache").size();
+    }
     // A change, so that every save writes something new.
-    void Touch(int value) { _packages[static_cast<std::size_t>(value) % _packages.size()]->Item()["item_0"] = value; }
+    void Touch(int value) {
+        _packages[static_cast<std::size_t>(value) % _packages.size()]->Item()["item_0"] = value;
+    }
     void AwaitUploads() {
         Engine::Testing::RunUntilSettled(_loop, [] { return Engine::Net::ActiveRequestCount() == 0; });
     }
 
-private:
+  private:
     std::shared_ptr<DiscardingSink> _sink = std::make_shared<DiscardingSink>();
     BenchFolder _folder;
     Engine::Testing::LoopbackHttpServer _backend;
     Engine::Testing::VirtualLoop _loop;
     std::shared_ptr<Di::Container> _container = Di::Container::Create();
     std::shared_ptr<BackendService> _store;
-    std::vector<std::shared_ptr<Services::SavingService::ISaveContainer<Json::OrderedDictionary<std::string, int>>>>
+    std::vector<
+        std::shared_ptr<Services::SavingService::ISaveContainer<Json::OrderedDictionary<std::string, int>>>>
         _packages;
 };
 

@@ -25,7 +25,7 @@ std::string Package(T value) {
 }
 
 class AccountFlowsTest : public StoreWorld {
-protected:
+  protected:
     AccountFlowsTest() {
         backend.Route(Path("/register"), HttpReply::Text(200, kToken));
         backend.Route(Path("/data"), HttpReply::Text(200, "{\"userId\":\"17\"}", "application/json"));
@@ -38,7 +38,9 @@ protected:
 
     static std::string Path(const std::string& call) { return "/api/v1/Users" + call; }
 
-    void StoreDeviceCopy(const Json::Value& profile) { preferences->SetString("ProfileCache", Json::Dump(profile)); }
+    void StoreDeviceCopy(const Json::Value& profile) {
+        preferences->SetString("ProfileCache", Json::Dump(profile));
+    }
     void RemoteProfile(const Json::Value& profile) {
         backend.Route(Path("/google/get"), HttpReply::Text(200, Json::Dump(profile), "application/json"));
     }
@@ -165,7 +167,8 @@ TEST_F(AccountFlowsTest, ARestoredProfileIsMigratedByItsOwnVersionInTheDevicesFi
     ASSERT_TRUE(restored.contains("CUSTOMIZATION_OWNED_ITEMS_UNLOCK_TYPE"))
         << "the migration to 0.0.9 ran on the restored document";
     EXPECT_EQ(Json::Parse(DeviceCopy()), restored);
-    EXPECT_EQ(preferences->GetInt("Migrations.ConcretteMigrations.Migration03012024", 0), 0) << "not due for 0.0.5";
+    EXPECT_EQ(preferences->GetInt("Migrations.ConcretteMigrations.Migration03012024", 0), 0)
+        << "not due for 0.0.5";
     EXPECT_EQ(preferences->GetInt("Migrations.ConcretteMigrations.Migration13032024", 0), 1);
 
     // The cache was emptied: old containers are no longer saved, new ones read the applied profile.
@@ -201,7 +204,8 @@ TEST_F(AccountFlowsTest, AStoredInvitationIsShownAtTheStartWhenTheLoginButtonIsO
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screens);
         StoreDeviceCopy({{"Auth/ShowScreen", Package(State::Show)}});
-        remoteConfig->values["showLoginButton"] = Services::RemoteConfig::ParameterVariant(Json::Value(c.loginButton));
+        remoteConfig->values["showLoginButton"] =
+            Services::RemoteConfig::ParameterVariant(Json::Value(c.loginButton));
         screens->authResult = c.result;
         screens->authScreens = 0;
         Start();
@@ -226,7 +230,8 @@ TEST_F(AccountFlowsTest, AuthenticateKeepsThePlatformUserIdAndHandsItToAnalytics
     EXPECT_EQ(Await(Store()->Authenticate()), "player-1");
     EXPECT_EQ(preferences->GetString("PlatformUserId"), "player-1");
     provider->userId.reset();
-    EXPECT_EQ(Await(Store()->Authenticate()), "player-1") << "the earlier id stays when the provider gives none";
+    EXPECT_EQ(Await(Store()->Authenticate()), "player-1")
+        << "the earlier id stays when the provider gives none";
     EXPECT_THAT(analytics->userIds, ElementsAre("player-1"));
 }
 

@@ -21,7 +21,7 @@ using ::testing::ElementsAre;
 constexpr const char* kToken = "0123456789abcdef0123456789abcdef";
 
 class BackendClientTest : public StoreWorld {
-protected:
+  protected:
     BackendClientTest() {
         backend.Route(Path("/register"), HttpReply::Text(200, kToken));
         backend.Route(Path("/data"), HttpReply::Text(200, "{\"userId\":\"17\"}", "application/json"));
@@ -87,8 +87,9 @@ TEST_F(BackendClientTest, TheCallsGoOverTheWireAsTheBackendExpects) {
     EXPECT_EQ(Await(Store()->GetPlatformData()), std::nullopt);
     EXPECT_EQ(Await(Store()->BindSocialPlatform()), "{\"userId\":\"17\"}");
 
-    EXPECT_THAT(Calls(), ElementsAre("GET /api/v1/Users/register", "POST /api/v1/Users/data", "GET /api/v1/Users/id",
-                                     "POST /api/v1/Users/google/get", "POST /api/v1/Users/google/bind"));
+    EXPECT_THAT(Calls(),
+                ElementsAre("GET /api/v1/Users/register", "POST /api/v1/Users/data", "GET /api/v1/Users/id",
+                            "POST /api/v1/Users/google/get", "POST /api/v1/Users/google/bind"));
     for (const char* call : {"/data", "/id", "/google/get", "/google/bind"}) {
         SCOPED_TRACE(call);
         auto request = Last(call);
@@ -173,7 +174,8 @@ TEST_F(BackendClientTest, AnUploadAnsweredUnauthorisedRegistersAfreshAndUploadsO
     auto reply = Await(Store()->Save());
     EXPECT_EQ(reply["userId"], "17");
     EXPECT_EQ(Token(), kToken);
-    EXPECT_THAT(Calls(), ElementsAre("POST /api/v1/Users/data", "GET /api/v1/Users/register", "POST /api/v1/Users/data"));
+    EXPECT_THAT(Calls(), ElementsAre("POST /api/v1/Users/data", "GET /api/v1/Users/register",
+                                     "POST /api/v1/Users/data"));
     EXPECT_EQ(Last("/data").Header("Authorization"), kToken);
 
     // Once more only: a second refusal fails the save and keeps the new token.
@@ -252,7 +254,9 @@ TEST_F(BackendClientTest, ASaveWritesTheDeviceCopyAtOnceAndGivesUpASilentRegistr
     LoseFocus();
     EXPECT_TRUE(DeviceProfile().contains("DEMO/STARS")) << "before anything was awaited";
 
-    Settle([&] { return log.Contains(Engine::LogType::Error, "Could not save remote data without authentication"); });
+    Settle([&] {
+        return log.Contains(Engine::LogType::Error, "Could not save remote data without authentication");
+    });
     EXPECT_TRUE(log.Contains(Engine::LogType::Exception, "no reply within 200 ms"));
     EXPECT_FALSE(Token());
 }
@@ -269,8 +273,9 @@ TEST_F(BackendClientTest, TheStartUpsRemoteCheckFallsBackToTheLocalProfileWhenTh
         provider->silent = silentProvider;
         Start();
         EXPECT_EQ(screens->saveSelections, 0);
-        EXPECT_TRUE(log.Contains(Engine::LogType::Exception,
-                                 silentProvider ? "The sign-in provider gave no answer within 400 ms" : "no reply within"));
+        EXPECT_TRUE(log.Contains(
+            Engine::LogType::Exception,
+            silentProvider ? "The sign-in provider gave no answer within 400 ms" : "no reply within"));
         kernel->Stop();
     }
     EXPECT_EQ(backend.RequestCount(), 1u) << "the silent provider's attempt sent nothing";

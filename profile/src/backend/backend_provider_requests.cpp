@@ -22,7 +22,8 @@ bool BackendProvider::IsAuthenticated() {
 }
 
 Async::Task<Engine::Net::WebRequestResult> BackendProvider::MakeRequest(std::string url, std::string method,
-                                                                        std::string body, std::string contentType,
+                                                                        std::string body,
+                                                                        std::string contentType,
                                                                         std::string accept,
                                                                         std::string authorization) {
     auto self = shared_from_this();
@@ -39,8 +40,10 @@ Async::Task<Engine::Net::WebRequestResult> BackendProvider::MakeRequest(std::str
     request.SetTimeout(_timeLimits.Request);
     auto result = co_await request.Send(_lifetime.Token());
     if (result.timedOut)
-        throw BackendRequestException(url, 0, {}, "no reply within " + std::to_string(_timeLimits.Request.count()) + " ms");
-    if (!result.IsSuccess()) throw BackendRequestException(url, result.responseCode, result.text, result.error);
+        throw BackendRequestException(
+            url, 0, {}, "no reply within " + std::to_string(_timeLimits.Request.count()) + " ms");
+    if (!result.IsSuccess())
+        throw BackendRequestException(url, result.responseCode, result.text, result.error);
     co_return result;
 }
 
@@ -56,18 +59,20 @@ Async::Task<std::string> BackendProvider::Register() {
 }
 
 Async::Task<Engine::Net::WebRequestResult> BackendProvider::SendAuthDocumentIfCurrent(
-    std::shared_ptr<BackendProvider> self, std::string url, std::string body, Async::CancellationToken token) {
+    std::shared_ptr<BackendProvider> self, std::string url, std::string body,
+    Async::CancellationToken token) {
     // A provider that answers after its time limit finds the attempt given up: nothing is sent.
     token.ThrowIfCancellationRequested();
-    co_return co_await self->MakeRequest(std::move(url), "POST", std::move(body), std::string(ContentTypeJson),
-                                         std::string(ContentTypeAll), self->BackendAuthToken());
+    co_return co_await self->MakeRequest(std::move(url), "POST", std::move(body),
+                                         std::string(ContentTypeJson), std::string(ContentTypeAll),
+                                         self->BackendAuthToken());
 }
 
 Async::Task<Engine::Net::WebRequestResult> BackendProvider::SendAuthDocument(std::string url) {
     auto self = shared_from_this();
     auto attempt = Async::CancellationTokenSource::CreateLinkedTokenSource(_lifetime.Token());
-    auto sent = _socialProvider->ProcessWithServeAuthData(
-        [self, url, token = attempt.Token()](std::string body) {
+    auto sent =
+        _socialProvider->ProcessWithServeAuthData([self, url, token = attempt.Token()](std::string body) {
             return SendAuthDocumentIfCurrent(self, url, std::move(body), token);
         });
     co_return co_await Detail::WithTimeLimit(std::move(sent), _timeLimits.SignIn + _timeLimits.Request,
@@ -102,8 +107,9 @@ Async::Task<std::string> BackendProvider::BindSocialPlatform() {
 Async::Task<Json::Value> BackendProvider::UploadProfile(std::string token) {
     auto self = shared_from_this();
     std::string url = Api().DataUrl();
-    auto reply = co_await MakeRequest(url, "POST", Json::Dump(_userData, Json::Format::Indented),
-                                      std::string(ContentTypeJson), std::string(ContentTypeAll), std::move(token));
+    auto reply =
+        co_await MakeRequest(url, "POST", Json::Dump(_userData, Json::Format::Indented),
+                             std::string(ContentTypeJson), std::string(ContentTypeAll), std::move(token));
     Json::Value document = Json::Parse(reply.text);
     if (!document.is_object())
         throw Json::TypeMismatchException("[Backend] the upload's reply is a JSON " +

@@ -19,9 +19,11 @@ Async::Task<bool> Completion(Async::Task<T> task) {
 }
 
 // Real time, checked once a frame.
-inline Async::Task<bool> Expiry(std::chrono::steady_clock::time_point deadline, Async::CancellationToken token) {
-    bool cancelled = co_await Async::SuppressCancellationThrow(Async::WaitUntil(
-        [deadline] { return std::chrono::steady_clock::now() >= deadline; }, Async::PlayerLoopTiming::Update, token));
+inline Async::Task<bool> Expiry(std::chrono::steady_clock::time_point deadline,
+                                Async::CancellationToken token) {
+    bool cancelled = co_await Async::SuppressCancellationThrow(
+        Async::WaitUntil([deadline] { return std::chrono::steady_clock::now() >= deadline; },
+                         Async::PlayerLoopTiming::Update, token));
     co_return !cancelled;
 }
 
@@ -39,7 +41,8 @@ Async::Task<T> WithTimeLimit(Async::Task<T> task, std::chrono::milliseconds limi
     if (!task.IsCompleted()) {
         if (attempt.IsCancellationRequested()) throw Async::OperationCanceledException();
         attempt.Cancel();
-        throw Async::TimeoutException(what + " gave no answer within " + std::to_string(limit.count()) + " ms");
+        throw Async::TimeoutException(what + " gave no answer within " + std::to_string(limit.count()) +
+                                      " ms");
     }
     co_return co_await task;
 }

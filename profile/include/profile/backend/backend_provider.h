@@ -27,7 +27,7 @@
 namespace Game::BackendPlatform {
 
 class BackendProvider : public std::enable_shared_from_this<BackendProvider> {
-public:
+  public:
     static constexpr std::string_view AppVersionKey = "AppVersion";
     static constexpr std::string_view TimeKey = "UpdateTime";
     static constexpr std::string_view LocalCacheKey = "ProfileCache";
@@ -82,14 +82,15 @@ public:
     // an error status. Empty `contentType`, `accept` and `authorization` send no such header.
     virtual Async::Task<Engine::Net::WebRequestResult> MakeRequest(std::string url, std::string method,
                                                                    std::string body, std::string contentType,
-                                                                   std::string accept, std::string authorization);
+                                                                   std::string accept,
+                                                                   std::string authorization);
 
     static bool IsWellFormedToken(std::string_view text);
 
     const TimeLimits& GetTimeLimits() const noexcept { return _timeLimits; }
     void SetTimeLimits(TimeLimits limits) { _timeLimits = limits; }
 
-protected:
+  protected:
     BackendProvider(std::shared_ptr<Engine::IPreferences> preferences,
                     std::shared_ptr<SocialPlatforms::ISocialProvider> socialProvider);
 
@@ -109,10 +110,10 @@ protected:
     Async::CancellationTokenSource _lifetime;
     TimeLimits _timeLimits;
 
-private:
-    static Async::Task<Engine::Net::WebRequestResult> SendAuthDocumentIfCurrent(std::shared_ptr<BackendProvider> self,
-                                                                                std::string url, std::string body,
-                                                                                Async::CancellationToken token);
+  private:
+    static Async::Task<Engine::Net::WebRequestResult> SendAuthDocumentIfCurrent(
+        std::shared_ptr<BackendProvider> self, std::string url, std::string body,
+        Async::CancellationToken token);
 };
 
 }  // namespace Game::BackendPlatform
