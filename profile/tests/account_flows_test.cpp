@@ -120,11 +120,21 @@ TEST_F(AccountFlowsTest, KeepingTheLocalProfileSavesUploadsAndBinds) {
 
 TEST_F(AccountFlowsTest, TakingTheRemoteProfileLoadsItIntoTheRunningServicesAndSavesIt) {
     TwoProfiles();
+    // A remote package of a type outside the registry is refused.
+    RemoteProfile({{"AppVersion", "1.4.0"},
+                   {"UpdateTime", "2024-09-14T10:00:00+03:00"},
+                   {"DEMO/STARS", Package(30)},
+                   {"REMOTE/ONLY", Package(8)},
+                   {"DEMO/COINS", R"({"$type":"System.Diagnostics.Process, System","StartInfo":"sh"})"}});
     screens->keepLocal = false;
     Start();
     auto stars = Saving().GetPackage<int>("DEMO/STARS", 0);
     auto localOnly = Saving().GetPackage<int>("LOCAL/ONLY", 0);
+    auto coins = Saving().GetPackage<int>("DEMO/COINS", 2);
     EXPECT_EQ(Await(Store()->CheckAndApplyRemoteData(true, true)), SavedProfileType::Remote);
+
+    EXPECT_EQ(coins->Item(), 2);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Exception, "System.Diagnostics.Process"));
 
     EXPECT_EQ(stars->Item(), 30) << "a container handed out before holds the applied value";
     EXPECT_EQ(localOnly->Item(), 5) << "a package the remote profile lacks keeps its local value";

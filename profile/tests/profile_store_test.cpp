@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/storage/preferences.h"
+#include "engine/testing/temp_dir.h"
 #include "json/type_names.h"
 #include "store_test_support.h"
 #include "testing_peers/loopback_http_server.h"
@@ -201,6 +203,23 @@ TEST_F(ProfileStoreTest, APackageAskedForBeforeTheStartTakesTheStoredValueAndIsN
     EXPECT_EQ(Saving().GetPackage<int>("DEMO/STARS", 0), early);
     SaveNow();
     EXPECT_EQ(DeviceProfile()["DEMO/STARS"], IntPackage(5));
+}
+
+TEST_F(ProfileStoreTest, EverySaveReachesThePreferencesFileOnDisk) {
+    StorageTesting::TempDir folder;
+    auto onDisk = std::make_shared<Engine::Preferences>(folder / "preferences.db");
+    Engine::Preferences::SetInstance(onDisk);
+    Start();
+    auto stars = Saving().GetPackage<int>("DEMO/STARS", 0);
+    for (int value : {1, 2}) {
+        stars->SetItem(value);
+        LoseFocus();
+        // Another connection sees what this one committed.
+        Engine::Preferences reader(folder / "preferences.db");
+        EXPECT_EQ(Json::Parse(reader.GetString("ProfileCache"))["DEMO/STARS"], IntPackage(value));
+    }
+    kernel->Stop();
+    Engine::Preferences::SetInstance(preferences);
 }
 
 TEST_F(ProfileStoreTest, OnBeforeSaveRunsBeforeAnyPackageIsWritten) {
