@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/storage/preferences.h"
+#include "engine/testing/temp_dir.h"
 #include "json/type_names.h"
 #include "store_test_support.h"
 #include "testing_peers/loopback_http_server.h"
@@ -33,14 +35,16 @@ std::vector<std::string> Keys(const Json::Value& document) {
 }
 
 class ProfileStoreTest : public StoreWorld {
-protected:
+  protected:
     ProfileStoreTest() {
         backend.Route("/api/v1/Users/register", HttpReply::Text(200, "0123456789abcdef0123456789abcdef"));
         backend.Route("/api/v1/Users/data", HttpReply::Text(200, "{\"userId\":\"1\"}", "application/json"));
         SetBackendUrl(backend.Url("/api/v1/Users"));
     }
 
-    void StoreDeviceCopy(const Json::Value& profile) { preferences->SetString("ProfileCache", Json::Dump(profile)); }
+    void StoreDeviceCopy(const Json::Value& profile) {
+        preferences->SetString("ProfileCache", Json::Dump(profile));
+    }
 
     void SaveNow() { Await(Store()->Save()); }
 
@@ -53,10 +57,11 @@ TEST_F(ProfileStoreTest, TheWorkedExampleDeviceCopyByteForByteAndReadBack) {
     Saving().GetPackage<int>("DEMO/STARS", 0)->SetItem(3);
     Store()->SaveLocally();
 
-    EXPECT_EQ(DeviceCopy(),
-              R"({"AppVersion":"1.4.0","UpdateTime":"2024-09-13T15:04:05.1234567+03:00","DEMO/STARS":"{\"$type\":)"
-              R"(\"Services.SavingService.SavingService+SaveContainer`1[[System.Int32, mscorlib]], Assembly-CSharp\",)"
-              R"(\"Item\":3}"})");
+    EXPECT_EQ(
+        DeviceCopy(),
+        R"({"AppVersion":"1.4.0","UpdateTime":"2024-09-13T15:04:05.1234567+03:00","DEMO/STARS":"{\"$type\":)"
+        R"(\"Services.SavingService.SavingService+SaveContainer`1[[System.Int32, mscorlib]], Assembly-CSharp\",)"
+        R"(\"Item\":3}"})");
 
     kernel->Stop();
     Store()->Initialize();
@@ -70,8 +75,8 @@ TEST_F(ProfileStoreTest, FirstRunStartsEmptyAndTheFirstSaveWritesVersionTimeAndE
     EXPECT_EQ(Saving().GetPackage<std::string>("Slots/ProfileId", "none")->Item(), "none");
 
     SaveNow();
-    EXPECT_THAT(Keys(DeviceProfile()),
-                ElementsAre("AppVersion", "UpdateTime", "Auth/ShowScreen", "ASSISTANT/FREE_TOKENS", "Slots/ProfileId"));
+    EXPECT_THAT(Keys(DeviceProfile()), ElementsAre("AppVersion", "UpdateTime", "Auth/ShowScreen",
+                                                   "ASSISTANT/FREE_TOKENS", "Slots/ProfileId"));
     EXPECT_EQ(DeviceProfile()["ASSISTANT/FREE_TOKENS"], IntPackage(5));
 }
 
@@ -89,9 +94,10 @@ TEST_F(ProfileStoreTest, OneKeyOneContainerAndAnotherValueTypeGetsNone) {
 }
 
 TEST_F(ProfileStoreTest, EverySaveWritesUntouchedPackagesAndCarriesUnaskedOnesThrough) {
-    StoreDeviceCopy({{"AppVersion", "1.3.0"}, {"OLD/UNASKED", "kept as it is"}, {"DEMO/STARS", IntPackage(2)}});
+    StoreDeviceCopy(
+        {{"AppVersion", "1.3.0"}, {"OLD/UNASKED", "kept as it is"}, {"DEMO/STARS", IntPackage(2)}});
     Start();
-    Saving().GetPackage<int>("DEMO/STARS", 0);       // asked for, never changed
+    Saving().GetPackage<int>("DEMO/STARS", 0);      // asked for, never changed
     Saving().GetPackage<int>("NEW/NEVER_SET", 11);  // new, never changed
     SaveNow();
 
@@ -100,8 +106,8 @@ TEST_F(ProfileStoreTest, EverySaveWritesUntouchedPackagesAndCarriesUnaskedOnesTh
     EXPECT_EQ(profile["OLD/UNASKED"], "kept as it is");
     EXPECT_EQ(profile["DEMO/STARS"], IntPackage(2));
     EXPECT_EQ(profile["NEW/NEVER_SET"], IntPackage(11));
-    EXPECT_THAT(Keys(profile), ElementsAre("AppVersion", "OLD/UNASKED", "DEMO/STARS", "UpdateTime", "Auth/ShowScreen",
-                                           "NEW/NEVER_SET"));
+    EXPECT_THAT(Keys(profile), ElementsAre("AppVersion", "OLD/UNASKED", "DEMO/STARS", "UpdateTime",
+                                           "Auth/ShowScreen", "NEW/NEVER_SET"));
 }
 
 TEST_F(ProfileStoreTest, ThePackageUnderTheEmptyKeyIsHandedOutButNeverWritten) {
@@ -114,7 +120,8 @@ TEST_F(ProfileStoreTest, ThePackageUnderTheEmptyKeyIsHandedOutButNeverWritten) {
     EXPECT_FALSE(DeviceProfile().contains(""));
 }
 
-TEST_F(ProfileStoreTest, ResetPackageWritesAnUncachedPackageIntoTheProfileAtOnceAndTheDeviceCopyAtTheNextSave) {
+TEST_F(ProfileStoreTest,
+       ResetPackageWritesAnUncachedPackageIntoTheProfileAtOnceAndTheDeviceCopyAtTheNextSave) {
     StoreDeviceCopy({{"DEMO/STARS", IntPackage(2)}});
     Start();
     auto reset = Saving().ResetPackage<int>("DEMO/STARS", 9);
@@ -133,7 +140,8 @@ TEST_F(ProfileStoreTest, ReloadProfileChangesOnlyTheContainersWhoseKeysTheDocume
     auto stars = Saving().GetPackage<int>("DEMO/STARS", 1);
     auto coins = Saving().GetPackage<int>("DEMO/COINS", 2);
     auto name = Saving().GetPackage<std::string>("DEMO/NAME", "Mooble");
-    Json::Value remote = {{"DEMO/STARS", IntPackage(30)}, {"DEMO/NAME", IntPackage(5)}, {"DEMO/OTHER", IntPackage(1)}};
+    Json::Value remote = {
+        {"DEMO/STARS", IntPackage(30)}, {"DEMO/NAME", IntPackage(5)}, {"DEMO/OTHER", IntPackage(1)}};
 
     Store()->ReloadProfile(remote).GetResult();
     EXPECT_EQ(stars->Item(), 30);
@@ -195,6 +203,23 @@ TEST_F(ProfileStoreTest, APackageAskedForBeforeTheStartTakesTheStoredValueAndIsN
     EXPECT_EQ(Saving().GetPackage<int>("DEMO/STARS", 0), early);
     SaveNow();
     EXPECT_EQ(DeviceProfile()["DEMO/STARS"], IntPackage(5));
+}
+
+TEST_F(ProfileStoreTest, EverySaveReachesThePreferencesFileOnDisk) {
+    StorageTesting::TempDir folder;
+    auto onDisk = std::make_shared<Engine::Preferences>(folder / "preferences.db");
+    Engine::Preferences::SetInstance(onDisk);
+    Start();
+    auto stars = Saving().GetPackage<int>("DEMO/STARS", 0);
+    for (int value : {1, 2}) {
+        stars->SetItem(value);
+        LoseFocus();
+        // Another connection sees what this one committed.
+        Engine::Preferences reader(folder / "preferences.db");
+        EXPECT_EQ(Json::Parse(reader.GetString("ProfileCache"))["DEMO/STARS"], IntPackage(value));
+    }
+    kernel->Stop();
+    Engine::Preferences::SetInstance(preferences);
 }
 
 TEST_F(ProfileStoreTest, OnBeforeSaveRunsBeforeAnyPackageIsWritten) {

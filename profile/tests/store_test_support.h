@@ -5,11 +5,15 @@
 // screens, and a scripted sign-in provider.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -44,7 +48,7 @@ using Services::Backend::BackendService;
 using Services::Backend::SavedProfileType;
 
 class RecordingAnalytics final : public Services::Analytics::IAnalyticsService {
-public:
+  public:
     Async::Task<> Bootstrap() override { return Async::CompletedTask(); }
     void TrackEvent(const std::string&, const std::string&, Services::Analytics::AnalyticsParametersPtr,
                     Services::Analytics::AnalyticsParametersPtr) override {}
@@ -60,7 +64,7 @@ public:
 };
 
 class FixedSession final : public Services::AppState::IAppSessionService {
-public:
+  public:
     void Bootstrap() override {}
     System::DateTime GetLastSessionQuitTime() override { return System::DateTime::Now(); }
     int GetSessionNumber() override { return number; }
@@ -69,7 +73,7 @@ public:
 };
 
 class ScriptedRemoteConfig final : public Services::RemoteConfig::IRemoteConfigService {
-public:
+  public:
     using Services::RemoteConfig::IRemoteConfigService::GetValue;
 
     Async::Task<> InitializationAwaiter() override { return Async::CompletedTask(); }
@@ -85,7 +89,7 @@ public:
 
 // A platform account that proves itself with a fixed auth document, or (`silent`) never answers.
 class ScriptedSocialProvider final : public SocialPlatforms::ISocialProvider {
-public:
+  public:
     Async::Task<std::optional<std::string>> GetUserId() override {
         if (silent) return _never.Task();
         return Async::FromResult(userId);
@@ -101,7 +105,7 @@ public:
     bool silent = false;
     int authRequests = 0;
 
-private:
+  private:
     Async::CompletionSource<std::optional<std::string>> _never;
     Async::CompletionSource<Engine::Net::WebRequestResult> _silentRequest;
 };
@@ -111,6 +115,8 @@ struct ScreenScript {
     // Answers of the save selection: keep the local profile (true) or take the remote one.
     std::optional<bool> keepLocal;
     std::optional<UI::Auth::AuthResult> authResult;
+    // The save selection cannot read the profiles.
+    bool failSetup = false;
     int authScreens = 0;
     int saveSelections = 0;
     Json::Value local;
@@ -118,13 +124,14 @@ struct ScreenScript {
 };
 
 class ScriptedSaveSelectionScreen final : public UI::Auth::ISaveSelectionScreen {
-public:
+  public:
     void Inject(Di::Container& container) override {
         ISaveSelectionScreen::Inject(container);
         _script = container.Resolve<ScreenScript>();
     }
     void SetupData(const Json::Value& local, const Json::Value& remote) override {
         ++_script->saveSelections;
+        if (_script->failSetup) throw std::runtime_error("unreadable package");
         _script->local = local;
         _script->remote = remote;
         if (_script->keepLocal) {
@@ -133,35 +140,36 @@ public:
         }
     }
 
-private:
+  private:
     std::shared_ptr<ScreenScript> _script;
 };
 
 class ScriptedAuthScreen final : public UI::Auth::IAuthScreen {
-public:
+  public:
     void Inject(Di::Container& container) override {
         IAuthScreen::Inject(container);
         _script = container.Resolve<ScreenScript>();
         ++_script->authScreens;
     }
 
-protected:
+  protected:
     void Start() override {
         if (!_script->authResult) return;
         _completionSource.TrySetResult(*_script->authResult);
         Navigator()->Pop();
     }
 
-private:
+  private:
     std::shared_ptr<ScreenScript> _script;
 };
 
 class StoreWorld : public ::testing::Test {
-protected:
+  protected:
     // 2024-09-13 12:04:05.1234567 UTC; local time three hours east of UTC.
     static System::DateTime StartUtc() {
-        return System::DateTime(System::DateTime(2024, 9, 13, 12, 4, 5, 0, System::DateTimeKind::Utc).Ticks() + 1'234'567,
-                                System::DateTimeKind::Utc);
+        return System::DateTime(
+            System::DateTime(2024, 9, 13, 12, 4, 5, 0, System::DateTimeKind::Utc).Ticks() + 1'234'567,
+            System::DateTimeKind::Utc);
     }
 
     StoreWorld() {
@@ -182,7 +190,8 @@ protected:
         installer->SetNavigatorId(UI::NavigatorsIds::RootStackModals);
         installer->Settings().ScreensPrefabs = {
             Zorbin::Navigation::MakeScreenTemplate<ScriptedAuthScreen>("Screens/AuthScreen"),
-            Zorbin::Navigation::MakeScreenTemplate<ScriptedSaveSelectionScreen>("Screens/SaveSelectionScreen")};
+            Zorbin::Navigation::MakeScreenTemplate<ScriptedSaveSelectionScreen>(
+                "Screens/SaveSelectionScreen")};
         navigatorInstaller = installer.Lock();
 
         remoteConfig->values["showLoginButton"] = Services::RemoteConfig::ParameterVariant(Json::Value(true));
@@ -209,7 +218,7 @@ protected:
             c.Bind<Services::Analytics::IAnalyticsService>().FromInstance(analytics);
             c.Bind<Services::AppState::IAppSessionService>().FromInstance(session);
             c.Bind<Engine::ICredentialStore>().FromInstance(credentials);
-            c.Bind<SocialPlatforms::ISocialProvider>().FromInstance(provider);
+            if (useScriptedProvider) c.Bind<SocialPlatforms::ISocialProvider>().FromInstance(provider);
             c.Bind<ScreenScript>().FromInstance(screens);
             c.Install<Services::Backend::BackendServiceInstaller>();
         });
@@ -219,14 +228,16 @@ protected:
     // Composes the project (once) and returns the store.
     std::shared_ptr<BackendService> Store() {
         if (!kernel->Project()) kernel->Start();
-        return kernel->Project()->Container().Resolve<BackendService>();
+        auto store = kernel->Project()->Container().Resolve<BackendService>();
+        store->SetTimeLimits(timeLimits);
+        return store;
     }
 
     // The start-up's two steps of the store.
     void Start() {
         auto store = Store();
         auto backend = std::static_pointer_cast<Services::Backend::IBackendService>(store)->Bootstrap();
-        Engine::Testing::RunUntilSettled(loop, [&] { return backend.IsCompleted(); });
+        Settle([&] { return backend.IsCompleted(); });
         backend.GetResult();
         std::static_pointer_cast<Services::SavingService::ISavingService>(store)->Bootstrap().GetResult();
     }
@@ -235,12 +246,29 @@ protected:
 
     template <class T>
     T Await(const Async::Task<T>& task) {
-        return Engine::Testing::AwaitResult(loop, task);
+        Settle([&] { return task.IsCompleted(); });
+        return task.GetResult();
     }
-    void Settle(const std::function<bool()>& condition) { Engine::Testing::RunUntilSettled(loop, condition); }
+    // Frames until the condition holds. Real-paced frames advance the clock by the real time
+    // between them, for peers whose time limits count loop time while their own work takes real
+    // time.
+    void Settle(const std::function<bool()>& condition) {
+        if (!realPacedFrames) return Engine::Testing::RunUntilSettled(loop, condition);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        auto last = std::chrono::steady_clock::now();
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                throw std::runtime_error("The network did not settle within the safety bound");
+            std::this_thread::yield();
+            const auto now = std::chrono::steady_clock::now();
+            loop.RunFrame(std::max(std::chrono::duration<double>(now - last).count(), 1e-6));
+            last = now;
+        }
+    }
 
     void LoseFocus() {
-        kernel->Project()->Container().Resolve<Di::SignalBus>()->Fire(Services::AppState::AppStateChangeSignal{false});
+        kernel->Project()->Container().Resolve<Di::SignalBus>()->Fire(
+            Services::AppState::AppStateChangeSignal{false});
     }
 
     std::string DeviceCopy() const { return preferences->GetString("ProfileCache"); }
@@ -251,7 +279,8 @@ protected:
     Engine::Testing::VirtualLoop loop;
     Engine::SceneRegistry scenes{&loop.Loop()};
     std::shared_ptr<Engine::MemoryPreferences> preferences = std::make_shared<Engine::MemoryPreferences>();
-    std::shared_ptr<Engine::MemoryCredentialStore> credentials = std::make_shared<Engine::MemoryCredentialStore>();
+    std::shared_ptr<Engine::MemoryCredentialStore> credentials =
+        std::make_shared<Engine::MemoryCredentialStore>();
     std::shared_ptr<ScriptedRemoteConfig> remoteConfig = std::make_shared<ScriptedRemoteConfig>();
     std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
     std::shared_ptr<FixedSession> session = std::make_shared<FixedSession>();
@@ -259,6 +288,10 @@ protected:
     std::shared_ptr<ScreenScript> screens = std::make_shared<ScreenScript>();
     std::shared_ptr<Di::Installer> navigatorInstaller;
     std::shared_ptr<Di::ProjectKernel> kernel;
+    BackendService::TimeLimits timeLimits;
+    // Otherwise the store makes its own PlayGamesProvider.
+    bool useScriptedProvider = true;
+    bool realPacedFrames = false;
 };
 
 }  // namespace ProfileTest

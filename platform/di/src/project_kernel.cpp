@@ -35,7 +35,8 @@ void ProjectKernel::Start() {
 
 namespace {
 // A failed load is reported, unless the project it was for was torn down meanwhile.
-Async::Task<> LoadScene(std::shared_ptr<SceneLoader> loader, std::string scene, std::weak_ptr<Container> project) {
+Async::Task<> LoadScene(std::shared_ptr<SceneLoader> loader, std::string scene,
+                        std::weak_ptr<Container> project) {
     auto load = loader->LoadSceneAsync(std::move(scene));
     co_await load.Settled();
     auto alive = project.lock();

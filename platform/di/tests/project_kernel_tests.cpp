@@ -19,7 +19,7 @@ using Journal = std::vector<std::string>;
 
 // A project service that reads stored state when it is made and asks for a restart from a flow.
 class Service : public Di::IInitializable, public System::IDisposable {
-public:
+  public:
     using Inject = Di::Args<Journal, Di::ProjectKernel, std::string>;
     Service(std::shared_ptr<Journal> journal, std::shared_ptr<Di::ProjectKernel> kernel,
             std::shared_ptr<std::string> stored)
@@ -32,14 +32,14 @@ public:
         _journal->push_back("flow unwinds");
     }
 
-private:
+  private:
     std::shared_ptr<Journal> _journal;
     std::shared_ptr<Di::ProjectKernel> _kernel;
     std::string _seen;
 };
 
 class ProjectKernelTest : public ::testing::Test {
-protected:
+  protected:
     ProjectKernelTest() {
         loop.RunFrame();
         catalog.Add("Boot", [this](Engine::Scene&) { journal->push_back("boot scene"); });
@@ -79,8 +79,8 @@ TEST_F(ProjectKernelTest, ARestartRunsAtTheNextFrameAndComposesNewServicesThatRe
 
     EXPECT_FALSE(kernel->IsRestartPending());
     EXPECT_EQ(kernel->Generation(), 2);
-    EXPECT_THAT(*journal, ElementsAre("initialize, stored a", "boot scene", "flow unwinds", "flow unwinds", "dispose",
-                                      "initialize, stored b", "boot scene"));
+    EXPECT_THAT(*journal, ElementsAre("initialize, stored a", "boot scene", "flow unwinds", "flow unwinds",
+                                      "dispose", "initialize, stored b", "boot scene"));
 }
 
 TEST_F(ProjectKernelTest, RestartNeedsAComposedProjectAndStopDropsAPendingOne) {

@@ -26,9 +26,8 @@ Json::Value BackendProvider::CachedProfile() {
     }
     _preferences->SetString(UnreadableCacheKey, text);
     _preferences->Save();
-    Engine::Debug::LogError(
-        "[Save] The device copy of the profile is no JSON object: it is kept under \"" +
-        std::string(UnreadableCacheKey) + "\" and the profile starts empty");
+    Engine::Debug::LogError("[Save] The device copy of the profile is no JSON object: it is kept under \"" +
+                            std::string(UnreadableCacheKey) + "\" and the profile starts empty");
     return Json::Value::object();
 }
 

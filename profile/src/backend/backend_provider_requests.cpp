@@ -1,7 +1,6 @@
 // The backend's calls as they go over the wire.
 #include <utility>
 
-#include "async/suppress.h"
 #include "engine/log.h"
 #include "json/exceptions.h"
 #include "profile/backend/backend_provider.h"
@@ -23,7 +22,8 @@ bool BackendProvider::IsAuthenticated() {
 }
 
 Async::Task<Engine::Net::WebRequestResult> BackendProvider::MakeRequest(std::string url, std::string method,
-                                                                        std::string body, std::string contentType,
+                                                                        std::string body,
+                                                                        std::string contentType,
                                                                         std::string accept,
                                                                         std::string authorization) {
     auto self = shared_from_this();
@@ -37,18 +37,13 @@ Async::Task<Engine::Net::WebRequestResult> BackendProvider::MakeRequest(std::str
     if (!authorization.empty()) request.SetRequestHeader("Authorization", std::move(authorization));
     if (!contentType.empty()) request.SetRequestHeader("Content-Type", std::move(contentType));
     if (!accept.empty()) request.SetRequestHeader("Accept", std::move(accept));
-    // The transfer's own limit is real time; the loop-time one below is what tests see.
-    request.SetTimeout(RequestTimeout);
-    auto timer = Async::CancellationTokenSource::CreateLinkedTokenSource(_lifetime.Token());
-    timer.CancelAfter(RequestTimeout);
-    auto [cancelled, result] = co_await Async::SuppressCancellationThrow(request.Send(timer.Token()));
-    timer.Dispose();
-    if (cancelled) {
-        if (_lifetime.IsCancellationRequested()) throw Async::OperationCanceledException();
-        throw BackendRequestException(url, 0, {},
-                                      "no reply within " + std::to_string(RequestTimeout.count()) + " s");
-    }
-    if (!result.IsSuccess()) throw BackendRequestException(url, result.responseCode, result.text, result.error);
+    request.SetTimeout(_timeLimits.Request);
+    auto result = co_await request.Send(_lifetime.Token());
+    if (result.timedOut)
+        throw BackendRequestException(
+            url, 0, {}, "no reply within " + std::to_string(_timeLimits.Request.count()) + " ms");
+    if (!result.IsSuccess())
+        throw BackendRequestException(url, result.responseCode, result.text, result.error);
     co_return result;
 }
 
@@ -64,21 +59,23 @@ Async::Task<std::string> BackendProvider::Register() {
 }
 
 Async::Task<Engine::Net::WebRequestResult> BackendProvider::SendAuthDocumentIfCurrent(
-    std::shared_ptr<BackendProvider> self, std::string url, std::string body, Async::CancellationToken token) {
+    std::shared_ptr<BackendProvider> self, std::string url, std::string body,
+    Async::CancellationToken token) {
     // A provider that answers after its time limit finds the attempt given up: nothing is sent.
     token.ThrowIfCancellationRequested();
-    co_return co_await self->MakeRequest(std::move(url), "POST", std::move(body), std::string(ContentTypeJson),
-                                         std::string(ContentTypeAll), self->BackendAuthToken());
+    co_return co_await self->MakeRequest(std::move(url), "POST", std::move(body),
+                                         std::string(ContentTypeJson), std::string(ContentTypeAll),
+                                         self->BackendAuthToken());
 }
 
 Async::Task<Engine::Net::WebRequestResult> BackendProvider::SendAuthDocument(std::string url) {
     auto self = shared_from_this();
     auto attempt = Async::CancellationTokenSource::CreateLinkedTokenSource(_lifetime.Token());
-    auto sent = _socialProvider->ProcessWithServeAuthData(
-        [self, url, token = attempt.Token()](std::string body) {
+    auto sent =
+        _socialProvider->ProcessWithServeAuthData([self, url, token = attempt.Token()](std::string body) {
             return SendAuthDocumentIfCurrent(self, url, std::move(body), token);
         });
-    co_return co_await Detail::WithTimeLimit(std::move(sent), SignInTimeout + RequestTimeout,
+    co_return co_await Detail::WithTimeLimit(std::move(sent), _timeLimits.SignIn + _timeLimits.Request,
                                              "The sign-in provider", attempt);
 }
 
@@ -110,8 +107,9 @@ Async::Task<std::string> BackendProvider::BindSocialPlatform() {
 Async::Task<Json::Value> BackendProvider::UploadProfile(std::string token) {
     auto self = shared_from_this();
     std::string url = Api().DataUrl();
-    auto reply = co_await MakeRequest(url, "POST", Json::Dump(_userData, Json::Format::Indented),
-                                      std::string(ContentTypeJson), std::string(ContentTypeAll), std::move(token));
+    auto reply =
+        co_await MakeRequest(url, "POST", Json::Dump(_userData, Json::Format::Indented),
+                             std::string(ContentTypeJson), std::string(ContentTypeAll), std::move(token));
     Json::Value document = Json::Parse(reply.text);
     if (!document.is_object())
         throw Json::TypeMismatchException("[Backend] the upload's reply is a JSON " +

@@ -20,7 +20,8 @@ void RegisterSavedTypes() {
     static const bool registered = [] {
         using State = BackendService::AuthScreenState;
         Json::TypeRegistry::Register<State>(
-            Json::TypeName(Json::FullName("Services.Backend", {"BackendService", "AuthScreenState"}), Json::Modules::App))
+            Json::TypeName(Json::FullName("Services.Backend", {"BackendService", "AuthScreenState"}),
+                           Json::Modules::App))
             .Values({{"Default", State::Default}, {"Show", State::Show}, {"Complete", State::Complete}});
         return true;
     }();
@@ -66,7 +67,8 @@ std::shared_ptr<BackendService> BackendService::Self() {
 
 const BackendApi& BackendService::RequireApi() const {
     if (!_backendApi)
-        throw System::InvalidOperationException("The backend is not started: Bootstrap the backend service first");
+        throw System::InvalidOperationException(
+            "The backend is not started: Bootstrap the backend service first");
     return *_backendApi;
 }
 
@@ -135,11 +137,14 @@ Async::Task<> BackendService::BootstrapAccount() {
     }
 }
 
-std::shared_ptr<SavingService::ISaveContainer<BackendService::AuthScreenState>> BackendService::ShowAuthScreen() {
+std::shared_ptr<SavingService::ISaveContainer<BackendService::AuthScreenState>>
+BackendService::ShowAuthScreen() {
     if (!_showAuthScreen || !_packages.contains(std::string(ShowAuthScreenKey))) {
-        _showAuthScreen = GetPackage<AuthScreenState>(std::string(ShowAuthScreenKey), AuthScreenState::Default);
+        _showAuthScreen =
+            GetPackage<AuthScreenState>(std::string(ShowAuthScreenKey), AuthScreenState::Default);
         if (!_showAuthScreen)
-            throw System::InvalidOperationException("The package \"Auth/ShowScreen\" is held with another value type");
+            throw System::InvalidOperationException(
+                "The package \"Auth/ShowScreen\" is held with another value type");
     }
     return _showAuthScreen;
 }
@@ -186,7 +191,8 @@ void BackendService::Dispose() {
     if (_disposed) return;
     _disposed = true;
     if (_bootstrapped)
-        _signalBus->TryUnsubscribe<AppState::AppStateChangeSignal>(this, &BackendService::HandleAppStateChanged);
+        _signalBus->TryUnsubscribe<AppState::AppStateChangeSignal>(this,
+                                                                   &BackendService::HandleAppStateChanged);
     _lifetime.Cancel();
 }
 
@@ -194,7 +200,9 @@ void BackendService::Restart() {
     Engine::Debug::Log("[Auth] Restart");
     auto container = _container.lock();
     auto kernel = container ? container->TryResolve<Di::ProjectKernel>() : nullptr;
-    if (!kernel) throw System::InvalidOperationException("Restart needs the Di::ProjectKernel bound in the project container");
+    if (!kernel)
+        throw System::InvalidOperationException(
+            "Restart needs the Di::ProjectKernel bound in the project container");
     kernel->Restart();
 }
 

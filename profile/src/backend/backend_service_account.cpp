@@ -1,6 +1,5 @@
 // The account flows: registration, the platform sign-in and binding, the remote check and the
 // restore of a remote profile.
-#include <algorithm>
 #include <utility>
 
 #include "engine/exceptions.h"
@@ -81,8 +80,8 @@ Async::Task<std::string> BackendService::Authenticate() {
     auto self = Self();
     Engine::Debug::Log("[Auth] get social user id ");
     auto attempt = Async::CancellationTokenSource::CreateLinkedTokenSource(_lifetime.Token());
-    auto id = co_await Game::BackendPlatform::Detail::WithTimeLimit(_socialProvider->GetUserId(), SignInTimeout,
-                                                                    "The platform sign-in", attempt);
+    auto id = co_await Game::BackendPlatform::Detail::WithTimeLimit(
+        _socialProvider->GetUserId(), _timeLimits.SignIn, "The platform sign-in", attempt);
     const std::string userId = id.value_or(std::string());
     Engine::Debug::Log("[Auth] got social user id " + userId);
     if (!userId.empty()) {
@@ -93,12 +92,17 @@ Async::Task<std::string> BackendService::Authenticate() {
     co_return _preferences->GetString(PlatformUserIdKey);
 }
 
+// The platform calls carry the token: on a device without one (a new device, or a refused token
+// that was dropped) they wait for the registration, shared with the start-up's.
 Async::Task<std::optional<Json::Value>> BackendService::GetPlatformData() {
-    return BackendProvider::GetPlatformData();
+    auto self = Self();
+    if (!IsAuthenticated()) co_await TryRegister();
+    co_return co_await BackendProvider::GetPlatformData();
 }
 
 Async::Task<std::string> BackendService::BindSocialPlatform() {
     auto self = Self();
+    if (!IsAuthenticated()) co_await TryRegister();
     std::string reply = co_await BackendProvider::BindSocialPlatform();
     Engine::Debug::Log("[Auth] Bind social id result " + reply);
     if (!reply.empty()) ShowAuthScreen()->SetItem(AuthScreenState::Complete);
@@ -124,7 +128,8 @@ Async::Task<SavedProfileType> BackendService::CheckAndApplyRemoteData(bool /*use
     if (!remote || remote->empty()) co_return SavedProfileType::Local;
 
     const System::DateTime remoteDate = SaveDate(*remote);
-    Engine::Debug::Log("[Auth] remote date " + remoteDate.ToIsoString() + ", local date " + localDate.ToIsoString());
+    Engine::Debug::Log("[Auth] remote date " + remoteDate.ToIsoString() + ", local date " +
+                       localDate.ToIsoString());
     if (remoteDate.Ticks() == localDate.Ticks()) {
         co_await BindSocialPlatform();
         co_return SavedProfileType::Local;
@@ -171,16 +176,11 @@ void BackendService::ApplyRemoteDocument(Json::Value remote) {
 }
 
 void BackendService::MigrateRestoredProfile() {
-    // The document is migrated by its own version; text that names none counts as the oldest.
-    Migrations::Migrator::SetVersionString(
-        Migrations::Migrator::GetCorrectVersionString(ProfileVersion().value_or(std::string())));
-    // The start-up migrates nothing in a device's first session, since a fresh install has nothing
-    // old; a restored document does, so its run counts as a later session.
-    const int session = std::max(_sessionService->GetSessionNumber(), 2);
+    // By the document's own version, also in a device's first session, when the start-up's run
+    // migrates nothing; a version that reads as none counts as the oldest.
     try {
-        Migrations::Migrator::Run(session);
+        Migrations::Migrator::RunForRestoredProfile(ProfileVersion().value_or(std::string()));
     } catch (const std::exception& error) {
-        // The installed version stays the document's, so the next start tries again.
         Engine::Debug::LogError("[Auth] The restored profile could not be migrated");
         Engine::Debug::LogException(error);
     }

@@ -12,7 +12,8 @@ void BackendServiceInstaller::InstallBindings(Di::Container& container) {
             .FromMethod([](Di::Container& owner) {
                 auto paths = owner.Resolve<Engine::AppPaths>();
                 paths->CreateDataFolder();
-                return std::make_shared<Engine::CredentialStore>(paths->DataFile(Engine::CredentialStore::kFileName));
+                return std::make_shared<Engine::CredentialStore>(
+                    paths->DataFile(Engine::CredentialStore::kFileName));
             })
             .AsSingle();
     }

@@ -29,7 +29,7 @@ void LogUnreadable(const std::string& key, const std::exception& error) {
 }  // namespace
 
 std::shared_ptr<ISaveContainerBase> BackendService::GetPackageCore(const std::string& packageKey,
-                                                                  const PackageFactory& factory) {
+                                                                   const PackageFactory& factory) {
     if (auto cached = _packages.find(packageKey); cached != _packages.end()) return cached->second;
     std::shared_ptr<ISaveContainerBase> container;
     if (auto stored = _userData.find(packageKey); stored != _userData.end()) {
@@ -48,7 +48,7 @@ std::shared_ptr<ISaveContainerBase> BackendService::GetPackageCore(const std::st
 }
 
 std::shared_ptr<ISaveContainerBase> BackendService::ResetPackageCore(const std::string& packageKey,
-                                                                    const PackageFactory& factory) {
+                                                                     const PackageFactory& factory) {
     if (auto cached = _packages.find(packageKey); cached != _packages.end()) return cached->second;
     auto container = factory.makeWithValue();
     if (!packageKey.empty()) _userData[packageKey] = container->ToPackageText();
@@ -59,7 +59,7 @@ std::shared_ptr<ISaveContainerBase> BackendService::ResetPackageCore(const std::
 void BackendService::SavePackages() {
     // A copy: nothing a container does while it is written may disturb the loop.
     const std::vector<std::pair<std::string, std::shared_ptr<ISaveContainerBase>>> packages(_packages.begin(),
-                                                                                           _packages.end());
+                                                                                            _packages.end());
     for (const auto& [key, container] : packages) {
         if (key.empty()) continue;
         try {

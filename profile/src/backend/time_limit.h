@@ -18,27 +18,31 @@ Async::Task<bool> Completion(Async::Task<T> task) {
     co_return true;
 }
 
-inline Async::Task<bool> Expiry(std::chrono::duration<double> limit, Async::CancellationToken token) {
-    bool cancelled =
-        co_await Async::SuppressCancellationThrow(Async::Delay(limit, true, Async::PlayerLoopTiming::Update, token));
+// Real time, checked once a frame.
+inline Async::Task<bool> Expiry(std::chrono::steady_clock::time_point deadline,
+                                Async::CancellationToken token) {
+    bool cancelled = co_await Async::SuppressCancellationThrow(
+        Async::WaitUntil([deadline] { return std::chrono::steady_clock::now() >= deadline; },
+                         Async::PlayerLoopTiming::Update, token));
     co_return !cancelled;
 }
 
-// The task's outcome, or Async::TimeoutException naming `what` once `limit` of unscaled loop time
-// has passed; `attempt` is then cancelled, so that the work behind the task can see it is no
-// longer wanted. A cancelled `attempt` ends the wait with OperationCanceledException.
+// The task's outcome, or Async::TimeoutException naming `what` once `limit` of real time has
+// passed; `attempt` is then cancelled, so that the work behind the task can see it is no longer
+// wanted. A cancelled `attempt` ends the wait with OperationCanceledException.
 template <class T>
-Async::Task<T> WithTimeLimit(Async::Task<T> task, std::chrono::duration<double> limit, std::string what,
+Async::Task<T> WithTimeLimit(Async::Task<T> task, std::chrono::milliseconds limit, std::string what,
                              Async::CancellationTokenSource attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     auto timer = Async::CancellationTokenSource::CreateLinkedTokenSource(attempt.Token());
-    co_await Async::WhenAny(Completion(task), Expiry(limit, timer.Token()));
+    co_await Async::WhenAny(Completion(task), Expiry(deadline, timer.Token()));
     timer.Cancel();
     timer.Dispose();
     if (!task.IsCompleted()) {
         if (attempt.IsCancellationRequested()) throw Async::OperationCanceledException();
         attempt.Cancel();
-        throw Async::TimeoutException(what + " gave no answer within " +
-                                      std::to_string(static_cast<long long>(limit.count())) + " s");
+        throw Async::TimeoutException(what + " gave no answer within " + std::to_string(limit.count()) +
+                                      " ms");
     }
     co_return co_await task;
 }

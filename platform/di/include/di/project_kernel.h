@@ -25,7 +25,7 @@ namespace Di {
 class ProjectKernel final : public std::enable_shared_from_this<ProjectKernel> {
     struct Passkey {};
 
-public:
+  public:
     // Fills a new project context with its installers and bindings; called at every start.
     using Composition = std::function<void(Context& project)>;
 
@@ -51,7 +51,7 @@ public:
     // Null while stopped.
     Context* Project() const noexcept { return _project.get(); }
 
-private:
+  private:
     void RestartNow();
     void LoadFirstScene();
 

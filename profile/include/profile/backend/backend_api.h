@@ -9,7 +9,7 @@
 namespace Services::Backend {
 
 class BackendApi final : public SocialPlatforms::Backend::IBackendApi {
-public:
+  public:
     explicit BackendApi(std::string baseUrl) : _baseUrl(std::move(baseUrl)) {}
 
     const std::string& BaseUrl() const noexcept { return _baseUrl; }
@@ -19,7 +19,7 @@ public:
     std::string PlatformDataUrl() const override { return _baseUrl + "/google/get"; }
     std::string BindUrl() const override { return _baseUrl + "/google/bind"; }
 
-private:
+  private:
     std::string _baseUrl;
 };
 

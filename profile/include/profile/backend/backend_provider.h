@@ -6,9 +6,10 @@
 // string, plus "AppVersion" and "UpdateTime". Its device copy is the compact text of the document
 // under "ProfileCache" in the preferences store.
 //
-// Every request ends within RequestTimeout of loop time (a time-out fails it); the sign-in
-// provider's share of a platform call ends within SignInTimeout. Nothing here logs a token, an
-// auth document or a profile.
+// Every request ends within the request time limit (a time-out fails it), and the sign-in
+// provider's share of a platform call within the sign-in limit, so that nothing on the account
+// path can hold the start-up. The limits are real time: the peers they guard answer in real time.
+// Nothing here logs a token, an auth document or a profile.
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -26,7 +27,7 @@
 namespace Game::BackendPlatform {
 
 class BackendProvider : public std::enable_shared_from_this<BackendProvider> {
-public:
+  public:
     static constexpr std::string_view AppVersionKey = "AppVersion";
     static constexpr std::string_view TimeKey = "UpdateTime";
     static constexpr std::string_view LocalCacheKey = "ProfileCache";
@@ -34,8 +35,10 @@ public:
     static constexpr std::string_view UnreadableCacheKey = "ProfileCache.unreadable";
     static constexpr std::string_view ContentTypeJson = "application/json";
     static constexpr std::string_view ContentTypeAll = "*/*";
-    static constexpr std::chrono::seconds RequestTimeout{10};
-    static constexpr std::chrono::seconds SignInTimeout{30};
+    struct TimeLimits {
+        std::chrono::milliseconds Request{10'000};
+        std::chrono::milliseconds SignIn{30'000};
+    };
     // The longest token taken from a registration reply.
     static constexpr std::size_t MaxTokenLength = 512;
 
@@ -79,11 +82,15 @@ public:
     // an error status. Empty `contentType`, `accept` and `authorization` send no such header.
     virtual Async::Task<Engine::Net::WebRequestResult> MakeRequest(std::string url, std::string method,
                                                                    std::string body, std::string contentType,
-                                                                   std::string accept, std::string authorization);
+                                                                   std::string accept,
+                                                                   std::string authorization);
 
     static bool IsWellFormedToken(std::string_view text);
 
-protected:
+    const TimeLimits& GetTimeLimits() const noexcept { return _timeLimits; }
+    void SetTimeLimits(TimeLimits limits) { _timeLimits = limits; }
+
+  protected:
     BackendProvider(std::shared_ptr<Engine::IPreferences> preferences,
                     std::shared_ptr<SocialPlatforms::ISocialProvider> socialProvider);
 
@@ -101,11 +108,12 @@ protected:
     std::shared_ptr<SocialPlatforms::ISocialProvider> _socialProvider;
     // Cancelled when the store goes; every wait and request of its flows takes its token.
     Async::CancellationTokenSource _lifetime;
+    TimeLimits _timeLimits;
 
-private:
-    static Async::Task<Engine::Net::WebRequestResult> SendAuthDocumentIfCurrent(std::shared_ptr<BackendProvider> self,
-                                                                                std::string url, std::string body,
-                                                                                Async::CancellationToken token);
+  private:
+    static Async::Task<Engine::Net::WebRequestResult> SendAuthDocumentIfCurrent(
+        std::shared_ptr<BackendProvider> self, std::string url, std::string body,
+        Async::CancellationToken token);
 };
 
 }  // namespace Game::BackendPlatform

@@ -7,7 +7,7 @@
 namespace Game::BackendPlatform {
 
 class BackendRequestException final : public System::Exception {
-public:
+  public:
     // `status` is 0 when no reply arrived. The message carries the status and the start of the
     // reply text.
     BackendRequestException(std::string url, long status, std::string replyText, std::string error);
@@ -15,7 +15,7 @@ public:
     long Status() const noexcept { return _status; }
     const std::string& ReplyText() const noexcept { return _replyText; }
 
-private:
+  private:
     long _status;
     std::string _replyText;
 };

@@ -37,16 +37,16 @@ namespace Detail {
 // ISavingService and IBackendService both have a Bootstrap() of the same signature and different
 // meanings; each face gives its own its body.
 class SavingFace : public SavingService::ISavingService {
-public:
+  public:
     // The profile is loaded by IBackendService::Bootstrap, which the start-up runs just before.
     Async::Task<> Bootstrap() final { return Async::CompletedTask(); }
 };
 
 class AccountFace : public IBackendService {
-public:
+  public:
     Async::Task<> Bootstrap() final { return BootstrapAccount(); }
 
-protected:
+  protected:
     virtual Async::Task<> BootstrapAccount() = 0;
 };
 }  // namespace Detail
@@ -56,14 +56,15 @@ class BackendService final : public Game::BackendPlatform::BackendProvider,
                              public Detail::SavingFace,
                              public Social::ISocialService,
                              public System::IDisposable {
-public:
+  public:
     using Interfaces = Di::Interfaces<IBackendService, SavingService::ISavingService, Social::ISocialService>;
     // The sign-in provider is a PlayGamesProvider unless one is bound; the navigator is needed only
     // once a screen is to be shown.
-    using Inject = Di::Args<RemoteConfig::IRemoteConfigService, Di::SignalBus, Analytics::IAnalyticsService,
-                            AppState::IAppSessionService, Di::Container, Engine::ICredentialStore,
-                            Di::Optional<Di::Id<Zorbin::Navigation::StackNavigator, UI::NavigatorsIds::RootStackModals>>,
-                            Di::Optional<SocialPlatforms::ISocialProvider>>;
+    using Inject =
+        Di::Args<RemoteConfig::IRemoteConfigService, Di::SignalBus, Analytics::IAnalyticsService,
+                 AppState::IAppSessionService, Di::Container, Engine::ICredentialStore,
+                 Di::Optional<Di::Id<Zorbin::Navigation::StackNavigator, UI::NavigatorsIds::RootStackModals>>,
+                 Di::Optional<SocialPlatforms::ISocialProvider>>;
 
     static constexpr std::string_view PlatformUserIdKey = "PlatformUserId";
     static constexpr std::string_view ShowAuthScreenKey = "Auth/ShowScreen";
@@ -80,7 +81,8 @@ public:
                    std::shared_ptr<Di::SignalBus> signalBus,
                    std::shared_ptr<Analytics::IAnalyticsService> analyticsService,
                    std::shared_ptr<AppState::IAppSessionService> sessionService,
-                   std::shared_ptr<Di::Container> container, std::shared_ptr<Engine::ICredentialStore> credentials,
+                   std::shared_ptr<Di::Container> container,
+                   std::shared_ptr<Engine::ICredentialStore> credentials,
                    std::shared_ptr<Zorbin::Navigation::StackNavigator> rootModals = nullptr,
                    std::shared_ptr<SocialPlatforms::ISocialProvider> socialProvider = nullptr);
     ~BackendService() override;
@@ -90,7 +92,8 @@ public:
     void Restart() override;
     bool IsAuthenticated() override;
     Async::Task<std::string> GetUserId() override;
-    Async::Task<SavedProfileType> CheckAndApplyRemoteData(bool usePlatformCredentials, bool reinitialize) override;
+    Async::Task<SavedProfileType> CheckAndApplyRemoteData(bool usePlatformCredentials,
+                                                          bool reinitialize) override;
     Async::Task<std::string> BindSocialPlatform() override;
     Async::Task<std::optional<Json::Value>> GetPlatformData() override;
     // The remote profile, migrated, becomes the profile and the package cache is emptied: the
@@ -126,15 +129,15 @@ public:
     // Ends the store's flows and requests and its focus subscription.
     void Dispose() override;
 
-protected:
-    std::shared_ptr<SavingService::ISaveContainerBase> GetPackageCore(const std::string& packageKey,
-                                                                      const SavingService::PackageFactory& factory) override;
-    std::shared_ptr<SavingService::ISaveContainerBase> ResetPackageCore(const std::string& packageKey,
-                                                                        const SavingService::PackageFactory& factory) override;
+  protected:
+    std::shared_ptr<SavingService::ISaveContainerBase> GetPackageCore(
+        const std::string& packageKey, const SavingService::PackageFactory& factory) override;
+    std::shared_ptr<SavingService::ISaveContainerBase> ResetPackageCore(
+        const std::string& packageKey, const SavingService::PackageFactory& factory) override;
     Async::Task<> BootstrapAccount() override;
     const SocialPlatforms::Backend::IBackendApi& Api() const override;
 
-private:
+  private:
     std::shared_ptr<BackendService> Self();
     const BackendApi& RequireApi() const;
     std::shared_ptr<Zorbin::Navigation::StackNavigator> RootModals() const;

@@ -8,7 +8,7 @@ namespace Services::Backend {
 // itself. Binds the protected credential store in the app's data folder (Engine::AppPaths) when
 // nothing binds one.
 class BackendServiceInstaller final : public Di::Installer {
-public:
+  public:
     void InstallBindings(Di::Container& container) override;
 };
 

@@ -5,7 +5,7 @@
 namespace SocialPlatforms::Backend {
 
 class IBackendApi {
-public:
+  public:
     virtual ~IBackendApi() = default;
     virtual std::string RegisterUrl() const = 0;
     virtual std::string DataUrl() const = 0;

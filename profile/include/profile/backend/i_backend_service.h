@@ -16,7 +16,7 @@ enum class SavedProfileType {
 };
 
 class IBackendService {
-public:
+  public:
     virtual ~IBackendService() = default;
 
     // Tears the app down and starts it again from its first scene, with new services.
@@ -30,7 +30,8 @@ public:
     // Looks up the profile bound to the platform account and, when it differs from the local one,
     // lets the child choose. The two flags change nothing: the lookup always uses the platform
     // credentials and the containers handed out are always brought in line.
-    virtual Async::Task<SavedProfileType> CheckAndApplyRemoteData(bool usePlatformCredentials, bool reinitialize) = 0;
+    virtual Async::Task<SavedProfileType> CheckAndApplyRemoteData(bool usePlatformCredentials,
+                                                                  bool reinitialize) = 0;
     // Binds the account to the platform account; the backend's reply.
     virtual Async::Task<std::string> BindSocialPlatform() = 0;
     // The profile bound to the platform account; none when the backend holds none.

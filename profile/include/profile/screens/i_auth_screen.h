@@ -14,13 +14,13 @@ struct AuthResult {
 };
 
 class IAuthScreen : public Zorbin::Navigation::StackScreen {
-public:
+  public:
     static constexpr const char* UnknownId = "UnknownID";
 
     // The first completion counts.
     Async::CompletionSource<AuthResult>& CompletionSource() noexcept { return _completionSource; }
 
-protected:
+  protected:
     Async::CompletionSource<AuthResult> _completionSource;
 };
 

@@ -9,7 +9,7 @@
 namespace UI::Auth {
 
 class ISaveSelectionScreen : public Zorbin::Navigation::StackScreen {
-public:
+  public:
     static constexpr const char* TIME_KEY = "UpdateTime";
 
     // Called once, right after the push. Throws when a package it shows cannot be read.
@@ -17,7 +17,7 @@ public:
 
     Async::CompletionSource<bool>& KeepLocalCompletionSource() noexcept { return _keepLocalCompletionSource; }
 
-protected:
+  protected:
     Async::CompletionSource<bool> _keepLocalCompletionSource;
 };
 
