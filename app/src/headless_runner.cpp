@@ -7,7 +7,9 @@
 
 #include "app/composition/app_host.h"
 #include "app/composition/platform_services.h"
+#include "engine/application.h"
 #include "engine/clock.h"
+#include "engine/net/web_request.h"
 #include "engine/log.h"
 #include "engine/player_loop.h"
 #include "engine/storage/environment.h"
@@ -26,6 +28,22 @@ std::vector<std::string> PathArguments(const Options& options) {
     if (options.dataDir) args.insert(args.end(), {"--data-dir", *options.dataDir});
     if (options.configDir) args.insert(args.end(), {"--config-dir", *options.configDir});
     return args;
+}
+
+// As a phone app leaves: it loses focus, which saves the profile and starts its upload, and then
+// quits. The upload may finish within a bound; the device copy is written either way.
+void Leave(Engine::PlayerLoop& loop) {
+    constexpr double kUploadBound = 3.0;
+    Engine::Application::SetFocus(false);
+    const double until = Engine::Time::RealtimeSinceStartup() + kUploadBound;
+    int frames = 0;
+    loop.Run([&] {
+        return ++frames <= 2 ||
+               (Engine::Net::ActiveRequestCount() > 0 && Engine::Time::RealtimeSinceStartup() < until);
+    });
+    Engine::Application::Quit();
+    frames = 0;
+    loop.Run([&] { return ++frames <= 1; });
 }
 
 }  // namespace
@@ -52,6 +70,7 @@ int RunHeadless(const Options& options) {
             return stopRequested == 0 && !(options.exitAfterStart && announced);
         });
         if (options.exitAfterStart && !announced) exitCode = 1;
+        Leave(loop);
         app.Stop();
     }
     Engine::Debug::Log("[App] headless run ended after " + std::to_string(Engine::Time::FrameCount()) + " frames");

@@ -1,0 +1,76 @@
+// The desktop program as a process: started headless against the stand-in backend on loopback, it
+// runs to the pet's main state and exits; a second start keeps the first one's account and profile.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "engine/storage/credential_store.h"
+#include "engine/storage/preferences.h"
+#include "engine/testing/temp_dir.h"
+#include "json/value.h"
+#include "stand_ins/stand_in_server.h"
+#include "testing_peers/sntp_responder.h"
+
+extern char** environ;
+
+namespace {
+
+// The exit status, or -1 when the program did not end within the bound (it is killed then).
+int RunProgram(const std::vector<std::string>& args, std::chrono::seconds bound) {
+    std::vector<char*> argv;
+    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -2;
+    auto exited = std::async(std::launch::async, [pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return status;
+    });
+    if (exited.wait_for(bound) != std::future_status::ready) {
+        kill(pid, SIGKILL);
+        exited.wait();
+        return -1;
+    }
+    const int status = exited.get();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
+}
+
+TEST(AppProcess, StartsToTheMainStateAndASecondStartKeepsTheAccountAndTheProfile) {
+    StorageTesting::TempDir folder;
+    StandIns::StandInServer backend(folder.Path() / "stand-ins", 0);
+    Engine::Testing::SntpResponder ntp;
+    const auto data = folder.Path() / "data";
+    const auto config = folder.Path() / "config";
+    std::filesystem::create_directories(config);
+    std::ofstream(config / "settings.json")
+        << R"({"backendUrl": "http://127.0.0.1:)" << backend.Port() << StandIns::UserBackendBasePath
+        << R"(", "ntpPort": ")" << ntp.Port() << R"("})";
+    const std::vector<std::string> args{MOOBLE_BINARY, "--headless", "--exit-after-start", "--data-dir",
+                                        data.string(), "--config-dir",   config.string()};
+
+    ASSERT_EQ(RunProgram(args, std::chrono::seconds(60)), 0);
+    const auto firstToken = Engine::CredentialStore(data / Engine::CredentialStore::kFileName).Get("BackendAuthToken");
+    ASSERT_TRUE(firstToken.has_value()) << "the first start registered the device";
+    const auto firstProfile =
+        Json::Parse(Engine::Preferences(data / Engine::Preferences::kFileName).GetString("ProfileCache", "{}"));
+    ASSERT_TRUE(firstProfile.contains("UpdateTime")) << "leaving saved the profile";
+    ASSERT_TRUE(firstProfile.contains("Auth/ShowScreen"));
+
+    ASSERT_EQ(RunProgram(args, std::chrono::seconds(60)), 0);
+    EXPECT_EQ(Engine::CredentialStore(data / Engine::CredentialStore::kFileName).Get("BackendAuthToken"), firstToken);
+    const auto secondProfile =
+        Json::Parse(Engine::Preferences(data / Engine::Preferences::kFileName).GetString("ProfileCache", "{}"));
+    EXPECT_EQ(secondProfile["Auth/ShowScreen"], firstProfile["Auth/ShowScreen"]);
+    EXPECT_NE(secondProfile["UpdateTime"], firstProfile["UpdateTime"]) << "saved again on leaving";
+}
+
+}  // namespace
