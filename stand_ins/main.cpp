@@ -1,4 +1,5 @@
-// mooble-stand-ins --port N --data-dir DIR: the local servers the app talks to, on loopback.
+// mooble-stand-ins --port N --data-dir DIR [--ntp-port N]: the local servers the app talks to, on
+// loopback.
 #include <pthread.h>
 
 #include <csignal>
@@ -9,23 +10,29 @@
 #include <string>
 #include <string_view>
 
+#include "stand_ins/sntp_server.h"
 #include "stand_ins/stand_in_server.h"
 
 namespace {
 
-[[noreturn]] void Usage(const char* message) {
-    std::cerr << "mooble-stand-ins: " << message << "\nusage: mooble-stand-ins --port N --data-dir DIR\n";
+[[noreturn]] void Usage(const std::string& message) {
+    std::cerr << "mooble-stand-ins: " << message
+              << "\nusage: mooble-stand-ins --port N --data-dir DIR [--ntp-port N]\n";
     std::exit(2);
 }
 
-int ParsePort(const std::string& text) {
+// The app's default "ntpPort".
+constexpr int kDefaultNtpPort = 8123;
+
+int ParsePort(std::string_view option, const std::string& text) {
     std::size_t used = 0;
     int port = -1;
     try {
         port = std::stoi(text, &used);
     } catch (const std::exception&) {
     }
-    if (used != text.size() || port < 0 || port > 65535) Usage("--port takes a number from 0 to 65535");
+    if (used != text.size() || port < 0 || port > 65535)
+        Usage(std::string(option) + " takes a number from 0 to 65535");
     return port;
 }
 
@@ -33,12 +40,15 @@ int ParsePort(const std::string& text) {
 
 int main(int argc, char** argv) {
     int port = -1;
+    int ntpPort = kDefaultNtpPort;
     std::string dataDir;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (i + 1 >= argc) Usage("missing value after an option");
         if (arg == "--port") {
-            port = ParsePort(argv[++i]);
+            port = ParsePort(arg, argv[++i]);
+        } else if (arg == "--ntp-port") {
+            ntpPort = ParsePort(arg, argv[++i]);
         } else if (arg == "--data-dir") {
             dataDir = argv[++i];
         } else {
@@ -55,7 +65,9 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     try {
         StandIns::StandInServer server(dataDir, port);
+        StandIns::SntpServer ntp(ntpPort);
         std::cout << "listening on 127.0.0.1:" << server.Port() << std::endl;
+        std::cout << "ntp on 127.0.0.1:" << ntp.Port() << std::endl;
         int received = 0;
         sigwait(&stopSignals, &received);
     } catch (const std::exception& error) {
