@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_folder.h"
 #include "di/container.h"
 #include "di/signal_bus.h"
 #include "engine/log.h"
@@ -36,26 +37,6 @@ using Services::Backend::BackendService;
 
 constexpr int kPackages = 50;
 constexpr int kEntriesPerPackage = 200;
-
-class BenchFolder {
-  public:
-    BenchFolder() {
-        const char* base = std::getenv("MOOBLE_BENCH_DIR");
-        std::string pattern =
-            ((base && *base) ? std::filesystem::path(base) : std::filesystem::current_path()) /
-            "bench-profile-XXXXXX";
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
-        _path = pattern;
-    }
-    ~BenchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    std::filesystem::path File() const { return _path / "preferences.db"; }
-
-  private:
-    std::filesystem::path _path;
-};
 
 class QuietRemoteConfig final : public Services::RemoteConfig::IRemoteConfigService {
   public:
@@ -148,7 +129,7 @@ class Device {
 
   private:
     std::shared_ptr<DiscardingSink> _sink = std::make_shared<DiscardingSink>();
-    BenchFolder _folder;
+    BenchFolder _folder{"bench-profile"};
     Engine::Testing::LoopbackHttpServer _backend;
     Engine::Testing::VirtualLoop _loop;
     std::shared_ptr<Di::Container> _container = Di::Container::Create();

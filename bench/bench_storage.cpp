@@ -9,31 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "bench_folder.h"
 #include "engine/storage/preferences.h"
 
 namespace {
 
 constexpr std::size_t kValueBytes = 1 << 20;
-
-class BenchFolder {
-  public:
-    BenchFolder() {
-        const char* base = std::getenv("MOOBLE_BENCH_DIR");
-        std::string pattern =
-            ((base && *base) ? std::filesystem::path(base) : std::filesystem::current_path()) /
-            "bench-storage-XXXXXX";
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
-        _path = pattern;
-    }
-    ~BenchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    std::filesystem::path File() const { return _path / "preferences.db"; }
-
-  private:
-    std::filesystem::path _path;
-};
 
 // JSON-like text that differs from write to write.
 std::string ProfileText(std::size_t bytes, unsigned seed) {
@@ -48,7 +29,7 @@ std::string ProfileText(std::size_t bytes, unsigned seed) {
 }
 
 void BM_PreferencesDurableWrite1MB(benchmark::State& state) {
-    BenchFolder folder;
+    BenchFolder folder("bench-storage");
     Engine::Preferences prefs(folder.File());
     std::string values[2] = {ProfileText(kValueBytes, 1), ProfileText(kValueBytes, 2)};
     std::size_t i = 0;
@@ -58,7 +39,7 @@ void BM_PreferencesDurableWrite1MB(benchmark::State& state) {
 BENCHMARK(BM_PreferencesDurableWrite1MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PreferencesRead1MB(benchmark::State& state) {
-    BenchFolder folder;
+    BenchFolder folder("bench-storage");
     Engine::Preferences prefs(folder.File());
     prefs.SetString("ProfileCache", ProfileText(kValueBytes, 3));
     for (auto _ : state) {
@@ -71,7 +52,7 @@ BENCHMARK(BM_PreferencesRead1MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A reopened store reads from a cold page cache of its own.
 void BM_PreferencesReadAfterReopen1MB(benchmark::State& state) {
-    BenchFolder folder;
+    BenchFolder folder("bench-storage");
     { Engine::Preferences(folder.File()).SetString("ProfileCache", ProfileText(kValueBytes, 4)); }
     std::unique_ptr<Engine::Preferences> prefs;
     for (auto _ : state) {
@@ -86,7 +67,7 @@ void BM_PreferencesReadAfterReopen1MB(benchmark::State& state) {
 BENCHMARK(BM_PreferencesReadAfterReopen1MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PreferencesSmallIntWrite(benchmark::State& state) {
-    BenchFolder folder;
+    BenchFolder folder("bench-storage");
     Engine::Preferences prefs(folder.File());
     int i = 0;
     for (auto _ : state) prefs.SetInt("SESSION/COUNT", ++i);
