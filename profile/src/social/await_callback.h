@@ -1,6 +1,8 @@
 #pragma once
 // Waits for a platform callback, but not for ever: a platform that never answers gives no value
-// once `timeout` of real time has passed. A late answer is dropped.
+// once `timeout` of unscaled loop time has passed (real time in the running app; tests on a fast
+// virtual loop must pace their frames when the platform answers in real time). A late answer is
+// dropped.
 #include <chrono>
 #include <functional>
 #include <optional>
