@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/testing/scripted_remote_config.h"
 #include "bench_folder.h"
 #include "di/container.h"
 #include "di/signal_bus.h"
@@ -38,20 +39,12 @@ using Services::Backend::BackendService;
 constexpr int kPackages = 50;
 constexpr int kEntriesPerPackage = 200;
 
-class QuietRemoteConfig final : public Services::RemoteConfig::IRemoteConfigService {
-  public:
-    explicit QuietRemoteConfig(std::string backendUrl) : _backendUrl(std::move(backendUrl)) {}
-    Async::Task<> InitializationAwaiter() override { return Async::CompletedTask(); }
-    Async::Task<> Bootstrap() override { return Async::CompletedTask(); }
-    Services::RemoteConfig::ParameterVariant GetValue(const std::string& key) override {
-        return key == "backendUrl" ? Services::RemoteConfig::ParameterVariant(_backendUrl)
-                                   : Services::RemoteConfig::ParameterVariant();
-    }
-    bool HasValue(const std::string&) override { return false; }
-
-  private:
-    std::string _backendUrl;
-};
+// The backend's address is the only remote value the store reads.
+std::shared_ptr<Services::RemoteConfig::Testing::ScriptedRemoteConfig> RemoteConfigFor(std::string backendUrl) {
+    auto config = std::make_shared<Services::RemoteConfig::Testing::ScriptedRemoteConfig>();
+    config->values["backendUrl"] = Services::RemoteConfig::ParameterVariant(std::move(backendUrl));
+    return config;
+}
 
 class QuietAnalytics final : public Services::Analytics::IAnalyticsService {
   public:
@@ -95,7 +88,7 @@ class Device {
         auto credentials = std::make_shared<Engine::MemoryCredentialStore>();
         credentials->Set("BackendAuthToken", "0123456789abcdef0123456789abcdef");
         _store = std::make_shared<BackendService>(
-            std::make_shared<QuietRemoteConfig>(_backend.Url("/api/v1/Users")), bus,
+            RemoteConfigFor(_backend.Url("/api/v1/Users")), bus,
             std::make_shared<QuietAnalytics>(), std::make_shared<FirstSession>(), _container, credentials);
         auto started = std::static_pointer_cast<Services::Backend::IBackendService>(_store)->Bootstrap();
         if (!started.IsCompleted()) throw std::runtime_error("the store did not start at once");

@@ -39,7 +39,7 @@ class AppServicesTest : public FoundationTesting::ServicesFixture {
             Engine::Net::NetworkReachability::ReachableViaLocalAreaNetwork);
         Compose([this](Di::Container& c) {
             c.Bind<RemoteConfig::IRemoteConfigService>().FromInstance(
-                std::make_shared<FoundationTesting::ScriptedRemoteConfig>());
+                FoundationTesting::RemoteConfigReadyNextFrame());
             c.Bind<Analytics::IAnalyticsService>().FromInstance(analytics);
             c.Bind<Sdk::IHaptics>().FromInstance(std::make_shared<Sdk::Testing::RecordingHaptics>());
             c.Bind<Sdk::Permissions::IPermissionPlatform>().FromInstance(permissions);

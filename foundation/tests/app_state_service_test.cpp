@@ -63,7 +63,7 @@ class AppStateTest : public FoundationTesting::ServicesFixture {
     static std::string Ms(const DateTime& time) { return std::to_string(time.ToUnixTimeMilliseconds()); }
 
     std::shared_ptr<FoundationTesting::ScriptedRemoteConfig> remoteConfig =
-        std::make_shared<FoundationTesting::ScriptedRemoteConfig>();
+        FoundationTesting::RemoteConfigReadyNextFrame();
     std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
 };
 

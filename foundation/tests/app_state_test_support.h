@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/testing/scripted_remote_config.h"
 #include "async/waits.h"
 #include "di/context.h"
 #include "di/signal_bus.h"
@@ -70,22 +71,14 @@ class RecordingAnalytics final : public Services::Analytics::IAnalyticsService {
     std::shared_ptr<std::vector<std::string>> _log;
 };
 
-// Remote configuration with set values that becomes ready on the next frame, as the facade does
-// at the earliest.
-class ScriptedRemoteConfig final : public Services::RemoteConfig::IRemoteConfigService {
-  public:
-    using Services::RemoteConfig::IRemoteConfigService::GetValue;
+using ScriptedRemoteConfig = Services::RemoteConfig::Testing::ScriptedRemoteConfig;
 
-    std::map<std::string, Services::RemoteConfig::ParameterVariant> values;
-
-    Async::Task<> InitializationAwaiter() override { return Async::NextFrame(); }
-    Async::Task<> Bootstrap() override { return Async::CompletedTask(); }
-    Services::RemoteConfig::ParameterVariant GetValue(const std::string& key) override {
-        auto found = values.find(key);
-        return found == values.end() ? Services::RemoteConfig::ParameterVariant() : found->second;
-    }
-    bool HasValue(const std::string& key) override { return values.count(key) > 0; }
-};
+// Ready on the next frame, as the facade is at the earliest.
+inline std::shared_ptr<ScriptedRemoteConfig> RemoteConfigReadyNextFrame() {
+    auto config = std::make_shared<ScriptedRemoteConfig>();
+    config->readyNextFrame = true;
+    return config;
+}
 
 class ServicesFixture : public ::testing::Test {
   protected:

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/testing/scripted_remote_config.h"
 #include "async/completion_source.h"
 #include "di/project_kernel.h"
 #include "di/signal_bus.h"
@@ -72,20 +73,7 @@ class FixedSession final : public Services::AppState::IAppSessionService {
     int number = 2;
 };
 
-class ScriptedRemoteConfig final : public Services::RemoteConfig::IRemoteConfigService {
-  public:
-    using Services::RemoteConfig::IRemoteConfigService::GetValue;
-
-    Async::Task<> InitializationAwaiter() override { return Async::CompletedTask(); }
-    Async::Task<> Bootstrap() override { return Async::CompletedTask(); }
-    Services::RemoteConfig::ParameterVariant GetValue(const std::string& key) override {
-        auto found = values.find(key);
-        return found == values.end() ? Services::RemoteConfig::ParameterVariant() : found->second;
-    }
-    bool HasValue(const std::string& key) override { return values.count(key) > 0; }
-
-    std::map<std::string, Services::RemoteConfig::ParameterVariant> values;
-};
+using ScriptedRemoteConfig = Services::RemoteConfig::Testing::ScriptedRemoteConfig;
 
 // A platform account that proves itself with a fixed auth document, or (`silent`) never answers.
 class ScriptedSocialProvider final : public SocialPlatforms::ISocialProvider {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/testing/scripted_remote_config.h"
 #include "engine/application.h"
 #include "engine/exceptions.h"
 #include "engine/log.h"
@@ -27,14 +28,6 @@ using System::TimeSpan;
 using namespace std::chrono_literals;
 
 // A remote configuration without values: the service asks the server.
-class NoRemoteConfig final : public Services::RemoteConfig::IRemoteConfigService {
-  public:
-    using Services::RemoteConfig::IRemoteConfigService::GetValue;
-    Async::Task<> InitializationAwaiter() override { return Async::CompletedTask(); }
-    Async::Task<> Bootstrap() override { return Async::CompletedTask(); }
-    Services::RemoteConfig::ParameterVariant GetValue(const std::string&) override { return {}; }
-    bool HasValue(const std::string&) override { return false; }
-};
 
 class SntpServerTest : public ::testing::Test {
   protected:
@@ -50,7 +43,7 @@ TEST_F(SntpServerTest, TheAppsTimeServiceTakesTheSystemClockFromIt) {
     auto settings = std::make_shared<Services::Ntp::NtpSettings>();
     settings->NtpServer = "127.0.0.1";
     settings->NtpPort = static_cast<std::uint16_t>(_server.Port());
-    auto service = std::make_shared<Services::Ntp::NtpService>(std::make_shared<NoRemoteConfig>(), settings);
+    auto service = std::make_shared<Services::Ntp::NtpService>(std::make_shared<Services::RemoteConfig::Testing::ScriptedRemoteConfig>(), settings);
 
     const DateTime before = DateTime::UtcNow();
     const double startedAt = Engine::Time::RealtimeSinceStartup();

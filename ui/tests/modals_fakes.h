@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/testing/scripted_remote_config.h"
 #include "async/completion_source.h"
 #include "async/task.h"
 #include "async/waits.h"
@@ -83,19 +84,6 @@ class ScriptedPermissions final : public Services::Permissions::IPermissionServi
     }
 };
 
-class ScriptedRemoteConfig final : public Services::RemoteConfig::IRemoteConfigService {
-  public:
-    using Services::RemoteConfig::IRemoteConfigService::GetValue;
-
-    std::map<std::string, Services::RemoteConfig::ParameterVariant> values;
-
-    Async::Task<> InitializationAwaiter() override { return Async::CompletedTask(); }
-    Async::Task<> Bootstrap() override { return Async::CompletedTask(); }
-    Services::RemoteConfig::ParameterVariant GetValue(const std::string& key) override {
-        auto found = values.find(key);
-        return found == values.end() ? Services::RemoteConfig::ParameterVariant() : found->second;
-    }
-    bool HasValue(const std::string& key) override { return values.count(key) > 0; }
-};
+using ScriptedRemoteConfig = Services::RemoteConfig::Testing::ScriptedRemoteConfig;
 
 }  // namespace ModalsTest
