@@ -72,8 +72,9 @@ endfunction()
 # for coverage (clang 14 cannot instrument the coroutine code of platform/async). Each target is a
 # CTest test labelled "fuzz": a run of $FUZZ_SECONDS (default 20) from a copy of its seed corpus.
 if(MOOBLE_FUZZ)
+  # -fno-sanitize=function for the same clang 14 fault as in the sanitizer build above.
   target_compile_options(mooble_flags INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined
-                                                -fno-omit-frame-pointer)
+                                                -fno-sanitize=function -fno-omit-frame-pointer)
   target_link_options(mooble_flags INTERFACE -fsanitize=address,undefined)
   add_custom_target(mooble_fuzzers)
 endif()
