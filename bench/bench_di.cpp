@@ -74,7 +74,7 @@ struct AppService : IAppService<N>, Di::IInitializable {
 
 template <int I>
 class AppInstaller : public Di::Installer {
-public:
+  public:
     void InstallBindings(Di::Container& container) override {
         container.BindInterfacesAndSelfTo<AppService<3 * I>>().AsSingle();
         container.Bind<IAppService<3 * I + 1>>().template To<AppService<3 * I + 1>>().AsSingle();

@@ -13,7 +13,8 @@ class BenchFolder {
     explicit BenchFolder(const std::string& prefix) {
         const char* base = std::getenv("MOOBLE_BENCH_DIR");
         std::string pattern =
-            ((base && *base) ? std::filesystem::path(base) : std::filesystem::current_path()) / (prefix + "-XXXXXX");
+            ((base && *base) ? std::filesystem::path(base) : std::filesystem::current_path()) /
+            (prefix + "-XXXXXX");
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
         _path = pattern;
     }

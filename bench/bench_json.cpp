@@ -42,7 +42,7 @@ struct Rewards {
 };
 
 class Task {
-public:
+  public:
     virtual ~Task() = default;
     int _stepsCount = 0;
     int _completedStepsCount = 0;
@@ -53,11 +53,11 @@ public:
     std::shared_ptr<Rewards> LevelRewardsConfig;
 };
 class OrderTask : public Task {
-public:
+  public:
     std::map<PartType, std::string> _requested;
 };
 class DailyTask : public Task {
-public:
+  public:
     System::DateTime _resetAt;
     double lastValue = 0;
 };
@@ -73,20 +73,31 @@ struct SaveContainer {
 
 template <class T>
 void RegisterContainer() {
-    Json::TypeRegistry::Register<SaveContainer<T>>(Json::GenericTypeName(
-        "Services.SavingService.SavingService+SaveContainer", {Json::TypeNameOf<T>()}, Json::Modules::App))
+    Json::TypeRegistry::Register<SaveContainer<T>>(
+        Json::GenericTypeName("Services.SavingService.SavingService+SaveContainer", {Json::TypeNameOf<T>()},
+                              Json::Modules::App))
         .Member("Item", &SaveContainer<T>::Item);
 }
 
 void RegisterTypes() {
     using Json::TypeRegistry;
     TypeRegistry::Register<PartType>("Game.Customization.PartType, Assembly-CSharp")
-        .Values({{"Body", PartType::Body}, {"Lips", PartType::Lips}, {"Brows", PartType::Brows}, {"Eyes", PartType::Eyes},
-                 {"EyeLine", PartType::EyeLine}, {"Teeth", PartType::Teeth}, {"Accessory", PartType::Accessory},
-                 {"Hair", PartType::Hair}, {"Hat", PartType::Hat}, {"Moustache", PartType::Moustache},
-                 {"Beard", PartType::Beard}, {"Nose", PartType::Nose}});
+        .Values({{"Body", PartType::Body},
+                 {"Lips", PartType::Lips},
+                 {"Brows", PartType::Brows},
+                 {"Eyes", PartType::Eyes},
+                 {"EyeLine", PartType::EyeLine},
+                 {"Teeth", PartType::Teeth},
+                 {"Accessory", PartType::Accessory},
+                 {"Hair", PartType::Hair},
+                 {"Hat", PartType::Hat},
+                 {"Moustache", PartType::Moustache},
+                 {"Beard", PartType::Beard},
+                 {"Nose", PartType::Nose}});
     TypeRegistry::Register<UnlockType>("Game.Customization.UnlockType, Assembly-CSharp")
-        .Values({{"Default", UnlockType::Default}, {"Reward", UnlockType::Reward}, {"Video", UnlockType::Video},
+        .Values({{"Default", UnlockType::Default},
+                 {"Reward", UnlockType::Reward},
+                 {"Video", UnlockType::Video},
                  {"Purchase", UnlockType::Purchase}});
     Json::RegisterColor<Color>("Engine.Color, Engine");
     TypeRegistry::Register<ProfileData>("Game.Customization.ProfileData, Assembly-CSharp")
@@ -99,7 +110,8 @@ void RegisterTypes() {
         .Member("type", &Reward::type)
         .Member("itemId", &Reward::itemId)
         .Member("value", &Reward::value);
-    TypeRegistry::Register<Rewards>("Game.Rewards.LevelRewardsConfig, Assembly-CSharp").Member("rewards", &Rewards::rewards);
+    TypeRegistry::Register<Rewards>("Game.Rewards.LevelRewardsConfig, Assembly-CSharp")
+        .Member("rewards", &Rewards::rewards);
     TypeRegistry::Register<Task>("Game.Tasks.GameTask, Assembly-CSharp")
         .Member("_stepsCount", &Task::_stepsCount)
         .Member("_completedStepsCount", &Task::_completedStepsCount)
@@ -136,16 +148,20 @@ Package MakePackage(std::string key, T value) {
             }};
 }
 
-std::string ItemId(int i) { return "item_" + std::to_string(1000 + i); }
+std::string ItemId(int i) {
+    return "item_" + std::to_string(1000 + i);
+}
 
 std::vector<Package> MakeProfile() {
     RegisterTypes();
     std::vector<Package> packages;
-    for (int i = 0; i < 25; ++i) packages.push_back(MakePackage("COUNTERS/VALUE_" + std::to_string(i), i * 37));
+    for (int i = 0; i < 25; ++i)
+        packages.push_back(MakePackage("COUNTERS/VALUE_" + std::to_string(i), i * 37));
     for (int i = 0; i < 5; ++i) packages.push_back(MakePackage("TEXT/VALUE_" + std::to_string(i), ItemId(i)));
     for (int i = 0; i < 3; ++i)
-        packages.push_back(MakePackage("DATES/VALUE_" + std::to_string(i),
-                                       System::DateTime(2024, 9, 13, 15, 4, 5, i, System::DateTimeKind::Utc)));
+        packages.push_back(
+            MakePackage("DATES/VALUE_" + std::to_string(i),
+                        System::DateTime(2024, 9, 13, 15, 4, 5, i, System::DateTimeKind::Utc)));
     packages.push_back(MakePackage("Slots/ProfileId", System::Guid::NewGuid()));
 
     std::vector<ProfileData> slots(16);
@@ -196,7 +212,8 @@ std::vector<Package> MakeProfile() {
     }
     packages.push_back(MakePackage("CUSTOMIZATION_OWNED_ITEMS_LIST", owned));
     packages.push_back(MakePackage("CUSTOMIZATION_OWNED_ITEMS_UNLOCK_TYPE", unlockTypes));
-    packages.push_back(MakePackage("TUTORIAL", std::map<std::string, bool>{{"Assistant", true}, {"Makeup", false}}));
+    packages.push_back(
+        MakePackage("TUTORIAL", std::map<std::string, bool>{{"Assistant", true}, {"Makeup", false}}));
 
     for (int i = 0; i < 10; ++i) {
         PaletteConfigSaveData palette;
@@ -209,12 +226,14 @@ std::vector<Package> MakeProfile() {
 std::string WriteProfile(const std::vector<Package>& packages, const Json::TypedSerializer& serializer) {
     Json::Value profile = Json::Value::object();
     profile["AppVersion"] = "1.4.0";
-    profile["UpdateTime"] = serializer.ToValue(System::DateTime(2024, 9, 13, 15, 4, 5, 0, System::DateTimeKind::Utc));
+    profile["UpdateTime"] =
+        serializer.ToValue(System::DateTime(2024, 9, 13, 15, 4, 5, 0, System::DateTimeKind::Utc));
     for (const Package& package : packages) profile[package.Key] = package.Write(serializer);
     return Json::Dump(profile);
 }
 
-void ReadProfile(const std::vector<Package>& packages, const Json::TypedSerializer& serializer, const std::string& text) {
+void ReadProfile(const std::vector<Package>& packages, const Json::TypedSerializer& serializer,
+                 const std::string& text) {
     const Json::Value profile = Json::Parse(text);
     for (const Package& package : packages)
         package.Read(serializer, profile.at(package.Key).get_ref<const std::string&>());

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/testing/scripted_remote_config.h"
 #include "bench_folder.h"
 #include "di/container.h"
 #include "di/signal_bus.h"
@@ -27,6 +26,7 @@
 #include "foundation/services/app_state/app_state_signals.h"
 #include "foundation/services/app_state/i_app_session_service.h"
 #include "foundation/services/remote_config/i_remote_config_service.h"
+#include "foundation/testing/scripted_remote_config.h"
 #include "json/ordered_dictionary.h"
 #include "profile/backend/backend_service.h"
 #include "testing_peers/loopback_http_server.h"
@@ -40,7 +40,8 @@ constexpr int kPackages = 50;
 constexpr int kEntriesPerPackage = 200;
 
 // The backend's address is the only remote value the store reads.
-std::shared_ptr<Services::RemoteConfig::Testing::ScriptedRemoteConfig> RemoteConfigFor(std::string backendUrl) {
+std::shared_ptr<Services::RemoteConfig::Testing::ScriptedRemoteConfig> RemoteConfigFor(
+    std::string backendUrl) {
     auto config = std::make_shared<Services::RemoteConfig::Testing::ScriptedRemoteConfig>();
     config->values["backendUrl"] = Services::RemoteConfig::ParameterVariant(std::move(backendUrl));
     return config;
@@ -87,9 +88,9 @@ class Device {
         bus->DeclareSignal<Services::AppState::AppStateChangeSignal>().OptionalSubscriber();
         auto credentials = std::make_shared<Engine::MemoryCredentialStore>();
         credentials->Set("BackendAuthToken", "0123456789abcdef0123456789abcdef");
-        _store = std::make_shared<BackendService>(
-            RemoteConfigFor(_backend.Url("/api/v1/Users")), bus,
-            std::make_shared<QuietAnalytics>(), std::make_shared<FirstSession>(), _container, credentials);
+        _store = std::make_shared<BackendService>(RemoteConfigFor(_backend.Url("/api/v1/Users")), bus,
+                                                  std::make_shared<QuietAnalytics>(),
+                                                  std::make_shared<FirstSession>(), _container, credentials);
         auto started = std::static_pointer_cast<Services::Backend::IBackendService>(_store)->Bootstrap();
         if (!started.IsCompleted()) throw std::runtime_error("the store did not start at once");
         for (int p = 0; p < kPackages; ++p) {

@@ -55,7 +55,8 @@ Run StartOnce(const std::vector<std::string>& args) {
         if (read <= 0) break;
         output.append(buffer, static_cast<std::size_t>(read));
         if (run.mainStateSeconds == 0 && output.find("main state applied") != std::string::npos)
-            run.mainStateSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - spawned).count();
+            run.mainStateSeconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - spawned).count();
     }
     close(out[0]);
     int status = 0;
@@ -73,16 +74,16 @@ void BM_StartUpToMainState(benchmark::State& state) {
     Engine::Testing::SntpResponder ntp;
     const auto config = folder.Path() / "config";
     std::filesystem::create_directories(config);
-    std::ofstream(config / "settings.json") << R"({"backendUrl": "http://127.0.0.1:)" << backend.Port()
-                                            << StandIns::UserBackendBasePath << R"(", "ntpPort": ")" << ntp.Port()
-                                            << R"("})";
+    std::ofstream(config / "settings.json")
+        << R"({"backendUrl": "http://127.0.0.1:)" << backend.Port() << StandIns::UserBackendBasePath
+        << R"(", "ntpPort": ")" << ntp.Port() << R"("})";
     double beyond = 0, peak = 0;
     int runs = 0;
     for (auto _ : state) {
         // A first launch each time: a fresh data folder.
         const auto data = folder.Path() / ("data-" + std::to_string(runs));
-        const Run run = StartOnce({MOOBLE_BINARY, "--headless", "--exit-after-start", "--data-dir", data.string(),
-                                   "--config-dir", config.string()});
+        const Run run = StartOnce({MOOBLE_BINARY, "--headless", "--exit-after-start", "--data-dir",
+                                   data.string(), "--config-dir", config.string()});
         state.SetIterationTime(run.mainStateSeconds);
         beyond += run.mainStateSeconds - 1.0;
         peak = std::max(peak, run.peakResidentMegabytes);

@@ -9,8 +9,8 @@
 #include "app/composition/platform_services.h"
 #include "engine/application.h"
 #include "engine/clock.h"
-#include "engine/net/web_request.h"
 #include "engine/log.h"
+#include "engine/net/web_request.h"
 #include "engine/player_loop.h"
 #include "engine/storage/environment.h"
 #include "engine/time.h"
@@ -21,7 +21,9 @@ namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 
-void RequestStop(int) { stopRequested = 1; }
+void RequestStop(int) {
+    stopRequested = 1;
+}
 
 std::vector<std::string> PathArguments(const Options& options) {
     std::vector<std::string> args;
@@ -73,7 +75,8 @@ int RunHeadless(const Options& options) {
         Leave(loop);
         app.Stop();
     }
-    Engine::Debug::Log("[App] headless run ended after " + std::to_string(Engine::Time::FrameCount()) + " frames");
+    Engine::Debug::Log("[App] headless run ended after " + std::to_string(Engine::Time::FrameCount()) +
+                       " frames");
     Engine::Preferences::SetInstance(nullptr);
     return exitCode;
 }

@@ -54,21 +54,23 @@ TEST(AppProcess, StartsToTheMainStateAndASecondStartKeepsTheAccountAndTheProfile
     std::ofstream(config / "settings.json")
         << R"({"backendUrl": "http://127.0.0.1:)" << backend.Port() << StandIns::UserBackendBasePath
         << R"(", "ntpPort": ")" << ntp.Port() << R"("})";
-    const std::vector<std::string> args{MOOBLE_BINARY, "--headless", "--exit-after-start", "--data-dir",
-                                        data.string(), "--config-dir",   config.string()};
+    const std::vector<std::string> args{MOOBLE_BINARY, "--headless",   "--exit-after-start", "--data-dir",
+                                        data.string(), "--config-dir", config.string()};
 
     ASSERT_EQ(RunProgram(args, std::chrono::seconds(60)), 0);
-    const auto firstToken = Engine::CredentialStore(data / Engine::CredentialStore::kFileName).Get("BackendAuthToken");
+    const auto firstToken =
+        Engine::CredentialStore(data / Engine::CredentialStore::kFileName).Get("BackendAuthToken");
     ASSERT_TRUE(firstToken.has_value()) << "the first start registered the device";
-    const auto firstProfile =
-        Json::Parse(Engine::Preferences(data / Engine::Preferences::kFileName).GetString("ProfileCache", "{}"));
+    const auto firstProfile = Json::Parse(
+        Engine::Preferences(data / Engine::Preferences::kFileName).GetString("ProfileCache", "{}"));
     ASSERT_TRUE(firstProfile.contains("UpdateTime")) << "leaving saved the profile";
     ASSERT_TRUE(firstProfile.contains("Auth/ShowScreen"));
 
     ASSERT_EQ(RunProgram(args, std::chrono::seconds(60)), 0);
-    EXPECT_EQ(Engine::CredentialStore(data / Engine::CredentialStore::kFileName).Get("BackendAuthToken"), firstToken);
-    const auto secondProfile =
-        Json::Parse(Engine::Preferences(data / Engine::Preferences::kFileName).GetString("ProfileCache", "{}"));
+    EXPECT_EQ(Engine::CredentialStore(data / Engine::CredentialStore::kFileName).Get("BackendAuthToken"),
+              firstToken);
+    const auto secondProfile = Json::Parse(
+        Engine::Preferences(data / Engine::Preferences::kFileName).GetString("ProfileCache", "{}"));
     EXPECT_EQ(secondProfile["Auth/ShowScreen"], firstProfile["Auth/ShowScreen"]);
     EXPECT_NE(secondProfile["UpdateTime"], firstProfile["UpdateTime"]) << "saved again on leaving";
 }

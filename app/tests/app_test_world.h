@@ -11,10 +11,10 @@
 #include "app/composition/app_host.h"
 #include "app/composition/platform_services.h"
 #include "engine/application.h"
+#include "engine/input/scripted_input.h"
 #include "engine/log.h"
 #include "engine/net/reachability.h"
 #include "engine/storage/memory_preferences.h"
-#include "engine/input/scripted_input.h"
 #include "engine/testing/temp_dir.h"
 #include "engine/testing/ui_driver.h"
 #include "engine/testing/virtual_loop.h"
@@ -41,7 +41,8 @@ class AppWorld : public Peers, public ::testing::Test {
     AppWorld() {
         Engine::Application::Reset();
         Engine::Screen::SetSize(1080, 1920);
-        Engine::Net::Reachability::SetForTests(Engine::Net::NetworkReachability::ReachableViaLocalAreaNetwork);
+        Engine::Net::Reachability::SetForTests(
+            Engine::Net::NetworkReachability::ReachableViaLocalAreaNetwork);
         loop.RunFrame();
     }
     ~AppWorld() override {
@@ -83,7 +84,8 @@ class AppWorld : public Peers, public ::testing::Test {
     Engine::Testing::UiDriver ui{loop, *script};
     Engine::LogCapture log;
     std::shared_ptr<Engine::MemoryPreferences> preferences = std::make_shared<Engine::MemoryPreferences>();
-    std::shared_ptr<Engine::MemoryCredentialStore> credentials = std::make_shared<Engine::MemoryCredentialStore>();
+    std::shared_ptr<Engine::MemoryCredentialStore> credentials =
+        std::make_shared<Engine::MemoryCredentialStore>();
     std::shared_ptr<Sdk::Testing::ScriptedPlayGamesPlatform> playGames =
         std::make_shared<Sdk::Testing::ScriptedPlayGamesPlatform>();
     std::unique_ptr<App::AppHost> app;

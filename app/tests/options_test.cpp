@@ -5,7 +5,8 @@
 #include "app/options.h"
 
 TEST(Options, ParsesKnownArgumentsAndRejectsOthers) {
-    auto options = App::ParseOptions({"--headless", "--data-dir", "/tmp/x", "--exit-after-start", "--config-dir", "/tmp/c"});
+    auto options = App::ParseOptions(
+        {"--headless", "--data-dir", "/tmp/x", "--exit-after-start", "--config-dir", "/tmp/c"});
     EXPECT_TRUE(options.headless);
     EXPECT_TRUE(options.exitAfterStart);
     EXPECT_EQ(options.dataDir, "/tmp/x");

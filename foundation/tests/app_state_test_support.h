@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/testing/scripted_remote_config.h"
 #include "async/waits.h"
 #include "di/context.h"
 #include "di/signal_bus.h"
@@ -23,6 +22,7 @@
 #include "engine/wall_clock.h"
 #include "foundation/services/analytics/i_analytics_service.h"
 #include "foundation/services/remote_config/i_remote_config_service.h"
+#include "foundation/testing/scripted_remote_config.h"
 
 namespace FoundationTesting {
 

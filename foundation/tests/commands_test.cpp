@@ -19,13 +19,15 @@ struct Journal {
 
 // Records start and end; waits for its gate, then fails or succeeds.
 class GatedCommand : public Command {
-public:
+  public:
     GatedCommand(std::shared_ptr<Journal> journal, std::string name, bool fail)
         : _journal(std::move(journal)), _name(std::move(name)), _fail(fail) {}
-    Async::Task<> Execute() override { return Run(std::static_pointer_cast<GatedCommand>(shared_from_this())); }
+    Async::Task<> Execute() override {
+        return Run(std::static_pointer_cast<GatedCommand>(shared_from_this()));
+    }
     void Open() { _gate.TrySetResult(); }
 
-private:
+  private:
     static Async::Task<> Run(std::shared_ptr<GatedCommand> self) {
         self->_journal->lines.push_back("start " + self->_name);
         co_await self->_gate.Task();
@@ -48,7 +50,7 @@ std::string FailureOf(const Async::Task<>& task) {
 }
 
 class CommandsTest : public ::testing::Test {
-protected:
+  protected:
     std::shared_ptr<GatedCommand> Make(const std::string& name, bool fail = false) {
         return std::make_shared<GatedCommand>(journal, name, fail);
     }
@@ -97,7 +99,7 @@ struct Greeting : IGreeting {
     std::string Text() const override { return "hello"; }
 };
 class SayCommand : public Command {
-public:
+  public:
     using Inject = Di::Args<IGreeting, std::string>;
     SayCommand(std::shared_ptr<IGreeting> greeting, std::shared_ptr<std::string> out)
         : _greeting(std::move(greeting)), _out(std::move(out)) {}
@@ -106,7 +108,7 @@ public:
         return Async::CompletedTask();
     }
 
-private:
+  private:
     std::shared_ptr<IGreeting> _greeting;
     std::shared_ptr<std::string> _out;
 };

@@ -12,11 +12,11 @@ using Utils::Events::InvokableEvent;
 namespace {
 // The owner pattern: the invokable form is private, the plain form is handed out.
 class Checkbox {
-public:
+  public:
     Event<bool>& OnStatusChange() { return _onStatusChange; }
     void Toggle() { _onStatusChange.Invoke(_on = !_on); }
 
-private:
+  private:
     bool _on = false;
     InvokableEvent<bool> _onStatusChange;
 };

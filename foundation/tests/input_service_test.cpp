@@ -15,7 +15,7 @@ using namespace Services::Input;
 
 namespace {
 class InputServiceTest : public ::testing::Test {
-protected:
+  protected:
     void Compose(bool mouse) {
         context.AddBindings([mouse](Di::Container& c) {
             if (mouse)
@@ -31,8 +31,8 @@ protected:
         service->AddPointerUpListener([this](const InputPointer& p) { Record("up", p); });
     }
     void Record(const char* kind, const InputPointer& p) {
-        samples.push_back(std::string(kind) + " " + std::to_string(p.Id) + " " + std::to_string(int(p.Position.x)) +
-                          " d" + std::to_string(int(p.Delta.x)));
+        samples.push_back(std::string(kind) + " " + std::to_string(p.Id) + " " +
+                          std::to_string(int(p.Position.x)) + " d" + std::to_string(int(p.Delta.x)));
     }
     std::vector<std::string> Frame() {
         samples.clear();
@@ -50,7 +50,14 @@ protected:
 
 TEST_F(InputServiceTest, TouchesGiveOneSamplePerFingerPerFrame) {
     Compose(false);
-    script->Press(0, {10, 0}).NextFrame().Press(1, {50, 0}).NextFrame().Move(0, {15, 0}).NextFrame().Cancel(1).Release(0, {15, 0});
+    script->Press(0, {10, 0})
+        .NextFrame()
+        .Press(1, {50, 0})
+        .NextFrame()
+        .Move(0, {15, 0})
+        .NextFrame()
+        .Cancel(1)
+        .Release(0, {15, 0});
     EXPECT_EQ(Frame(), std::vector<std::string>{"down 0 10 d0"});  // no move in the frame a touch begins
     EXPECT_EQ(Frame(), (std::vector<std::string>{"move 0 10 d0", "down 1 50 d0"}));  // held still: zero delta
     EXPECT_EQ(Frame(), (std::vector<std::string>{"move 0 15 d5", "move 1 50 d0"}));
@@ -62,8 +69,11 @@ TEST_F(InputServiceTest, TouchesGiveOneSamplePerFingerPerFrame) {
 
 TEST_F(InputServiceTest, MouseIsOnePointerWithItsOwnDeltas) {
     Compose(true);
-    script->MouseDown(Engine::Input::MouseButton::Left, {5, 0}).NextFrame().MouseMove({9, 0}).NextFrame().MouseUp(
-        Engine::Input::MouseButton::Left, {12, 0});
+    script->MouseDown(Engine::Input::MouseButton::Left, {5, 0})
+        .NextFrame()
+        .MouseMove({9, 0})
+        .NextFrame()
+        .MouseUp(Engine::Input::MouseButton::Left, {12, 0});
     EXPECT_EQ(Frame(), std::vector<std::string>{"down -1 5 d0"});
     EXPECT_EQ(Frame(), std::vector<std::string>{"move -1 9 d4"});
     EXPECT_EQ(Frame(), std::vector<std::string>{"up -1 12 d0"});

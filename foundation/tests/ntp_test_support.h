@@ -5,9 +5,9 @@
 #include <map>
 #include <string>
 
-#include "foundation/testing/scripted_remote_config.h"
 #include "async/task.h"
 #include "foundation/services/remote_config/i_remote_config_service.h"
+#include "foundation/testing/scripted_remote_config.h"
 
 namespace Services::Ntp::Testing {
 

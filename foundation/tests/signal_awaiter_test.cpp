@@ -11,7 +11,7 @@ struct Ready {};
 struct Closed {};
 
 class SignalAwaiterTest : public ::testing::Test {
-protected:
+  protected:
     SignalAwaiterTest() {
         bus->DeclareSignal<Ready>().OptionalSubscriber();
         bus->DeclareSignal<Closed>().OptionalSubscriber();

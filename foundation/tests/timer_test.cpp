@@ -18,9 +18,10 @@ using Utils::Timer;
 
 namespace {
 class TimerTest : public ::testing::Test {
-protected:
+  protected:
     TimerTest() {
-        Engine::WallClock::SetForTests(DateTime(2026, 12, 27, 10, 0, 0, 0, DateTimeKind::Utc), TimeSpan::FromHours(3));
+        Engine::WallClock::SetForTests(DateTime(2026, 12, 27, 10, 0, 0, 0, DateTimeKind::Utc),
+                                       TimeSpan::FromHours(3));
         loop.RunFrame();  // the first frame has no delta
     }
     std::shared_ptr<Timer> Started(std::shared_ptr<Timer> timer) {
@@ -67,7 +68,7 @@ TEST_F(TimerTest, DateCountdownFollowsTheClockWhileNoFramesRun) {
     auto timer = Started(std::make_shared<Timer>(DateTime(2026, 12, 27, 13, 0, 10, 0, DateTimeKind::Local)));
     EXPECT_EQ(timer->TimeLeft(), 10);
     loop.RunFrames(60);
-    EXPECT_EQ(timer->TimeLeft(), 9);  // by the clock, not by 60 truncated deltas
+    EXPECT_EQ(timer->TimeLeft(), 9);                        // by the clock, not by 60 truncated deltas
     Engine::WallClock::Advance(TimeSpan::FromSeconds(30));  // the app slept
     EXPECT_EQ(expired, 0);
     loop.RunFrame();

@@ -42,7 +42,9 @@ class PreferenceServicesTest : public ::testing::Test {
         return container->Resolve<ISavingService>();
     }
     void LoseFocus() { container->Resolve<Di::SignalBus>()->Fire(AppStateChangeSignal{false}); }
-    std::string Stored(const std::string& key) const { return preferences->GetString("savedKeys/" + key, "(none)"); }
+    std::string Stored(const std::string& key) const {
+        return preferences->GetString("savedKeys/" + key, "(none)");
+    }
     void Store(const std::string& key, const std::string& text) {
         Utils::Persistent::PersistentStringDictionary("savedKeys", preferences).Set(key, text);
     }

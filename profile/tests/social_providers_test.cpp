@@ -93,7 +93,8 @@ TEST_F(ProvidersTest, ASignedInUserGoesStraightToAFreshCodeAndTheCallersRequestC
     EXPECT_EQ(sent.GetResult().text, "sent");
     provider.ProcessWithServeAuthData(Sender()).GetResult();
 
-    EXPECT_EQ(bodies, (std::vector<std::string>{"{\n  \"code\": \"first-code\"\n}", "{\n  \"code\": \"second-code\"\n}"}));
+    EXPECT_EQ(bodies, (std::vector<std::string>{"{\n  \"code\": \"first-code\"\n}",
+                                                "{\n  \"code\": \"second-code\"\n}"}));
     EXPECT_EQ(platform->Calls(),
               (std::vector<std::string>{"RequestServerSideAccess(true)", "RequestServerSideAccess(true)"}));
     EXPECT_TRUE(log.Contains(Engine::LogType::Log, "[Auth] server auth code received"));
@@ -121,7 +122,8 @@ TEST_F(ProvidersTest, AnEmptyCodeFailsBeforeAnythingIsSent) {
 TEST_F(ProvidersTest, TheCallersFailurePassesThroughUnchanged) {
     platform->SetSignedIn("g42");
     auto sent = provider.ProcessWithServeAuthData([](std::string) -> Async::Task<WebRequestResult> {
-        return Async::FromException<WebRequestResult>(std::make_exception_ptr(std::out_of_range("backend gone")));
+        return Async::FromException<WebRequestResult>(
+            std::make_exception_ptr(std::out_of_range("backend gone")));
     });
     EXPECT_THROW(sent.GetResult(), std::out_of_range);
 }
@@ -134,14 +136,16 @@ TEST_F(ProvidersTest, APlatformThatNeverAnswersIsGivenUpAfterTheTimeOut) {
     loop.RunFor(1.5);
     ASSERT_TRUE(userId.IsCompleted());
     EXPECT_EQ(userId.GetResult(), std::nullopt);
-    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[Auth] Google Play sign-in did not answer within 30 s"));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogType::Error, "[Auth] Google Play sign-in did not answer within 30 s"));
     platform->CompleteSignIn();  // a late answer is dropped
 
     platform->SetHoldCodes(true);
     auto sent = provider.ProcessWithServeAuthData(Sender());
     loop.RunFor(PlayGamesProvider::AuthTimeout.count() + 0.5);
     EXPECT_EQ(FailureOf(sent), "Could not retrieve auth data");
-    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[Auth] the server auth code did not arrive within 30 s"));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogType::Error, "[Auth] the server auth code did not arrive within 30 s"));
     platform->DeliverCode();
     EXPECT_TRUE(bodies.empty());
 }
@@ -163,9 +167,11 @@ TEST_F(ProvidersTest, GameCenterHasNothingToOfferHere) {
     EXPECT_EQ(FailureOf(gameCenter.ProcessWithServeAuthData(Sender())), "Could not retrieve auth data");
     EXPECT_TRUE(bodies.empty());
 
-    GameCenterAuth auth{"player", "app.bundle", "Ada", "https://keys.example/k", "sig", "salt", 1700000000000};
-    EXPECT_EQ(ToRequestBody(auth), R"({"Timestamp":1700000000000,"BundleId":"app.bundle","PlayerId":"player",)"
-                                   R"("Signature":"sig","Salt":"salt","PublicKeyUrl":"https://keys.example/k"})");
+    GameCenterAuth auth{"player", "app.bundle", "Ada",        "https://keys.example/k",
+                        "sig",    "salt",       1700000000000};
+    EXPECT_EQ(ToRequestBody(auth),
+              R"({"Timestamp":1700000000000,"BundleId":"app.bundle","PlayerId":"player",)"
+              R"("Signature":"sig","Salt":"salt","PublicKeyUrl":"https://keys.example/k"})");
 }
 
 TEST_F(ProvidersTest, TheMockKeepsItsIdAndSendsItsDocumentCompact) {

@@ -17,7 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/testing/scripted_remote_config.h"
 #include "async/completion_source.h"
 #include "di/project_kernel.h"
 #include "di/signal_bus.h"
@@ -34,6 +33,7 @@
 #include "foundation/services/app_state/app_state_signals.h"
 #include "foundation/services/app_state/i_app_session_service.h"
 #include "foundation/services/remote_config/i_remote_config_service.h"
+#include "foundation/testing/scripted_remote_config.h"
 #include "profile/backend/backend_service.h"
 #include "profile/backend/backend_service_installer.h"
 #include "profile/screens/i_auth_screen.h"

@@ -53,7 +53,8 @@ struct StandInServer::Impl {
     static std::filesystem::path PrepareFolder(const std::filesystem::path& dataDir) {
         std::error_code error;
         std::filesystem::create_directories(dataDir, error);
-        if (error) throw System::Exception("cannot create data folder " + dataDir.string() + ": " + error.message());
+        if (error)
+            throw System::Exception("cannot create data folder " + dataDir.string() + ": " + error.message());
         return dataDir;
     }
 
@@ -73,34 +74,36 @@ struct StandInServer::Impl {
         server.Get(base + "/register", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(store.Register(), kText);
         });
-        server.Get(base + "/id", Authorized([](std::int64_t account, const httplib::Request&, httplib::Response& res) {
-            res.set_content(std::to_string(account), kText);
-        }));
+        server.Get(base + "/id",
+                   Authorized([](std::int64_t account, const httplib::Request&, httplib::Response& res) {
+                       res.set_content(std::to_string(account), kText);
+                   }));
         server.Post(base + "/data", Authorized([this](std::int64_t account, const httplib::Request& req,
                                                       httplib::Response& res) {
-            if (!ObjectBody(req, res)) return;
-            store.SaveProfile(account, req.body);
-            res.set_content(Json::Dump(Json::Value{{"userId", std::to_string(account)}}), kJson);
-        }));
-        server.Post(base + "/google/bind", Authorized([this](std::int64_t account, const httplib::Request& req,
-                                                             httplib::Response& res) {
-            const auto platformAccount = Redeem(req, res);
-            if (!platformAccount) return;
-            store.Bind(*platformAccount, account);
-            res.set_content(Json::Dump(Json::Value{{"userId", std::to_string(account)}}), kJson);
-        }));
-        server.Post(base + "/google/get", Authorized([this](std::int64_t, const httplib::Request& req,
-                                                            httplib::Response& res) {
-            const auto platformAccount = Redeem(req, res);
-            if (!platformAccount) return;
-            const auto bound = store.BoundAccount(*platformAccount);
-            const auto profile = bound ? store.Profile(*bound) : std::nullopt;
-            if (!profile) {
-                res.status = 204;
-                return;
-            }
-            res.set_content(*profile, kJson);
-        }));
+                        if (!ObjectBody(req, res)) return;
+                        store.SaveProfile(account, req.body);
+                        res.set_content(Json::Dump(Json::Value{{"userId", std::to_string(account)}}), kJson);
+                    }));
+        server.Post(
+            base + "/google/bind",
+            Authorized([this](std::int64_t account, const httplib::Request& req, httplib::Response& res) {
+                const auto platformAccount = Redeem(req, res);
+                if (!platformAccount) return;
+                store.Bind(*platformAccount, account);
+                res.set_content(Json::Dump(Json::Value{{"userId", std::to_string(account)}}), kJson);
+            }));
+        server.Post(base + "/google/get",
+                    Authorized([this](std::int64_t, const httplib::Request& req, httplib::Response& res) {
+                        const auto platformAccount = Redeem(req, res);
+                        if (!platformAccount) return;
+                        const auto bound = store.BoundAccount(*platformAccount);
+                        const auto profile = bound ? store.Profile(*bound) : std::nullopt;
+                        if (!profile) {
+                            res.status = 204;
+                            return;
+                        }
+                        res.set_content(*profile, kJson);
+                    }));
         server.Post("/signin/code", [this](const httplib::Request& req, httplib::Response& res) {
             auto body = ObjectBody(req, res);
             if (!body) return;
@@ -156,6 +159,8 @@ StandInServer::~StandInServer() {
     _impl->thread.join();
 }
 
-int StandInServer::Port() const { return _impl->port; }
+int StandInServer::Port() const {
+    return _impl->port;
+}
 
 }  // namespace StandIns

@@ -51,15 +51,16 @@ std::string RandomHexToken() {
 
 struct UserBackendStore::Statements {
     explicit Statements(const std::filesystem::path& file)
-        : db(file, {}), schema((db.Exec("CREATE TABLE IF NOT EXISTS accounts ("
-                                        " id INTEGER PRIMARY KEY, token_sha256 TEXT NOT NULL UNIQUE,"
-                                        " profile TEXT);"
-                                        "CREATE TABLE IF NOT EXISTS bindings ("
-                                        " platform_account TEXT PRIMARY KEY,"
-                                        " account INTEGER NOT NULL UNIQUE REFERENCES accounts(id));"
-                                        "CREATE TABLE IF NOT EXISTS signin_codes ("
-                                        " code_sha256 TEXT PRIMARY KEY, platform_account TEXT NOT NULL);"),
-                            true)),
+        : db(file, {}),
+          schema((db.Exec("CREATE TABLE IF NOT EXISTS accounts ("
+                          " id INTEGER PRIMARY KEY, token_sha256 TEXT NOT NULL UNIQUE,"
+                          " profile TEXT);"
+                          "CREATE TABLE IF NOT EXISTS bindings ("
+                          " platform_account TEXT PRIMARY KEY,"
+                          " account INTEGER NOT NULL UNIQUE REFERENCES accounts(id));"
+                          "CREATE TABLE IF NOT EXISTS signin_codes ("
+                          " code_sha256 TEXT PRIMARY KEY, platform_account TEXT NOT NULL);"),
+                  true)),
           insertAccount(db, "INSERT INTO accounts (token_sha256) VALUES (?1)"),
           findAccount(db, "SELECT id FROM accounts WHERE token_sha256 = ?1"),
           saveProfile(db, "UPDATE accounts SET profile = ?2 WHERE id = ?1"),
@@ -72,8 +73,8 @@ struct UserBackendStore::Statements {
 
     SqliteDatabase db;
     bool schema;
-    SqliteStatement insertAccount, findAccount, saveProfile, profile, insertCode, takeCode, unbind,
-        bind, bound;
+    SqliteStatement insertAccount, findAccount, saveProfile, profile, insertCode, takeCode, unbind, bind,
+        bound;
 };
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include "engine/net/web_request.h"
 #include "engine/storage/app_settings.h"
+#include "engine/testing/temp_dir.h"
 #include "engine/testing/virtual_loop.h"
 #include "json/value.h"
 #include "stand_ins/stand_in_server.h"
-#include "engine/testing/temp_dir.h"
 #include "testing_peers/run_until_settled.h"
 
 namespace {
@@ -26,9 +26,7 @@ std::string BackendUrl(int port) {
 
 class AppClientTest : public ::testing::Test {
   protected:
-    WebRequestResult Send(WebRequest request) {
-        return Engine::Testing::AwaitResult(_loop, request.Send());
-    }
+    WebRequestResult Send(WebRequest request) { return Engine::Testing::AwaitResult(_loop, request.Send()); }
     WebRequest Call(const std::string& path, const std::string& method, const std::string& token) {
         WebRequest request(_base + path, method);
         request.SetRequestHeader("Authorization", token);

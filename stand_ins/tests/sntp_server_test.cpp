@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/testing/scripted_remote_config.h"
 #include "engine/application.h"
 #include "engine/exceptions.h"
 #include "engine/log.h"
@@ -17,6 +16,7 @@
 #include "foundation/services/ntp/ntp_packet.h"
 #include "foundation/services/ntp/ntp_service.h"
 #include "foundation/services/remote_config/i_remote_config_service.h"
+#include "foundation/testing/scripted_remote_config.h"
 #include "stand_ins/sntp_server.h"
 #include "testing_peers/run_until_settled.h"
 
@@ -43,7 +43,8 @@ TEST_F(SntpServerTest, TheAppsTimeServiceTakesTheSystemClockFromIt) {
     auto settings = std::make_shared<Services::Ntp::NtpSettings>();
     settings->NtpServer = "127.0.0.1";
     settings->NtpPort = static_cast<std::uint16_t>(_server.Port());
-    auto service = std::make_shared<Services::Ntp::NtpService>(std::make_shared<Services::RemoteConfig::Testing::ScriptedRemoteConfig>(), settings);
+    auto service = std::make_shared<Services::Ntp::NtpService>(
+        std::make_shared<Services::RemoteConfig::Testing::ScriptedRemoteConfig>(), settings);
 
     const DateTime before = DateTime::UtcNow();
     const double startedAt = Engine::Time::RealtimeSinceStartup();

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/testing/temp_dir.h"
 #include "json/value.h"
 #include "stand_ins/stand_in_server.h"
-#include "engine/testing/temp_dir.h"
 
 namespace {
 
@@ -116,9 +116,14 @@ TEST_F(UserBackendTest, MalformedBodiesAreRefusedWith400) {
         const char* path;
         const char* body;
     } cases[] = {
-        {"/data", "{\"AppVersion\": "}, {"/data", "[1, 2]"},         {"/data", ""},
-        {"/google/bind", "{}"},         {"/google/get", "{\"code\": 5}"}, {"/google/get", "not json"},
-        {"/signin/code", "{}"},         {"/signin/code", "{\"account\": \"\"}"},
+        {"/data", "{\"AppVersion\": "},
+        {"/data", "[1, 2]"},
+        {"/data", ""},
+        {"/google/bind", "{}"},
+        {"/google/get", "{\"code\": 5}"},
+        {"/google/get", "not json"},
+        {"/signin/code", "{}"},
+        {"/signin/code", "{\"account\": \"\"}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.path) + " " + c.body);

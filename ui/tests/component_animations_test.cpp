@@ -16,7 +16,7 @@ using namespace UI::Animations;
 
 namespace {
 class ComponentAnimationsTest : public ::testing::Test {
-protected:
+  protected:
     ComponentAnimationsTest() { loop.RunFrame(); }
 
     // An inactive object, so that fields can be set before the first enable.

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/testing/scripted_remote_config.h"
 #include "async/completion_source.h"
 #include "async/task.h"
 #include "async/waits.h"
@@ -14,6 +13,7 @@
 #include "foundation/services/app_state/i_app_state_service.h"
 #include "foundation/services/permissions/i_permission_service.h"
 #include "foundation/services/remote_config/i_remote_config_service.h"
+#include "foundation/testing/scripted_remote_config.h"
 
 namespace ModalsTest {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "async/cancellation.h"
-#include "ui/navigation/navigator_extensions.h"
 #include "navigation_test_support.h"
+#include "ui/navigation/navigator_extensions.h"
 
 namespace NavigationTest {
 namespace {
@@ -19,7 +19,7 @@ class Elder final : public Family {};
 class Younger final : public Family {};
 
 class Awaiting : public World {
-protected:
+  protected:
     std::size_t Listeners() {
         return dynamic_cast<NavigationEventsProvider<StackScreen>&>(stack->EventsProvider()).ListenerCount();
     }
@@ -91,31 +91,31 @@ TEST_P(AwaitingScreens, CompleteWhenAScreenOfTheTypeBecomesCurrent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Awaiting, AwaitingScreens,
-    ::testing::Values(
-        ScreenWaitCase{"Push", [](StackNavigator&) {}, [](StackNavigator& s) { s.Push<Elder>(); }, true},
-        ScreenWaitCase{"Replacement", [](StackNavigator& s) { s.Push<StackA>(); },
-                       [](StackNavigator& s) { s.ReplaceWith<Younger>(); }, true},
-        ScreenWaitCase{"Reset", [](StackNavigator& s) { s.Push<StackA>(); },
-                       [](StackNavigator& s) { s.ResetTo<Elder>(); }, true},
-        ScreenWaitCase{"PopRevealingIt",
-                       [](StackNavigator& s) {
-                           s.Push<Younger>();
-                           s.Push<StackA>();
-                       },
-                       [](StackNavigator& s) { s.Pop(); }, true},
-        ScreenWaitCase{"HeldButCovered",
-                       [](StackNavigator& s) {
-                           s.Push<Elder>();
-                           s.Push<StackA>();
-                       },
-                       [](StackNavigator& s) { s.Push<StackB>(); }, false},
-        ScreenWaitCase{"OtherTypes", [](StackNavigator&) {},
-                       [](StackNavigator& s) {
-                           s.Push<StackA>();
-                           s.Push<StackB>();
-                           s.Pop();
-                       },
-                       false}),
+    ::testing::Values(ScreenWaitCase{"Push", [](StackNavigator&) {},
+                                     [](StackNavigator& s) { s.Push<Elder>(); }, true},
+                      ScreenWaitCase{"Replacement", [](StackNavigator& s) { s.Push<StackA>(); },
+                                     [](StackNavigator& s) { s.ReplaceWith<Younger>(); }, true},
+                      ScreenWaitCase{"Reset", [](StackNavigator& s) { s.Push<StackA>(); },
+                                     [](StackNavigator& s) { s.ResetTo<Elder>(); }, true},
+                      ScreenWaitCase{"PopRevealingIt",
+                                     [](StackNavigator& s) {
+                                         s.Push<Younger>();
+                                         s.Push<StackA>();
+                                     },
+                                     [](StackNavigator& s) { s.Pop(); }, true},
+                      ScreenWaitCase{"HeldButCovered",
+                                     [](StackNavigator& s) {
+                                         s.Push<Elder>();
+                                         s.Push<StackA>();
+                                     },
+                                     [](StackNavigator& s) { s.Push<StackB>(); }, false},
+                      ScreenWaitCase{"OtherTypes", [](StackNavigator&) {},
+                                     [](StackNavigator& s) {
+                                         s.Push<StackA>();
+                                         s.Push<StackB>();
+                                         s.Pop();
+                                     },
+                                     false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Awaiting, AWaitingQueueScreenDoesNotCount) {

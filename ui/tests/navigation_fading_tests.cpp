@@ -20,14 +20,14 @@ class Fading final : public FadingStackScreen {};
 
 // Records its calls; its transitions last `factor` times as long as asked.
 class SlowBackground final : public Engine::Behaviour, public IBlurredBackground {
-public:
+  public:
     Async::Task<> Show(float duration) override { return Record("Show", duration); }
     Async::Task<> Hide(float duration) override { return Record("Hide", duration); }
 
     std::vector<std::string> calls;
     double factor = 2;
 
-private:
+  private:
     Async::Task<> Record(const char* name, float duration) {
         calls.push_back(std::string(name) + " " + std::to_string(static_cast<int>(duration * 1000)) + "ms");
         if (duration <= 0) return Async::CompletedTask();
@@ -37,19 +37,18 @@ private:
 
 template <class TScreen>
 ScreenTemplate FadingTemplate(Kind kind, bool leaveEnabledAfterHide = false, bool slowBackground = false) {
-    return MakeScreenTemplate<TScreen>("Screens/" + Engine::ShortTypeName(typeid(TScreen)),
-                                       [=](TScreen& screen) {
-                                           screen.SetTransition(kind);
-                                           screen.SetLeaveEnabledAfterHide(leaveEnabledAfterHide);
-                                           screen.GameObject().template AddComponent<Engine::UI::CanvasGroup>();
-                                           if (slowBackground)
-                                               screen.SetBlurredBackground(
-                                                   screen.GameObject().template AddComponent<SlowBackground>());
-                                       });
+    return MakeScreenTemplate<TScreen>(
+        "Screens/" + Engine::ShortTypeName(typeid(TScreen)), [=](TScreen& screen) {
+            screen.SetTransition(kind);
+            screen.SetLeaveEnabledAfterHide(leaveEnabledAfterHide);
+            screen.GameObject().template AddComponent<Engine::UI::CanvasGroup>();
+            if (slowBackground)
+                screen.SetBlurredBackground(screen.GameObject().template AddComponent<SlowBackground>());
+        });
 }
 
 class FadingScreens : public World {
-protected:
+  protected:
     FadingScreens() {
         FadingStackScreen::OnNewScreenActivated().AddListener(onActivated);
         loop.Loop().State().maximumDeltaTime = 1;

@@ -32,11 +32,13 @@ void PrintTo(const LifecycleCase& value, std::ostream* out) {
 }
 
 class Lifecycle : public World, public ::testing::WithParamInterface<std::tuple<LifecycleCase, Kind, bool>> {
-public:
+  public:
     Lifecycle() {
         const bool poolable = kind() == Kind::Poolable;
-        stack = MakeStack({Template<StackA>(poolable), Template<StackB>(poolable), Template<StackC>(poolable)});
-        queue = MakeQueue({Template<QueueA>(poolable), Template<QueueB>(poolable), Template<QueueC>(poolable)});
+        stack =
+            MakeStack({Template<StackA>(poolable), Template<StackB>(poolable), Template<StackC>(poolable)});
+        queue =
+            MakeQueue({Template<QueueA>(poolable), Template<QueueB>(poolable), Template<QueueC>(poolable)});
         RecordEvents(*stack);
         RecordEvents(*queue);
     }
@@ -88,7 +90,7 @@ public:
     std::vector<Engine::Ref<StackScreen>> held;
     std::vector<Engine::Ref<QueueScreen>> queued;
 
-private:
+  private:
     template <class S>
     static char LetterOf() {
         if constexpr (std::is_same_v<S, StackA> || std::is_same_v<S, QueueA>) return 'A';
@@ -98,10 +100,14 @@ private:
 };
 
 const LifecycleCase kCases[] = {
-    {"PushOntoEmpty", [](Lifecycle&) {}, [](Lifecycle& f) { f.Push<StackA>(); },
+    {"PushOntoEmpty",
+     [](Lifecycle&) {},
+     [](Lifecycle& f) { f.Push<StackA>(); },
      {"event:A", "A.OnAppear", "A.OnBecameActive"},
      {"event:A", "A.OnAppear", "A.OnBecameActive"}},
-    {"PushCoversTop", [](Lifecycle& f) { f.Push<StackA>(); }, [](Lifecycle& f) { f.Push<StackB>(); },
+    {"PushCoversTop",
+     [](Lifecycle& f) { f.Push<StackA>(); },
+     [](Lifecycle& f) { f.Push<StackB>(); },
      {"event:B", "B.OnAppear", "A.OnBecameInactive", "B.OnBecameActive"},
      {"event:B", "B.OnAppear", "A.OnBecameInactive", "B.OnBecameActive"}},
     {"PopRevealsTheScreenBelow",
@@ -112,7 +118,9 @@ const LifecycleCase kCases[] = {
      [](Lifecycle& f) { f.stack->Pop(); },
      {"event:A", "B.OnDisappear", "B.OnBecameInactive", "B.released", "A.OnBecameActive"},
      {"event:A", "B.OnDisappear", "B.OnBecameInactive", "B.released", "A.OnBecameActive"}},
-    {"PopOfTheLastScreen", [](Lifecycle& f) { f.Push<StackA>(); }, [](Lifecycle& f) { f.stack->Back(); },
+    {"PopOfTheLastScreen",
+     [](Lifecycle& f) { f.Push<StackA>(); },
+     [](Lifecycle& f) { f.stack->Back(); },
      {"event:none", "A.OnDisappear", "A.OnBecameInactive", "A.released"},
      {"event:none", "A.OnDisappear", "A.OnBecameInactive", "A.released"}},
     {"ReplaceLeavesTheScreenBelowAlone",
@@ -133,11 +141,16 @@ const LifecycleCase kCases[] = {
       "C.OnBecameActive"},
      {"B.OnBecameInactive", "A.OnBecameInactive", "event:C", "C.OnAppear", "B.released", "A.released",
       "C.OnBecameActive"}},
-    {"EnqueueOntoEmpty", [](Lifecycle&) {}, [](Lifecycle& f) { f.Enqueue<QueueA>(); },
+    {"EnqueueOntoEmpty",
+     [](Lifecycle&) {},
+     [](Lifecycle& f) { f.Enqueue<QueueA>(); },
      {"event:A", "A.OnAppear", "A.OnBecameActive"},
      {"event:A", "A.OnAppear", "A.OnBecameActive"}},
-    {"EnqueueBehindTheHeadWaitsSilently", [](Lifecycle& f) { f.Enqueue<QueueA>(); },
-     [](Lifecycle& f) { f.Enqueue<QueueB>(); }, {}, {}},
+    {"EnqueueBehindTheHeadWaitsSilently",
+     [](Lifecycle& f) { f.Enqueue<QueueA>(); },
+     [](Lifecycle& f) { f.Enqueue<QueueB>(); },
+     {},
+     {}},
     {"DequeueShowsTheNextAtOnce",
      [](Lifecycle& f) {
          f.Enqueue<QueueA>();
@@ -146,7 +159,9 @@ const LifecycleCase kCases[] = {
      [](Lifecycle& f) { f.queue->Dequeue(); },
      {"A.OnDisappear", "A.OnBecameInactive", "A.released", "event:B", "B.OnAppear", "B.OnBecameActive"},
      {"A.OnDisappear", "event:B", "B.OnAppear", "A.OnBecameInactive", "B.OnBecameActive", "A.released"}},
-    {"DequeueOfTheLastScreen", [](Lifecycle& f) { f.Enqueue<QueueA>(); }, [](Lifecycle& f) { f.queue->Back(); },
+    {"DequeueOfTheLastScreen",
+     [](Lifecycle& f) { f.Enqueue<QueueA>(); },
+     [](Lifecycle& f) { f.queue->Back(); },
      {"A.OnDisappear", "A.OnBecameInactive", "A.released", "event:none"},
      {"A.OnDisappear", "event:none", "A.OnBecameInactive", "A.released"}},
     {"DequeueOfAWaitingInstanceReleasesItQuietly",
@@ -154,7 +169,9 @@ const LifecycleCase kCases[] = {
          f.Enqueue<QueueA>();
          f.Enqueue<QueueB>();
      },
-     [](Lifecycle& f) { f.queue->Dequeue(f.queued[1]); }, {"B.released"}, {"B.released"}},
+     [](Lifecycle& f) { f.queue->Dequeue(f.queued[1]); },
+     {"B.released"},
+     {"B.released"}},
 };
 
 TEST_P(Lifecycle, CallsStepsInOrder) {
@@ -205,7 +222,8 @@ TEST_P(Lifecycle, DestroysWhatItReleasesUnlessPooled) {
 std::string CaseName(const ::testing::TestParamInfo<Lifecycle::ParamType>& info) {
     const auto& [testCase, kind, deferred] = info.param;
     static const char* kinds[] = {"Plain", "Poolable", "Decorated"};
-    return std::string(testCase.name) + "_" + kinds[static_cast<int>(kind)] + (deferred ? "_Deferred" : "_AtOnce");
+    return std::string(testCase.name) + "_" + kinds[static_cast<int>(kind)] +
+           (deferred ? "_Deferred" : "_AtOnce");
 }
 
 INSTANTIATE_TEST_SUITE_P(Navigators, Lifecycle,

@@ -13,10 +13,11 @@ namespace {
 using ::testing::ElementsAre;
 
 class Queue : public World {
-protected:
+  protected:
     Queue() { RecordEvents(*queue); }
 
-    std::shared_ptr<QueueNavigator> queue = MakeQueue({Template<QueueA>(), Template<QueueB>(), Template<QueueC>()});
+    std::shared_ptr<QueueNavigator> queue =
+        MakeQueue({Template<QueueA>(), Template<QueueB>(), Template<QueueC>()});
 };
 
 TEST_F(Queue, ScreensShowOneAtATimeInArrivalOrder) {
@@ -29,11 +30,11 @@ TEST_F(Queue, ScreensShowOneAtATimeInArrivalOrder) {
     EXPECT_FALSE(c->GameObject().ActiveSelf());
 
     for (int i = 0; i < 3; ++i) queue->Dequeue();
-    EXPECT_THAT(recorder->log,
-                ElementsAre("event:A", "A.OnAppear", "A.OnBecameActive",  //
-                            "A.OnDisappear", "A.OnBecameInactive", "event:B", "B.OnAppear", "B.OnBecameActive",
-                            "B.OnDisappear", "B.OnBecameInactive", "event:C", "C.OnAppear", "C.OnBecameActive",
-                            "C.OnDisappear", "C.OnBecameInactive", "event:none"));
+    EXPECT_THAT(recorder->log, ElementsAre("event:A", "A.OnAppear", "A.OnBecameActive",  //
+                                           "A.OnDisappear", "A.OnBecameInactive", "event:B", "B.OnAppear",
+                                           "B.OnBecameActive", "B.OnDisappear", "B.OnBecameInactive",
+                                           "event:C", "C.OnAppear", "C.OnBecameActive", "C.OnDisappear",
+                                           "C.OnBecameInactive", "event:none"));
     EXPECT_THROW(queue->Dequeue(), System::InvalidOperationException);
     EXPECT_EQ(recorder->log.size(), 16u) << "an empty queue fires nothing";
 }
@@ -94,8 +95,8 @@ TEST_F(Queue, ACloseRequestForAWaitingScreenClosesItAsItReachesTheHead) {
     EXPECT_TRUE(request.IsCompleted());
     EXPECT_EQ(queue->QueueSize(), 0);
     EXPECT_THAT(recorder->log, ElementsAre("event:A", "A.OnAppear", "A.OnBecameActive", "A.OnDisappear",
-                                           "A.OnBecameInactive", "event:B", "B.OnDisappear", "B.OnBecameInactive",
-                                           "event:none"))
+                                           "A.OnBecameInactive", "event:B", "B.OnDisappear",
+                                           "B.OnBecameInactive", "event:none"))
         << "a screen removed inside the event that named it is not shown afterwards";
     EXPECT_FALSE(b->GameObject().ActiveSelf());
 }

@@ -18,16 +18,16 @@
 namespace NavigationTest {
 namespace {
 
-using UI::NavigatorsIds;
 using ::testing::ElementsAre;
+using UI::NavigatorsIds;
 
 class MoobleScreen final : public Utils::Screens::SceneScreen {
-protected:
+  protected:
     std::string SceneName() const override { return "Main"; }
 };
 
 class SettingsScreen final : public StackScreen {
-public:
+  public:
     void Inject(Di::Container& container) override {
         StackScreen::Inject(container);
         _onClose = container.ValueOr<Action>("OnClose", {});
@@ -37,7 +37,7 @@ public:
         Navigator()->Pop();
     }
 
-private:
+  private:
     Action _onClose;
 };
 
@@ -46,7 +46,7 @@ class TokensOfferScreen final : public StackScreen {};
 class LoaderAlert final : public QueueScreen {};
 
 class ConfirmModal final : public QueueScreen {
-public:
+  public:
     static ContextDecorator BindParams(std::string text) {
         return [text = std::move(text)](Di::Container& c) {
             c.Bind<std::string>().WithId("ConfirmModal/Text").FromValue(text);
@@ -64,7 +64,7 @@ public:
 
 // A flow that takes its navigators by identifier.
 class StartupFlow {
-public:
+  public:
     using Inject = Di::Args<Di::Id<StackNavigator, NavigatorsIds::RootScreens>,
                             Di::Id<QueueNavigator, NavigatorsIds::AlertsNavigator>>;
     StartupFlow(std::shared_ptr<StackNavigator> screens, std::shared_ptr<QueueNavigator> alerts)
@@ -75,7 +75,7 @@ public:
 };
 
 class RootNavigators : public World {
-protected:
+  protected:
     RootNavigators() {
         catalog.Add("Main", [](Engine::Scene& scene) {
             auto canvasObject = Engine::GameObject::Create("Main canvas");
@@ -122,7 +122,8 @@ protected:
     std::shared_ptr<StackNavigator> SceneNavigator() {
         auto* scene = Engine::SceneManager::GetSceneByName("Main");
         if (!scene) return nullptr;
-        return Di::SceneContext::Find(*scene)->ContainerPtr()->ResolveId<StackNavigator>(NavigatorsIds::MainSceneScreens);
+        return Di::SceneContext::Find(*scene)->ContainerPtr()->ResolveId<StackNavigator>(
+            NavigatorsIds::MainSceneScreens);
     }
 
     Engine::SceneCatalog catalog;
@@ -135,8 +136,8 @@ TEST_F(RootNavigators, EachIdentifierNamesItsOwnNavigatorBelowTheProjectContaine
     EXPECT_EQ(flow->Screens, Navigator<StackNavigator>(NavigatorsIds::RootScreens));
     EXPECT_EQ(flow->Alerts, Navigator<QueueNavigator>(NavigatorsIds::AlertsNavigator));
     EXPECT_NE(Navigator<QueueNavigator>(NavigatorsIds::RootModals), flow->Alerts);
-    for (const char* id : {NavigatorsIds::RootScreens, NavigatorsIds::RootStackModals, NavigatorsIds::RootOffers,
-                           NavigatorsIds::OverlayScreens}) {
+    for (const char* id : {NavigatorsIds::RootScreens, NavigatorsIds::RootStackModals,
+                           NavigatorsIds::RootOffers, NavigatorsIds::OverlayScreens}) {
         auto navigator = Navigator<StackNavigator>(id);
         EXPECT_EQ(navigator->Container()->Parent(), &app->Container()) << id;
     }
@@ -165,8 +166,9 @@ TEST_F(RootNavigators, ASessionFromStartUpToTheChatAndBack) {
     EXPECT_EQ(alerts->QueueSize(), 0);
 
     // Settings over the pet's screen, closed from its own button.
-    auto settings = screens->Push<SettingsScreen>(
-        [&steps](Di::Container& c) { c.Bind<Action>().WithId("OnClose").FromValue([&steps] { steps.push_back("settings closed"); }); });
+    auto settings = screens->Push<SettingsScreen>([&steps](Di::Container& c) {
+        c.Bind<Action>().WithId("OnClose").FromValue([&steps] { steps.push_back("settings closed"); });
+    });
     settings.As<SettingsScreen>()->Close();
     loop.RunFrames(3);
     EXPECT_THAT(steps, ElementsAre("Main loaded", "settings closed")) << "the scene was still loaded";

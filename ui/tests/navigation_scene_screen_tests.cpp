@@ -21,20 +21,20 @@ namespace {
 using Utils::Screens::SceneScreen;
 
 class MainSceneScreen final : public SceneScreen {
-protected:
+  protected:
     std::string SceneName() const override { return "Main"; }
 };
 class OrderSceneScreen final : public SceneScreen {
-protected:
+  protected:
     std::string SceneName() const override { return "Order"; }
 };
 class BrokenSceneScreen final : public SceneScreen {
-protected:
+  protected:
     std::string SceneName() const override { return "Broken"; }
 };
 // Hands values to its scene before and after the scene's own installers.
 class GiftSceneScreen final : public SceneScreen {
-protected:
+  protected:
     std::string SceneName() const override { return "Gift"; }
     Di::SceneBindings loadExtraBindings() const override {
         return [](Di::Container& c) { c.Bind<std::string>().WithId("Gift/Early").FromValue("early"); };
@@ -45,7 +45,7 @@ protected:
 };
 
 class SceneScreens : public World {
-protected:
+  protected:
     SceneScreens() {
         for (const char* name : {"Main", "Order", "Gift"})
             catalog.Add(name, [this, name](Engine::Scene&) {

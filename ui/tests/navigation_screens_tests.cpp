@@ -16,7 +16,7 @@ using ::testing::HasSubstr;
 // ---- data binders
 
 class DataBinders : public World {
-protected:
+  protected:
     DataBinders() {
         stack = MakeStack({Template<StackScreen>()});
         screen = stack->Push<StackScreen>();
@@ -44,7 +44,8 @@ protected:
 TEST_F(DataBinders, SetOnceAtOnceThenOnlyOnChangeWhileActive) {
     screen->OnBecameInactive(nullptr);
     BindCounter([](const int& a, const int& b) { return a != b; });
-    EXPECT_THAT(shown, ElementsAre(1)) << "a binder added to an inactive screen still shows its value at once";
+    EXPECT_THAT(shown, ElementsAre(1))
+        << "a binder added to an inactive screen still shows its value at once";
 
     source = 2;
     loop.RunFrame();
@@ -195,7 +196,8 @@ class InstanceFailures : public World, public ::testing::WithParamInterface<Inst
 
 TEST_P(InstanceFailures, NameTheTypeAndLeaveThePoolAsItWas) {
     const auto& failure = GetParam();
-    auto stack = MakeStack(failure.templateExists ? std::vector{Template<StackA>(true)} : std::vector{Template<StackB>()});
+    auto stack = MakeStack(failure.templateExists ? std::vector{Template<StackA>(true)}
+                                                  : std::vector{Template<StackB>()});
     Engine::Ref<StackScreen> pooled;
     if (failure.pooledOnceBefore) {
         pooled = stack->Push<StackA>();
@@ -215,12 +217,12 @@ TEST_P(InstanceFailures, NameTheTypeAndLeaveThePoolAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Instances, InstanceFailures,
-    ::testing::Values(
-        InstanceFailure{"DecoratorForAPooledInstance", true, true,
-                        "Context decorator cannot be applied to poolable screen instance "},
-        InstanceFailure{"DecoratorForANewPoolableInstance", false, true,
-                        "Context decorator cannot be applied to poolable screen instance: "},
-        InstanceFailure{"NoTemplateCarriesTheType", false, false, "Cannot found screen of type: "}),
+    ::testing::Values(InstanceFailure{"DecoratorForAPooledInstance", true, true,
+                                      "Context decorator cannot be applied to poolable screen instance "},
+                      InstanceFailure{"DecoratorForANewPoolableInstance", false, true,
+                                      "Context decorator cannot be applied to poolable screen instance: "},
+                      InstanceFailure{"NoTemplateCarriesTheType", false, false,
+                                      "Cannot found screen of type: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Instances, ATemplateWhoseRootLacksItsScreenIsRefused) {

@@ -14,7 +14,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 class Stack : public World {
-protected:
+  protected:
     Stack() { RecordEvents(*stack); }
 
     std::vector<std::string> SiblingNames() const {
@@ -24,8 +24,8 @@ protected:
     }
     Engine::Ref<Engine::Transform> stack_root() const { return canvas->Transform().Find("Stack"); }
 
-    std::shared_ptr<StackNavigator> stack = MakeStack(
-        {Template<StackA>(), Template<StackB>(true), Template<StackC>(true)});
+    std::shared_ptr<StackNavigator> stack =
+        MakeStack({Template<StackA>(), Template<StackB>(true), Template<StackC>(true)});
 };
 
 TEST_F(Stack, AScreenSeesWhatTheScreensBelowItWereGiven) {
@@ -38,9 +38,11 @@ TEST_F(Stack, AScreenSeesWhatTheScreensBelowItWereGiven) {
 
     stack->Pop();
     stack->Pop();
-    EXPECT_EQ(stack->Push<StackA>().As<StackA>()->Label(), "given to A") << "the container follows the new top";
+    EXPECT_EQ(stack->Push<StackA>().As<StackA>()->Label(), "given to A")
+        << "the container follows the new top";
     stack->ResetTo<StackA>();
-    EXPECT_EQ(stack->Current().As<StackA>()->Label(), "A") << "a reset starts from the navigator's own container";
+    EXPECT_EQ(stack->Current().As<StackA>()->Label(), "A")
+        << "a reset starts from the navigator's own container";
 }
 
 TEST_F(Stack, APushedScreenIsDrawnAboveEveryHeldOne) {
@@ -96,16 +98,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StackFailure{"PopOnEmpty", kNothing, [](StackNavigator& s) { s.Pop(); }, "Stack empty.", 0, {}},
         StackFailure{"BackOnEmpty", kNothing, [](StackNavigator& s) { s.Back(); }, "Stack empty.", 0, {}},
-        StackFailure{"ReplaceOnEmpty", kNothing, [](StackNavigator& s) { s.ReplaceWith<StackA>(); }, "Stack empty.",
-                     0, {}},
-        StackFailure{"PushWithoutTemplate", kTwo, [](StackNavigator& s) { s.Push<RecordingScreen<StackScreen, 'Z'>>(); },
-                     "Cannot found screen of type: ", 2, {}},
-        StackFailure{"ReplaceWithoutTemplate", kTwo,
+        StackFailure{"ReplaceOnEmpty",
+                     kNothing,
+                     [](StackNavigator& s) { s.ReplaceWith<StackA>(); },
+                     "Stack empty.",
+                     0,
+                     {}},
+        StackFailure{"PushWithoutTemplate",
+                     kTwo,
+                     [](StackNavigator& s) { s.Push<RecordingScreen<StackScreen, 'Z'>>(); },
+                     "Cannot found screen of type: ",
+                     2,
+                     {}},
+        StackFailure{"ReplaceWithoutTemplate",
+                     kTwo,
                      [](StackNavigator& s) { s.ReplaceWith<RecordingScreen<StackScreen, 'Z'>>(); },
-                     "Cannot found screen of type: ", 1, {"A2.OnDisappear", "A2.OnBecameInactive"}},
-        StackFailure{"ResetWithoutTemplate", kTwo,
+                     "Cannot found screen of type: ",
+                     1,
+                     {"A2.OnDisappear", "A2.OnBecameInactive"}},
+        StackFailure{"ResetWithoutTemplate",
+                     kTwo,
                      [](StackNavigator& s) { s.ResetTo<RecordingScreen<StackScreen, 'Z'>>(); },
-                     "Cannot found screen of type: ", 0, {"A2.OnBecameInactive", "A.OnBecameInactive"}}),
+                     "Cannot found screen of type: ",
+                     0,
+                     {"A2.OnBecameInactive", "A.OnBecameInactive"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Stack, TheScreenOnTopWhenAPopEndsIsTheOneActivated) {
@@ -113,8 +129,8 @@ TEST_F(Stack, TheScreenOnTopWhenAPopEndsIsTheOneActivated) {
     stack->Push<StackA>(BindLabel("A2"));
     recorder->log.clear();
     recorder->deferred = true;
-    stack->Pop();                           // A2 is still disappearing
-    stack->Push<StackA>(BindLabel("A3"));   // A3 appears meanwhile
+    stack->Pop();                          // A2 is still disappearing
+    stack->Push<StackA>(BindLabel("A3"));  // A3 appears meanwhile
     recorder->Drain();
     EXPECT_THAT(recorder->log,
                 ElementsAre("event:A", "A2.OnDisappear", "event:A3", "A3.OnAppear", "A2.OnBecameInactive",
@@ -131,8 +147,8 @@ TEST_F(Stack, AScreenTakenOffInsideItsOwnPushEventIsNotShown) {
     recorder->log.clear();
 
     auto b = stack->Push<StackB>();
-    EXPECT_THAT(recorder->log, ElementsAre("event:B", "event:A", "B.OnDisappear", "B.OnBecameInactive", "B.released",
-                                           "A.OnBecameActive"));
+    EXPECT_THAT(recorder->log, ElementsAre("event:B", "event:A", "B.OnDisappear", "B.OnBecameInactive",
+                                           "B.released", "A.OnBecameActive"));
     EXPECT_FALSE(b->GameObject().ActiveSelf()) << "the pooled screen stays in its pool";
     stack->EventsProvider().RemoveOnActiveScreenChangeListener(closeB);
     EXPECT_EQ(stack->Push<StackB>().Identity(), b.Identity());
@@ -160,7 +176,8 @@ TEST_F(Stack, ACloseRequestForTheCurrentScreenPopsItAtOnce) {
     auto request = stack->CreateCloseRequest(top);
     EXPECT_TRUE(request.IsCompleted());
     EXPECT_EQ(stack->StackSize(), 0);
-    EXPECT_THROW(stack->CreateCloseRequest(Engine::Ref<StackScreen>()).GetResult(), System::ArgumentNullException);
+    EXPECT_THROW(stack->CreateCloseRequest(Engine::Ref<StackScreen>()).GetResult(),
+                 System::ArgumentNullException);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ struct Recorder {
 };
 
 class IRecordingScreen {
-public:
+  public:
     virtual ~IRecordingScreen() = default;
     virtual std::string Label() const = 0;
 };
@@ -57,7 +57,7 @@ public:
 // "Recording/Label".
 template <class TBase, char Letter>
 class RecordingScreen : public TBase, public IRecordingScreen {
-public:
+  public:
     void Inject(Di::Container& container) override {
         TBase::Inject(container);
         _recorder = container.Resolve<Recorder>();
@@ -70,10 +70,12 @@ public:
     }
 
     void OnAppear(Action done) override {
-        Step("OnAppear", std::move(done), [](RecordingScreen& s, Action d) { s.TBase::OnAppear(std::move(d)); });
+        Step("OnAppear", std::move(done),
+             [](RecordingScreen& s, Action d) { s.TBase::OnAppear(std::move(d)); });
     }
     void OnDisappear(Action done) override {
-        Step("OnDisappear", std::move(done), [](RecordingScreen& s, Action d) { s.TBase::OnDisappear(std::move(d)); });
+        Step("OnDisappear", std::move(done),
+             [](RecordingScreen& s, Action d) { s.TBase::OnDisappear(std::move(d)); });
     }
     void OnBecameActive(Action done) override {
         Step("OnBecameActive", std::move(done),
@@ -87,7 +89,7 @@ public:
     int injections = 0;
     std::string remembered;
 
-private:
+  private:
     // The base step, called without virtual dispatch.
     using BaseStep = void (*)(RecordingScreen&, Action);
     void Step(const char* name, Action done, BaseStep base) {
@@ -116,12 +118,13 @@ using QueueC = RecordingScreen<QueueScreen, 'C'>;
 // Logs "<label>.released" when a pooled screen is given back.
 template <class TManager>
 class RecordingInstancesManager final : public TManager {
-public:
+  public:
     RecordingInstancesManager(std::shared_ptr<Recorder> recorder, std::shared_ptr<Di::Container> container,
                               std::vector<ScreenTemplate> templates, Engine::Ref<Engine::RectTransform> root)
-        : TManager(std::move(container), std::move(templates), std::move(root)), _recorder(std::move(recorder)) {}
+        : TManager(std::move(container), std::move(templates), std::move(root)),
+          _recorder(std::move(recorder)) {}
 
-protected:
+  protected:
     void SetPullItemAsUnused(typename TManager::PoolItem& item) override {
         auto screen = item.Instance.Lock();
         if (auto* recording = dynamic_cast<IRecordingScreen*>(screen.get()))
@@ -129,12 +132,12 @@ protected:
         TManager::SetPullItemAsUnused(item);
     }
 
-private:
+  private:
     std::shared_ptr<Recorder> _recorder;
 };
 
 class World : public ::testing::Test {
-public:
+  public:
     World() {
         Engine::Screen::SetSize(1000, 1000);
         loop.RunFrame();
@@ -156,13 +159,15 @@ public:
     }
 
     // A navigator with its own container (a child of the project's) and its own root.
-    std::shared_ptr<StackNavigator> MakeStack(std::vector<ScreenTemplate> templates, const std::string& name = "Stack") {
+    std::shared_ptr<StackNavigator> MakeStack(std::vector<ScreenTemplate> templates,
+                                              const std::string& name = "Stack") {
         auto own = project->CreateSubContainer();
         auto manager = std::make_shared<RecordingInstancesManager<StackScreensInstancesManager>>(
             recorder, own, std::move(templates), MakeRoot(name));
         return std::make_shared<StackNavigator>(own, manager);
     }
-    std::shared_ptr<QueueNavigator> MakeQueue(std::vector<ScreenTemplate> templates, const std::string& name = "Queue") {
+    std::shared_ptr<QueueNavigator> MakeQueue(std::vector<ScreenTemplate> templates,
+                                              const std::string& name = "Queue") {
         auto own = project->CreateSubContainer();
         auto manager = std::make_shared<RecordingInstancesManager<QueueScreensInstancesManager>>(
             recorder, own, std::move(templates), MakeRoot(name));

@@ -31,7 +31,8 @@ std::string ProgressText(float progress) {
 
 }  // namespace
 
-AppHost::AppHost(Engine::PlayerLoop& loop, PlatformServices platform, std::shared_ptr<Engine::Input::IInputSource> input)
+AppHost::AppHost(Engine::PlayerLoop& loop, PlatformServices platform,
+                 std::shared_ptr<Engine::Input::IInputSource> input)
     : _loop(loop),
       _platform(std::move(platform)),
       _scenes(&loop),
@@ -41,7 +42,9 @@ AppHost::AppHost(Engine::PlayerLoop& loop, PlatformServices platform, std::share
     _kernel = Di::ProjectKernel::Create([this](Di::Context& project) { Compose(project); });
 }
 
-AppHost::~AppHost() { Stop(); }
+AppHost::~AppHost() {
+    Stop();
+}
 
 void AppHost::Start() {
     Engine::Preferences::SetInstance(_platform.preferences);

@@ -44,7 +44,9 @@ void AddNavigator(Di::Context& project, Engine::Transform& canvas, const char* i
 
 }  // namespace
 
-RootUi::~RootUi() { Destroy(); }
+RootUi::~RootUi() {
+    Destroy();
+}
 
 void RootUi::Destroy() {
     if (_canvas) Engine::DestroyImmediate(_canvas->GameObject());
@@ -70,9 +72,9 @@ void RootUi::Build(Di::Context& project) {
     AddNavigator<StackNavigatorInstaller>(project, canvas, NavigatorsIds::OverlayScreens, {});
     // The sign-in and save-selection screens come with the UI kit's account screens.
     AddNavigator<StackNavigatorInstaller>(project, canvas, NavigatorsIds::RootStackModals, {});
-    AddNavigator<QueueNavigatorInstaller>(
-        project, canvas, NavigatorsIds::RootModals,
-        {UI::Root::Templates::PermissionRequestModal(), Shell::SkipTutorialModal(), Shell::DiscardVideoModal()});
+    AddNavigator<QueueNavigatorInstaller>(project, canvas, NavigatorsIds::RootModals,
+                                          {UI::Root::Templates::PermissionRequestModal(),
+                                           Shell::SkipTutorialModal(), Shell::DiscardVideoModal()});
     AddNavigator<QueueNavigatorInstaller>(project, canvas, NavigatorsIds::AlertsNavigator,
                                           {UI::Root::Templates::NetworkAlert(), Shell::LoaderAlert()});
     project.AddInstaller<UI::Root::AlertsNavigator::NetworkAlertInstaller>();
@@ -83,7 +85,8 @@ void RootUi::Build(Di::Context& project) {
     Engine::Ref<Engine::GameObject> headerObject = header;
     project.AddLateBindings([headerObject](Di::Container& container) {
         auto inject = Di::InjectFrom(container.shared_from_this());
-        for (auto& component : headerObject->GetComponentsInChildren<Engine::Component>(true)) inject(*component);
+        for (auto& component : headerObject->GetComponentsInChildren<Engine::Component>(true))
+            inject(*component);
     });
 }
 

@@ -12,8 +12,12 @@ namespace {
 constexpr int kMaxSeconds = 2'147'483;
 }
 
-Timer::Timer(int sec) { SetupTime(sec); }
-Timer::Timer(const System::DateTime& dateTime) { SetupTime(dateTime); }
+Timer::Timer(int sec) {
+    SetupTime(sec);
+}
+Timer::Timer(const System::DateTime& dateTime) {
+    SetupTime(dateTime);
+}
 
 void Timer::SetupTime(int seconds) {
     if (seconds > kMaxSeconds || seconds < -kMaxSeconds)
@@ -40,7 +44,9 @@ void Timer::Stop(bool silent) {
 
 void Timer::Reset() {
     _timeLeft = _initialTime;
-    if (_targetUtc) _targetUtc = Engine::WallClock::UtcNow() + System::TimeSpan::FromMilliseconds(static_cast<double>(_initialTime));
+    if (_targetUtc)
+        _targetUtc = Engine::WallClock::UtcNow() +
+                     System::TimeSpan::FromMilliseconds(static_cast<double>(_initialTime));
 }
 
 int Timer::TimeLeft() const {
@@ -59,7 +65,8 @@ void Timer::Tick() {
         _isRunning = false;
         _onTimeIsUp.Invoke();
     }
-    if (!_onProgress.Empty()) _onProgress.Invoke(static_cast<float>(_timeLeft) / static_cast<float>(_initialTime));
+    if (!_onProgress.Empty())
+        _onProgress.Invoke(static_cast<float>(_timeLeft) / static_cast<float>(_initialTime));
 }
 
 }  // namespace Utils

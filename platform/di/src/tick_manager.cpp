@@ -14,7 +14,7 @@ namespace {
 // pass only runs over the objects that were there when it began.
 template <class I, void (I::*Hook)()>
 class TickList {
-public:
+  public:
     void Add(std::shared_ptr<I> item, const char* what) {
         if (!item) throw System::ArgumentNullException(std::string("TickManager: null ") + what);
         if (std::find(_items.begin(), _items.end(), item) != _items.end())
@@ -67,7 +67,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<std::shared_ptr<I>> _items;
     int _passes = 0;
     bool _holes = false;

@@ -57,7 +57,7 @@ struct Navigator {
 };
 
 class ContainerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Foo::created = 0; }
     void TearDown() override { root->Dispose(); }  // also breaks cycles through injected containers
     std::shared_ptr<Container> root = Container::Create();
@@ -113,7 +113,8 @@ TEST_F(ContainerTest, EachBindingKindResolvesAsDeclared) {
              c.Bind<IFoo>().FromMethod([](Container& owner) { return owner.Instantiate<Foo>(); });
          },
          false, 2},
-        {"FromFactory AsSingle", [](Container& c) { c.Bind<IFoo>().FromFactory<FooFactory>().AsSingle(); }, true, 1},
+        {"FromFactory AsSingle", [](Container& c) { c.Bind<IFoo>().FromFactory<FooFactory>().AsSingle(); },
+         true, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

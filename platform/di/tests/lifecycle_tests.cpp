@@ -39,7 +39,7 @@ struct ThrowsOnDispose : System::IDisposable {
 };
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     std::shared_ptr<Journal> journal = std::make_shared<Journal>();
     std::shared_ptr<Di::Container> root = Di::Container::Create();
     void SetUp() override { root->BindInstance(journal); }
@@ -116,7 +116,7 @@ struct EntryPoint : System::IDisposable, Di::ITickable {
 };
 
 class ProjectInstaller : public Di::Installer {
-public:
+  public:
     ProjectInstaller(std::shared_ptr<Journal> journal, int generation)
         : _journal(std::move(journal)), _generation(generation) {}
     void InstallBindings(Di::Container& container) override {
@@ -127,7 +127,7 @@ public:
         container.Bind<int>().WithId("generation").FromValue(_generation);
     }
 
-private:
+  private:
     std::shared_ptr<Journal> _journal;
     int _generation;
 };

@@ -26,7 +26,7 @@ struct Listener {
 };
 
 class SignalBusTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Di::SignalBusInstaller::Install(*root);
         root->DeclareSignal<AppLoadingProgressSignal>().OptionalSubscriber();

@@ -35,7 +35,7 @@ struct AllPhases : Di::ITickable, Di::ILateTickable, Di::IFixedTickable {
 };
 
 class TickManagerTest : public ::testing::Test {
-protected:
+  protected:
     Engine::Testing::VirtualLoop loop;
     Di::TickManager ticks;
     std::vector<std::string> journal;

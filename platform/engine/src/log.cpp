@@ -19,10 +19,14 @@ std::vector<std::shared_ptr<ILogSink>>& Sinks() {
 
 const char* Label(LogType type) {
     switch (type) {
-        case LogType::Log: return "Log";
-        case LogType::Warning: return "Warning";
-        case LogType::Error: return "Error";
-        case LogType::Exception: return "Exception";
+        case LogType::Log:
+            return "Log";
+        case LogType::Warning:
+            return "Warning";
+        case LogType::Error:
+            return "Error";
+        case LogType::Exception:
+            return "Exception";
     }
     return "Log";
 }
@@ -52,9 +56,15 @@ std::string TypeName(const std::exception& e) {
 
 namespace Debug {
 
-void Log(std::string_view message) { Write(LogType::Log, message); }
-void LogWarning(std::string_view message) { Write(LogType::Warning, message); }
-void LogError(std::string_view message) { Write(LogType::Error, message); }
+void Log(std::string_view message) {
+    Write(LogType::Log, message);
+}
+void LogWarning(std::string_view message) {
+    Write(LogType::Warning, message);
+}
+void LogError(std::string_view message) {
+    Write(LogType::Error, message);
+}
 
 std::string Describe(std::exception_ptr error) {
     if (!error) return "(no exception)";
@@ -67,7 +77,9 @@ std::string Describe(std::exception_ptr error) {
     }
 }
 
-void LogException(std::exception_ptr error) { Write(LogType::Exception, Describe(error)); }
+void LogException(std::exception_ptr error) {
+    Write(LogType::Exception, Describe(error));
+}
 void LogException(const std::exception& error) {
     Write(LogType::Exception, TypeName(error) + ": " + error.what());
 }
@@ -85,7 +97,7 @@ void RemoveSink(const std::shared_ptr<ILogSink>& sink) {
 }  // namespace Debug
 
 class LogCapture::Sink final : public ILogSink {
-public:
+  public:
     void Write(const LogEntry& entry) override {
         std::lock_guard lock(mutex);
         entries.push_back(entry);
@@ -94,10 +106,16 @@ public:
     std::vector<LogEntry> entries;
 };
 
-LogCapture::LogCapture() : _sink(std::make_shared<Sink>()) { Debug::AddSink(_sink); }
-LogCapture::~LogCapture() { Debug::RemoveSink(_sink); }
+LogCapture::LogCapture() : _sink(std::make_shared<Sink>()) {
+    Debug::AddSink(_sink);
+}
+LogCapture::~LogCapture() {
+    Debug::RemoveSink(_sink);
+}
 
-const std::vector<LogEntry>& LogCapture::Entries() const { return _sink->entries; }
+const std::vector<LogEntry>& LogCapture::Entries() const {
+    return _sink->entries;
+}
 
 std::vector<std::string> LogCapture::Messages(LogType type) const {
     std::vector<std::string> out;
@@ -117,6 +135,8 @@ bool LogCapture::Contains(LogType type, std::string_view fragment) const {
     });
 }
 
-void LogCapture::Clear() { _sink->entries.clear(); }
+void LogCapture::Clear() {
+    _sink->entries.clear();
+}
 
 }  // namespace Engine

@@ -19,13 +19,13 @@ constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
 
 class PlayerLoop::LoopTime final : public Async::ILoopTime {
-public:
+  public:
     explicit LoopTime(const PlayerLoop& loop) : _loop(loop) {}
     double Time() const override { return _loop._time.time; }
     double UnscaledTime() const override { return _loop._time.unscaledTime; }
     std::int64_t FrameCount() const override { return _loop._time.frameCount; }
 
-private:
+  private:
     const PlayerLoop& _loop;
 };
 
@@ -54,7 +54,9 @@ PlayerLoop::~PlayerLoop() {
     if (g_current) Async::Scheduler::Attach(g_current->_loopTime.get());
 }
 
-PlayerLoop* PlayerLoop::Current() { return g_current; }
+PlayerLoop* PlayerLoop::Current() {
+    return g_current;
+}
 
 PlayerLoop::SystemId PlayerLoop::AddSystem(LoopPhase phase, int order, std::function<void()> system) {
     SystemId id = _nextId++;
@@ -77,7 +79,8 @@ void PlayerLoop::RunPhase(LoopPhase phase) {
     for (const auto& s : _systems)
         if (s.phase == phase) due.push_back(s.fn);
     for (const auto& fn : due) {
-        bool stillThere = std::any_of(_systems.begin(), _systems.end(), [&](const System& s) { return s.fn == fn; });
+        bool stillThere =
+            std::any_of(_systems.begin(), _systems.end(), [&](const System& s) { return s.fn == fn; });
         if (stillThere) (*fn)();
     }
 }

@@ -19,7 +19,8 @@ TestClock g_test;
 
 System::DateTime RealUtcNow() {
     auto now = std::chrono::system_clock::now().time_since_epoch();
-    auto ticks = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(now);
+    auto ticks =
+        std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(now);
     return System::DateTime(System::DateTime::UnixEpochTicks + ticks.count(), System::DateTimeKind::Utc);
 }
 }  // namespace
@@ -37,7 +38,8 @@ System::DateTime Now() {
 
 System::TimeSpan LocalOffsetAt(const System::DateTime& utc) {
     if (g_test.active) return g_test.offset;
-    std::int64_t ms = (utc.Ticks() - System::DateTime::UnixEpochTicks) / System::TimeSpan::TicksPerMillisecond;
+    std::int64_t ms =
+        (utc.Ticks() - System::DateTime::UnixEpochTicks) / System::TimeSpan::TicksPerMillisecond;
     std::time_t seconds = static_cast<std::time_t>(ms / 1000);
     std::tm local{};
     if (!localtime_r(&seconds, &local)) return {};
@@ -52,10 +54,16 @@ void SetForTests(System::DateTime utc, System::TimeSpan localOffset) {
     g_test.offset = localOffset;
 }
 
-void Advance(System::TimeSpan span) { g_test.advanced = g_test.advanced + span; }
+void Advance(System::TimeSpan span) {
+    g_test.advanced = g_test.advanced + span;
+}
 
-void Reset() { g_test = TestClock{}; }
+void Reset() {
+    g_test = TestClock{};
+}
 
-bool IsSetForTests() { return g_test.active; }
+bool IsSetForTests() {
+    return g_test.active;
+}
 
 }  // namespace Engine::WallClock

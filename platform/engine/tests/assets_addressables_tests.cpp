@@ -4,9 +4,9 @@
 
 #include "assets_test_support.h"
 #include "engine/assets/asset_reference.h"
-#include "engine/rendering/material.h"
 #include "engine/assets/sprite_data.h"
 #include "engine/assets/video_clip.h"
+#include "engine/rendering/material.h"
 #include "engine/testing/temp_dir.h"
 
 namespace {

@@ -15,7 +15,7 @@ TEST(MaterialDocument, ReadsItsDocument) {
         "ints": {"_UseTexture": 1},
         "vectors": {"_Offset": [1, 2, 3, 4]},
         "textures": {"_MainTex": "Textures/Lips"}})",
-                                                 "Red");
+                                                  "Red");
     auto& material = document.material;
     EXPECT_EQ(material->Name(), "Red");
     EXPECT_EQ(material->Shader()->Name(), "Mooble/Lips");

@@ -15,8 +15,8 @@ TEST(DateTime, CalendarFieldsRoundTripThroughTicks) {
         int dayOfWeek;
     };
     const Case cases[] = {
-        {1, 1, 1, 0, 0, 0, 0, 1},          {1970, 1, 1, 0, 0, 0, 0, 4},  {2000, 2, 29, 23, 59, 59, 999, 2},
-        {2024, 12, 31, 12, 0, 0, 0, 2},    {2026, 12, 27, 11, 30, 5, 250, 0}, {9999, 12, 31, 23, 59, 59, 999, 5},
+        {1, 1, 1, 0, 0, 0, 0, 1},       {1970, 1, 1, 0, 0, 0, 0, 4},       {2000, 2, 29, 23, 59, 59, 999, 2},
+        {2024, 12, 31, 12, 0, 0, 0, 2}, {2026, 12, 27, 11, 30, 5, 250, 0}, {9999, 12, 31, 23, 59, 59, 999, 5},
     };
     for (const auto& c : cases) {
         DateTime dt(c.y, c.mo, c.d, c.h, c.mi, c.s, c.ms, DateTimeKind::Utc);
@@ -37,11 +37,13 @@ TEST(DateTime, CalendarFieldsRoundTripThroughTicks) {
 
 TEST(DateTime, IsoTextCarriesFractionAndZoneOfItsKind) {
     Engine::Testing::VirtualLoop v;
-    Engine::WallClock::SetForTests(DateTime(2026, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc), TimeSpan::FromHours(2));
+    Engine::WallClock::SetForTests(DateTime(2026, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc),
+                                   TimeSpan::FromHours(2));
     DateTime utc(2026, 3, 4, 5, 6, 7, 0, DateTimeKind::Utc);
     EXPECT_EQ(utc.ToIsoString(), "2026-03-04T05:06:07Z");
     EXPECT_EQ(DateTime(utc.Ticks() + 1234500, DateTimeKind::Utc).ToIsoString(), "2026-03-04T05:06:07.12345Z");
-    EXPECT_EQ(DateTime(utc.Ticks() + 1, DateTimeKind::Unspecified).ToIsoString(), "2026-03-04T05:06:07.0000001");
+    EXPECT_EQ(DateTime(utc.Ticks() + 1, DateTimeKind::Unspecified).ToIsoString(),
+              "2026-03-04T05:06:07.0000001");
     EXPECT_EQ(utc.ToLocalTime().ToIsoString(), "2026-03-04T07:06:07+02:00");
     EXPECT_EQ(utc.ToLocalTime().ToUniversalTime(), utc);
 }

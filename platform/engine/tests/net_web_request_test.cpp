@@ -404,7 +404,8 @@ TEST(WebRequestLoop, RequestsInFlightAreReleasedWithTheirLoop) {
     }
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(ActiveRequestCount(), 0u);
-    EXPECT_THROW(WebRequest::Get(server.Url("/slow")).Send().ForgetQuietly(), System::InvalidOperationException);
+    EXPECT_THROW(WebRequest::Get(server.Url("/slow")).Send().ForgetQuietly(),
+                 System::InvalidOperationException);
 }
 
 }  // namespace

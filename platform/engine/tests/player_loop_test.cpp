@@ -24,7 +24,8 @@ TEST(PlayerLoop, RunsPhasesInOrderAndSystemsByOrderThenInsertion) {
     v.RunFrame();  // the first frame has no delta, so no physics step
     calls.clear();
     v.RunFrame(0.02);
-    EXPECT_EQ(calls, (std::vector<std::string>{"input", "fixed", "update-5a", "update-5b", "update5", "late", "end"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"input", "fixed", "update-5a", "update-5b", "update5", "late",
+                                               "end"}));
 }
 
 TEST(PlayerLoop, SystemRemovedDuringPhaseDoesNotRunAndAddedRunsNextFrame) {

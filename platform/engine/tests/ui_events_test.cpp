@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/testing/ui_world.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_trigger.h"
-#include "engine/testing/ui_world.h"
 
 using namespace Engine;
 using namespace Engine::UI;

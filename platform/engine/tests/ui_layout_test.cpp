@@ -3,13 +3,13 @@
 #include <array>
 #include <string>
 
+#include "engine/testing/ui_world.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/text.h"
-#include "engine/testing/ui_world.h"
 
 using namespace Engine;
 using namespace Engine::UI;

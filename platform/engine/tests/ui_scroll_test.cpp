@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/testing/ui_world.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/scroll_rect.h"
-#include "engine/testing/ui_world.h"
 
 using namespace Engine;
 using namespace Engine::UI;

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/testing/ui_world.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "engine/testing/ui_world.h"
 
 using namespace Engine;
 using namespace Engine::UI;

@@ -27,7 +27,7 @@ struct Color {
 };
 
 class Thing {
-public:
+  public:
     virtual ~Thing() = default;
     std::string Id;
     ItemKind Kind = ItemKind::None;
@@ -35,13 +35,13 @@ public:
 };
 
 class Crate : public Thing {
-public:
+  public:
     std::vector<std::shared_ptr<Thing>> Contents;
     std::map<ItemKind, Color> Colors;
 };
 
 class Stamp : public Thing {
-public:
+  public:
     System::DateTime When;
     System::Guid Owner;
     double Weight = 0;

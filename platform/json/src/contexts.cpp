@@ -1,8 +1,8 @@
 #include "json/detail/contexts.h"
 
+#include <cxxabi.h>
 #include <charconv>
 #include <cmath>
-#include <cxxabi.h>
 #include <limits>
 #include <memory>
 
@@ -68,13 +68,16 @@ void ReadContext::FailType(std::string_view found, std::string_view expected) co
 }
 
 namespace {
-std::string NumberText(const Value& in) { return Dump(in); }
+std::string NumberText(const Value& in) {
+    return Dump(in);
+}
 
 // A float read as an integer must be integral and within [min, maxExclusive).
 void CheckIntegralFloat(const Value& in, ReadContext& context, std::string_view typeName, double min,
                         double maxExclusive) {
     const double d = in.get<double>();
-    if (d != std::trunc(d)) context.Fail("Value " + NumberText(in) + " is not an integer of '" + std::string(typeName) + "'");
+    if (d != std::trunc(d))
+        context.Fail("Value " + NumberText(in) + " is not an integer of '" + std::string(typeName) + "'");
     if (d < min || d >= maxExclusive)
         context.Fail("Value " + NumberText(in) + " is out of range for '" + std::string(typeName) + "'");
 }
@@ -87,7 +90,8 @@ std::int64_t ReadSigned(const Value& in, ReadContext& context, std::string_view 
         value = in.get<std::int64_t>();
     } else if (in.is_number_unsigned()) {
         const std::uint64_t u = in.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(max)) context.Fail("Value " + NumberText(in) + " is out of range for '" + std::string(typeName) + "'");
+        if (u > static_cast<std::uint64_t>(max))
+            context.Fail("Value " + NumberText(in) + " is out of range for '" + std::string(typeName) + "'");
         value = static_cast<std::int64_t>(u);
     } else if (in.is_number_float()) {
         CheckIntegralFloat(in, context, typeName, -9223372036854775808.0, 9223372036854775808.0);
@@ -100,13 +104,15 @@ std::int64_t ReadSigned(const Value& in, ReadContext& context, std::string_view 
     return value;
 }
 
-std::uint64_t ReadUnsigned(const Value& in, ReadContext& context, std::string_view typeName, std::uint64_t max) {
+std::uint64_t ReadUnsigned(const Value& in, ReadContext& context, std::string_view typeName,
+                           std::uint64_t max) {
     std::uint64_t value = 0;
     if (in.is_number_unsigned()) {
         value = in.get<std::uint64_t>();
     } else if (in.is_number_integer()) {
         const std::int64_t i = in.get<std::int64_t>();
-        if (i < 0) context.Fail("Value " + NumberText(in) + " is out of range for '" + std::string(typeName) + "'");
+        if (i < 0)
+            context.Fail("Value " + NumberText(in) + " is out of range for '" + std::string(typeName) + "'");
         value = static_cast<std::uint64_t>(i);
     } else if (in.is_number_float()) {
         CheckIntegralFloat(in, context, typeName, 0.0, 18446744073709551616.0);
@@ -114,7 +120,8 @@ std::uint64_t ReadUnsigned(const Value& in, ReadContext& context, std::string_vi
     } else {
         context.FailKind(typeName, in);
     }
-    if (value > max) context.Fail("Value " + NumberText(in) + " is out of range for '" + std::string(typeName) + "'");
+    if (value > max)
+        context.Fail("Value " + NumberText(in) + " is out of range for '" + std::string(typeName) + "'");
     return value;
 }
 
@@ -153,7 +160,8 @@ Value WriteSingle(float value) {
 
 std::string Demangle(const char* name) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(name, nullptr, nullptr, &status),
+                                                     std::free);
     return status == 0 && demangled ? std::string(demangled.get()) : std::string(name);
 }
 

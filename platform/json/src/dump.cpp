@@ -29,13 +29,27 @@ void AppendString(std::string_view s, std::string& out) {
         }
         out.append(s.data() + run, i - run);
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     out += "\\u00";
@@ -78,13 +92,26 @@ void NewLine(std::string& out, int level) {
 void Write(const Value& value, std::string& out, bool indented, int level) {
     switch (value.type()) {
         case Value::value_t::null:
-        case Value::value_t::discarded: out += "null"; break;
-        case Value::value_t::boolean: out += value.get<bool>() ? "true" : "false"; break;
-        case Value::value_t::number_integer: AppendInteger(value.get<std::int64_t>(), out); break;
-        case Value::value_t::number_unsigned: AppendInteger(value.get<std::uint64_t>(), out); break;
-        case Value::value_t::number_float: AppendFloat(value.get<double>(), out); break;
-        case Value::value_t::string: AppendString(value.get_ref<const std::string&>(), out); break;
-        case Value::value_t::binary: throw SerializationException("A binary value cannot be written as JSON text");
+        case Value::value_t::discarded:
+            out += "null";
+            break;
+        case Value::value_t::boolean:
+            out += value.get<bool>() ? "true" : "false";
+            break;
+        case Value::value_t::number_integer:
+            AppendInteger(value.get<std::int64_t>(), out);
+            break;
+        case Value::value_t::number_unsigned:
+            AppendInteger(value.get<std::uint64_t>(), out);
+            break;
+        case Value::value_t::number_float:
+            AppendFloat(value.get<double>(), out);
+            break;
+        case Value::value_t::string:
+            AppendString(value.get_ref<const std::string&>(), out);
+            break;
+        case Value::value_t::binary:
+            throw SerializationException("A binary value cannot be written as JSON text");
         case Value::value_t::object: {
             const auto& members = value.get_ref<const Value::object_t&>();
             if (members.empty()) {

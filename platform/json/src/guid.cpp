@@ -49,7 +49,8 @@ Guid Guid::NewGuid() {
 
 std::optional<Guid> Guid::TryParse(std::string_view text) {
     if (text.size() == 32) return ParseDigits(text, false);
-    if (text.size() == 38 && ((text.front() == '{' && text.back() == '}') || (text.front() == '(' && text.back() == ')')))
+    if (text.size() == 38 &&
+        ((text.front() == '{' && text.back() == '}') || (text.front() == '(' && text.back() == ')')))
         text = text.substr(1, 36);
     if (text.size() == 36) return ParseDigits(text, true);
     return std::nullopt;
@@ -57,7 +58,8 @@ std::optional<Guid> Guid::TryParse(std::string_view text) {
 
 Guid Guid::Parse(std::string_view text) {
     if (auto guid = TryParse(text)) return *guid;
-    throw FormatException("Guid should contain 32 digits with 4 dashes (xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx).");
+    throw FormatException(
+        "Guid should contain 32 digits with 4 dashes (xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx).");
 }
 
 std::string Guid::ToString() const {

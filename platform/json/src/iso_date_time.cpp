@@ -10,7 +10,7 @@ namespace Json {
 namespace {
 
 class Cursor {
-public:
+  public:
     explicit Cursor(std::string_view text) : _text(text) {}
 
     bool AtEnd() const { return _at == _text.size(); }
@@ -32,7 +32,7 @@ public:
         return value;
     }
 
-private:
+  private:
     std::string_view _text;
     std::size_t _at = 0;
 };
@@ -52,8 +52,8 @@ std::optional<System::DateTime> Parse(std::string_view text) {
     if (!minute || !in.Take(':')) return std::nullopt;
     auto second = in.Number(2);
     if (!second) return std::nullopt;
-    if (*year < 1 || *month < 1 || *month > 12 || *day < 1 || *day > System::DateTime::DaysInMonth(*year, *month) ||
-        *hour > 23 || *minute > 59 || *second > 59)
+    if (*year < 1 || *month < 1 || *month > 12 || *day < 1 ||
+        *day > System::DateTime::DaysInMonth(*year, *month) || *hour > 23 || *minute > 59 || *second > 59)
         return std::nullopt;
 
     std::int64_t fraction = 0;
@@ -96,7 +96,8 @@ std::optional<System::DateTime> Parse(std::string_view text) {
     }
     if (!in.AtEnd()) return std::nullopt;
 
-    const std::int64_t ticks = System::DateTime(*year, *month, *day, *hour, *minute, *second).Ticks() + fraction;
+    const std::int64_t ticks =
+        System::DateTime(*year, *month, *day, *hour, *minute, *second).Ticks() + fraction;
     if (kind != System::DateTimeKind::Local) {
         if (ticks > System::DateTime::MaxTicks) return std::nullopt;
         return System::DateTime(ticks, kind);
@@ -112,11 +113,14 @@ std::optional<System::DateTime> Parse(std::string_view text) {
 
 }  // namespace
 
-std::optional<System::DateTime> TryParseIsoDateTime(std::string_view text) { return Parse(text); }
+std::optional<System::DateTime> TryParseIsoDateTime(std::string_view text) {
+    return Parse(text);
+}
 
 System::DateTime ParseIsoDateTime(std::string_view text) {
     if (auto value = Parse(text)) return *value;
-    throw System::FormatException("String '" + Detail::Snippet(text) + "' was not recognized as a valid DateTime.");
+    throw System::FormatException("String '" + Detail::Snippet(text) +
+                                  "' was not recognized as a valid DateTime.");
 }
 
 }  // namespace Json

@@ -32,15 +32,22 @@ Value* FindMemberIgnoreCase(Value& object, std::string_view name) {
 const char* KindName(const Value& value) {
     switch (value.type()) {
         case Value::value_t::null:
-        case Value::value_t::discarded: return "null";
-        case Value::value_t::boolean: return "boolean";
+        case Value::value_t::discarded:
+            return "null";
+        case Value::value_t::boolean:
+            return "boolean";
         case Value::value_t::number_integer:
         case Value::value_t::number_unsigned:
-        case Value::value_t::number_float: return "number";
-        case Value::value_t::string: return "string";
-        case Value::value_t::array: return "array";
-        case Value::value_t::object: return "object";
-        case Value::value_t::binary: return "binary";
+        case Value::value_t::number_float:
+            return "number";
+        case Value::value_t::string:
+            return "string";
+        case Value::value_t::array:
+            return "array";
+        case Value::value_t::object:
+            return "object";
+        case Value::value_t::binary:
+            return "binary";
     }
     return "unknown";
 }

@@ -7,16 +7,19 @@ namespace {
 
 const ClassInfo& BaseInfo(const ClassInfo& info, const BaseLink& link) {
     if (const ClassInfo* base = FindClass(link.Type)) return *base;
-    throw SerializationException("Base " + Demangle(link.Type.name()) + " of '" + info.Name + "' is not registered");
+    throw SerializationException("Base " + Demangle(link.Type.name()) + " of '" + info.Name +
+                                 "' is not registered");
 }
 
 void WriteMembers(const ClassInfo& info, const void* object, WriteContext& context, Value& out) {
-    for (const BaseLink& link : info.Bases) WriteMembers(BaseInfo(info, link), link.UpcastConst(object), context, out);
+    for (const BaseLink& link : info.Bases)
+        WriteMembers(BaseInfo(info, link), link.UpcastConst(object), context, out);
     for (const MemberInfo& member : info.Members) member.Write(object, context, out[member.Name]);
 }
 
 void ReadMembers(const ClassInfo& info, void* object, const Value& in, ReadContext& context) {
-    for (const BaseLink& link : info.Bases) ReadMembers(BaseInfo(info, link), link.Upcast(object), in, context);
+    for (const BaseLink& link : info.Bases)
+        ReadMembers(BaseInfo(info, link), link.Upcast(object), in, context);
     for (const MemberInfo& member : info.Members) {
         if (!member.Read) continue;
         if (const Value* value = FindMemberIgnoreCase(in, member.Name)) {
@@ -43,7 +46,8 @@ bool DerivesFrom(const ClassInfo& info, std::type_index target) {
     if (info.Type == target) return true;
     for (const BaseLink& link : info.Bases) {
         if (link.Type == target) return true;
-        if (const ClassInfo* baseInfo = FindClass(link.Type); baseInfo && DerivesFrom(*baseInfo, target)) return true;
+        if (const ClassInfo* baseInfo = FindClass(link.Type); baseInfo && DerivesFrom(*baseInfo, target))
+            return true;
     }
     return false;
 }
@@ -94,7 +98,8 @@ Created ReadPolymorphic(const Value& in, ReadContext& context, const std::type_i
             context.Fail("Type '" + info->Name + "' does not fit '" + DisplayName(target) + "'");
     } else {
         info = FindClass(targetIndex);
-        if (!info) throw SerializationException("Type " + Demangle(target.name()) + " is not registered for saving");
+        if (!info)
+            throw SerializationException("Type " + Demangle(target.name()) + " is not registered for saving");
     }
     if (!info->Create) context.Fail("Type '" + info->Name + "' is abstract and cannot be created");
     Created created{info->Create(), nullptr};

@@ -20,9 +20,8 @@ using Members = Value::object_t;
 using MemberVector = Members::Container;
 
 class Parser {
-public:
-    Parser(std::string_view text, const Limits& limits)
-        : _text(text), _at(0), _maxDepth(limits.MaxDepth) {
+  public:
+    Parser(std::string_view text, const Limits& limits) : _text(text), _at(0), _maxDepth(limits.MaxDepth) {
         if (_text.substr(0, 3) == "\xEF\xBB\xBF") _at = 3;  // a byte order mark
     }
 
@@ -42,24 +41,38 @@ public:
         return root;
     }
 
-private:
+  private:
     // Parses a scalar into `out`, or opens a container (true) whose first element comes next.
     bool ParseValue(Value& out) {
         SkipWhitespace();
         if (AtEnd()) Fail("unexpected end of input; expected a value");
         switch (_text[_at]) {
-            case '{': Open(out, Value::value_t::object); return true;
-            case '[': Open(out, Value::value_t::array); return true;
+            case '{':
+                Open(out, Value::value_t::object);
+                return true;
+            case '[':
+                Open(out, Value::value_t::array);
+                return true;
             case '"':
                 out = Value(Value::value_t::string);
                 ++_at;
                 ParseString(out.get_ref<std::string&>());
                 return false;
-            case 't': Literal("true"); out = true; return false;
-            case 'f': Literal("false"); out = false; return false;
-            case 'n': Literal("null"); out = nullptr; return false;
+            case 't':
+                Literal("true");
+                out = true;
+                return false;
+            case 'f':
+                Literal("false");
+                out = false;
+                return false;
+            case 'n':
+                Literal("null");
+                out = nullptr;
+                return false;
             case ']':
-            case '}': Fail(std::string("expected a value, found '") + _text[_at] + "'");
+            case '}':
+                Fail(std::string("expected a value, found '") + _text[_at] + "'");
             default:
                 if (_text[_at] == '-' || IsDigit(_text[_at])) {
                     ParseNumber(out);
@@ -167,16 +180,35 @@ private:
         if (AtEnd()) Fail("unexpected end of input in a string");
         const char c = _text[_at++];
         switch (c) {
-            case '"': out += '"'; return;
-            case '\\': out += '\\'; return;
-            case '/': out += '/'; return;
-            case 'b': out += '\b'; return;
-            case 'f': out += '\f'; return;
-            case 'n': out += '\n'; return;
-            case 'r': out += '\r'; return;
-            case 't': out += '\t'; return;
-            case 'u': break;
-            default: --_at; Fail("invalid escape in a string");
+            case '"':
+                out += '"';
+                return;
+            case '\\':
+                out += '\\';
+                return;
+            case '/':
+                out += '/';
+                return;
+            case 'b':
+                out += '\b';
+                return;
+            case 'f':
+                out += '\f';
+                return;
+            case 'n':
+                out += '\n';
+                return;
+            case 'r':
+                out += '\r';
+                return;
+            case 't':
+                out += '\t';
+                return;
+            case 'u':
+                break;
+            default:
+                --_at;
+                Fail("invalid escape in a string");
         }
         std::uint32_t codePoint = HexQuad();
         if (codePoint >= 0xDC00 && codePoint <= 0xDFFF) Fail("unpaired UTF-16 surrogate in a string");
@@ -235,13 +267,15 @@ private:
         if (integral) {
             if (negative) {
                 std::int64_t value = 0;
-                if (auto [end, error] = std::from_chars(first, last, value); error == std::errc() && end == last) {
+                if (auto [end, error] = std::from_chars(first, last, value);
+                    error == std::errc() && end == last) {
                     out = value;
                     return;
                 }
             } else {
                 std::uint64_t value = 0;
-                if (auto [end, error] = std::from_chars(first, last, value); error == std::errc() && end == last) {
+                if (auto [end, error] = std::from_chars(first, last, value);
+                    error == std::errc() && end == last) {
                     out = value;
                     return;
                 }
@@ -294,8 +328,8 @@ private:
                 ++column;
             }
         }
-        throw ParseException("Invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
-                             ": " + problem);
+        throw ParseException("Invalid JSON at line " + std::to_string(line) + ", column " +
+                             std::to_string(column) + ": " + problem);
     }
 
     static bool HasDuplicates(const MemberVector& members) {

@@ -19,11 +19,14 @@ std::size_t ModuleSeparator(std::string_view typeName) {
 
 std::size_t DeclaredArity(std::string_view definition) {
     std::size_t total = 0;
-    for (std::size_t at = definition.find('`'); at != std::string_view::npos; at = definition.find('`', at + 1)) {
+    for (std::size_t at = definition.find('`'); at != std::string_view::npos;
+         at = definition.find('`', at + 1)) {
         std::size_t arity = 0, i = at + 1;
         for (; i < definition.size() && definition[i] >= '0' && definition[i] <= '9'; ++i)
             arity = arity * 10 + static_cast<std::size_t>(definition[i] - '0');
-        if (i == at + 1) throw System::ArgumentException("Generic definition '" + std::string(definition) + "' lacks an arity");
+        if (i == at + 1)
+            throw System::ArgumentException("Generic definition '" + std::string(definition) +
+                                            "' lacks an arity");
         total += arity;
     }
     return total;
@@ -56,8 +59,9 @@ std::string GenericTypeName(std::string_view definition, const std::vector<std::
         name += '`';
         name += std::to_string(arguments.size());
     } else if (DeclaredArity(definition) != arguments.size()) {
-        throw System::ArgumentException("Generic definition '" + std::string(definition) + "' does not take " +
-                                        std::to_string(arguments.size()) + " type arguments");
+        throw System::ArgumentException("Generic definition '" + std::string(definition) +
+                                        "' does not take " + std::to_string(arguments.size()) +
+                                        " type arguments");
     }
     name += '[';
     for (std::size_t i = 0; i < arguments.size(); ++i) {

@@ -37,7 +37,8 @@ Info& Define(std::unordered_map<std::type_index, std::unique_ptr<Info>>& table, 
              std::string name) {
     auto& entry = table[std::type_index(type)];
     if (entry && entry->Name != name)
-        throw System::ArgumentException(Demangle(type.name()) + " is already registered as '" + entry->Name + "'");
+        throw System::ArgumentException(Demangle(type.name()) + " is already registered as '" + entry->Name +
+                                        "'");
     ClaimName(type, name);
     // Emptied in place, so that references into an entry stay valid.
     if (entry)
@@ -84,7 +85,8 @@ const EnumInfo& RequireEnum(const std::type_info& type) {
 }
 
 ClassInfo& DefineClass(const std::type_info& type, std::string name) {
-    if (FindEnum(std::type_index(type))) throw System::ArgumentException(Demangle(type.name()) + " is an enumeration");
+    if (FindEnum(std::type_index(type)))
+        throw System::ArgumentException(Demangle(type.name()) + " is an enumeration");
     return Define(Registry().Classes, type, std::move(name));
 }
 
@@ -97,12 +99,15 @@ void CheckMemberName(const ClassInfo& info, const std::string& name) {
         throw System::ArgumentException("Member name '" + name + "' of '" + info.Name + "' is not allowed");
     for (const MemberInfo& member : info.Members)
         if (member.Name == name)
-            throw System::ArgumentException("Member '" + name + "' of '" + info.Name + "' is registered twice");
+            throw System::ArgumentException("Member '" + name + "' of '" + info.Name +
+                                            "' is registered twice");
 }
 
 std::int64_t EnumValueByName(const std::type_info& type, std::string_view name, ReadContext& context) {
     const EnumInfo* info = FindEnum(std::type_index(type));
-    if (!info) context.Fail("Enumeration " + Demangle(type.name()) + " is not registered, so '" + std::string(name) + "' cannot be read");
+    if (!info)
+        context.Fail("Enumeration " + Demangle(type.name()) + " is not registered, so '" + std::string(name) +
+                     "' cannot be read");
     for (const auto& [memberName, value] : info->Values)
         if (memberName == name) return value;
     // A number in text, as dictionary keys of undefined members are written.

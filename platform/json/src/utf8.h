@@ -19,7 +19,8 @@ inline constexpr struct PlainBytes {
 // when it is ill-formed: no overlong forms, no surrogates, nothing past U+10FFFF.
 inline std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
     auto continuation = [&](std::size_t k, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
-        return k < s.size() && static_cast<unsigned char>(s[k]) >= lo && static_cast<unsigned char>(s[k]) <= hi;
+        return k < s.size() && static_cast<unsigned char>(s[k]) >= lo &&
+               static_cast<unsigned char>(s[k]) <= hi;
     };
     const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c >= 0xC2 && c <= 0xDF) return continuation(i + 1) ? 2 : 0;

@@ -11,10 +11,11 @@ using System::DateTimeKind;
 using System::TimeSpan;
 
 class IsoDateTime : public ::testing::Test {
-protected:
+  protected:
     // The device is three hours east of UTC.
     void SetUp() override {
-        Engine::WallClock::SetForTests(DateTime(2024, 9, 13, 12, 0, 0, 0, DateTimeKind::Utc), TimeSpan::FromHours(3));
+        Engine::WallClock::SetForTests(DateTime(2024, 9, 13, 12, 0, 0, 0, DateTimeKind::Utc),
+                                       TimeSpan::FromHours(3));
     }
     void TearDown() override { Engine::WallClock::Reset(); }
 
@@ -59,23 +60,28 @@ TEST_F(IsoDateTime, OffsetsBecomeLocalTimeOfTheSameInstant) {
     for (const auto& c : cases) {
         const DateTime parsed = Json::ParseIsoDateTime(c.text);
         EXPECT_EQ(parsed.Kind(), c.local.Kind()) << c.text;
-        const std::int64_t expected = c.local.Kind() == DateTimeKind::Utc ? c.local.Ticks() - TimeSpan::FromHours(3).Ticks()
-                                                                           : c.local.Ticks();
+        const std::int64_t expected = c.local.Kind() == DateTimeKind::Utc
+                                          ? c.local.Ticks() - TimeSpan::FromHours(3).Ticks()
+                                          : c.local.Ticks();
         EXPECT_EQ(parsed.Ticks(), expected) << c.text;
     }
 }
 
 TEST_F(IsoDateTime, DigitsPastTheSeventhAreRounded) {
-    EXPECT_EQ(Json::ParseIsoDateTime("2024-09-13T15:04:05.12345674Z").Ticks(), At(DateTimeKind::Utc, 1234567).Ticks());
-    EXPECT_EQ(Json::ParseIsoDateTime("2024-09-13T15:04:05.12345675Z").Ticks(), At(DateTimeKind::Utc, 1234568).Ticks());
-    EXPECT_EQ(Json::ParseIsoDateTime("2024-09-13T15:04:05.99999999Z").Ticks(), At(DateTimeKind::Utc, 0).AddSeconds(1).Ticks());
+    EXPECT_EQ(Json::ParseIsoDateTime("2024-09-13T15:04:05.12345674Z").Ticks(),
+              At(DateTimeKind::Utc, 1234567).Ticks());
+    EXPECT_EQ(Json::ParseIsoDateTime("2024-09-13T15:04:05.12345675Z").Ticks(),
+              At(DateTimeKind::Utc, 1234568).Ticks());
+    EXPECT_EQ(Json::ParseIsoDateTime("2024-09-13T15:04:05.99999999Z").Ticks(),
+              At(DateTimeKind::Utc, 0).AddSeconds(1).Ticks());
 }
 
 TEST_F(IsoDateTime, RejectsOtherText) {
-    for (const char* text : {"", "2024-09-13", "2024-09-13 15:04:05", "2024-9-13T15:04:05", "2024-02-30T00:00:00",
-                             "2024-13-01T00:00:00", "2024-09-13T24:00:00", "2024-09-13T15:60:00", "2024-09-13T15:04:05.",
-                             "2024-09-13T15:04:05Zx", "2024-09-13T15:04:05+15:00", "2024-09-13T15:04:05+03:",
-                             "0000-01-01T00:00:00", "0001-01-01T00:00:00+01:00", "9999-12-31T23:59:59.99999999Z"}) {
+    for (const char* text : {"", "2024-09-13", "2024-09-13 15:04:05", "2024-9-13T15:04:05",
+                             "2024-02-30T00:00:00", "2024-13-01T00:00:00", "2024-09-13T24:00:00",
+                             "2024-09-13T15:60:00", "2024-09-13T15:04:05.", "2024-09-13T15:04:05Zx",
+                             "2024-09-13T15:04:05+15:00", "2024-09-13T15:04:05+03:", "0000-01-01T00:00:00",
+                             "0001-01-01T00:00:00+01:00", "9999-12-31T23:59:59.99999999Z"}) {
         EXPECT_FALSE(Json::TryParseIsoDateTime(text).has_value()) << text;
         EXPECT_THROW(Json::ParseIsoDateTime(text), System::FormatException) << text;
     }

@@ -5,7 +5,7 @@
 namespace {
 
 class Polymorphic : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Demo::RegisterTypes(); }
     Json::TypedSerializer serializer;
 };
@@ -23,7 +23,8 @@ TEST_F(Polymorphic, ListKeepsTheClassOfEachElement) {
     tagged->_tag = "tag";
     tagged->_stepsCount = 3;
     auto plain = std::make_shared<Demo::Task>();
-    plain->LevelRewardsConfig = std::make_shared<Demo::Rewards>(Demo::Rewards{{Demo::Reward{2, "id", std::nullopt}}});
+    plain->LevelRewardsConfig =
+        std::make_shared<Demo::Rewards>(Demo::Rewards{{Demo::Reward{2, "id", std::nullopt}}});
     const std::vector<std::shared_ptr<Demo::Task>> tasks{order, daily, rush, tagged, plain, nullptr};
 
     const std::string text = serializer.ToText(tasks);
@@ -56,11 +57,12 @@ TEST_F(Polymorphic, ListKeepsTheClassOfEachElement) {
 
 TEST_F(Polymorphic, WritesTheClassOfTheObjectHeld) {
     std::shared_ptr<Demo::Task> task = std::make_shared<Demo::RushOrderTask>();
-    EXPECT_EQ(serializer.ToText(task),
-              R"({"$type":"Demo.RushOrderTask, Assembly-CSharp","_stepsCount":0,"_completedStepsCount":0,"_taskTier":0,)"
-              R"("_taskId":"","LevelRewardsConfig":null,"IsClaimed":false,"Progress":0.0,"_changes":{"$type":)"
-              R"("System.Collections.Generic.Dictionary`2[[System.String, mscorlib],[System.Int32, mscorlib]], mscorlib"},)"
-              R"("_bonus":0.0})");
+    EXPECT_EQ(
+        serializer.ToText(task),
+        R"({"$type":"Demo.RushOrderTask, Assembly-CSharp","_stepsCount":0,"_completedStepsCount":0,"_taskTier":0,)"
+        R"("_taskId":"","LevelRewardsConfig":null,"IsClaimed":false,"Progress":0.0,"_changes":{"$type":)"
+        R"("System.Collections.Generic.Dictionary`2[[System.String, mscorlib],[System.Int32, mscorlib]], mscorlib"},)"
+        R"("_bonus":0.0})");
 }
 
 TEST_F(Polymorphic, MissingTypeNameMeansTheTypeAskedFor) {
@@ -75,7 +77,8 @@ TEST_F(Polymorphic, SubclassesReadThroughAnyOfTheirBases) {
     const auto asOrder = serializer.FromText<std::shared_ptr<Demo::OrderTask>>(text);
     ASSERT_TRUE(std::dynamic_pointer_cast<Demo::RushOrderTask>(asOrder));
     EXPECT_EQ(asOrder->_taskId, "r");
-    const auto asTagged = serializer.FromText<std::shared_ptr<Demo::Tagged>>(R"({"$type":"Demo.TaggedTask, Assembly-CSharp","_tag":"t"})");
+    const auto asTagged = serializer.FromText<std::shared_ptr<Demo::Tagged>>(
+        R"({"$type":"Demo.TaggedTask, Assembly-CSharp","_tag":"t"})");
     ASSERT_TRUE(std::dynamic_pointer_cast<Demo::TaggedTask>(asTagged));
     EXPECT_EQ(asTagged->_tag, "t");
 }

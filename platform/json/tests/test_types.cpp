@@ -37,7 +37,8 @@ void RegisterTypes() {
         TypeRegistry::Register<TaggedTask>("Demo.TaggedTask, Assembly-CSharp").Base<Tagged>().Base<Task>();
         TypeRegistry::Register<Shape>("Demo.Shape, Assembly-CSharp");
         TypeRegistry::Register<Node>("Demo.Node, Assembly-CSharp").Member("Children", &Node::Children);
-        TypeRegistry::Register<Outer::Inner>(Json::TypeName(Json::FullName("Demo", {"Outer", "Inner"}), Json::Modules::App))
+        TypeRegistry::Register<Outer::Inner>(
+            Json::TypeName(Json::FullName("Demo", {"Outer", "Inner"}), Json::Modules::App))
             .Member("Value", &Outer::Inner::Value);
         RegisterBox<int>();
     });

@@ -35,7 +35,7 @@ struct Rewards {
 };
 
 class Task {
-public:
+  public:
     virtual ~Task() = default;
     int _stepsCount = 0;
     int _completedStepsCount = 0;
@@ -45,30 +45,32 @@ public:
 
     bool IsClaimed() const { return _isClaimed; }
     void SetIsClaimed(bool value) { _isClaimed = value; }
-    float Progress() const { return _stepsCount == 0 ? 0.0f : static_cast<float>(_completedStepsCount) / _stepsCount; }
+    float Progress() const {
+        return _stepsCount == 0 ? 0.0f : static_cast<float>(_completedStepsCount) / _stepsCount;
+    }
 
-private:
+  private:
     bool _isClaimed = false;
 };
 
 class OrderTask : public Task {
-public:
+  public:
     std::map<std::string, int> _changes;
 };
 
 class DailyTask : public Task {
-public:
+  public:
     System::DateTime _resetAt;
 };
 
 class RushOrderTask : public OrderTask {
-public:
+  public:
     double _bonus = 0;
 };
 
 // Task is not the first base, so reaching it moves the pointer.
 class Tagged {
-public:
+  public:
     virtual ~Tagged() = default;
     std::string _tag;
 };
@@ -76,7 +78,7 @@ class TaggedTask : public Tagged, public Task {};
 
 // Never created: abstract, or a class not derived from Task.
 class Shape {
-public:
+  public:
     virtual ~Shape() = default;
     virtual double Area() const = 0;
 };

@@ -15,20 +15,26 @@ TEST(TypeNames, FollowTheNamingScheme) {
         const char* expected;
     } cases[] = {
         {Json::TypeName("Game.Tasks.GameTask", Json::Modules::App), "Game.Tasks.GameTask, Assembly-CSharp"},
-        {Json::TypeName(Json::FullName("Services.SavingService", {"SavingService", "Container"}), Json::Modules::App),
+        {Json::TypeName(Json::FullName("Services.SavingService", {"SavingService", "Container"}),
+                        Json::Modules::App),
          "Services.SavingService.SavingService+Container, Assembly-CSharp"},
         {Json::TypeName(Json::FullName("", {"Global"}), Json::Modules::App), "Global, Assembly-CSharp"},
-        {Json::GenericTypeName("System.Collections.Generic.List", {"System.Int32, mscorlib"}, Json::Modules::CoreLibrary),
-         "System.Collections.Generic.List`1[[System.Int32, mscorlib]], mscorlib"},
-        {Json::GenericTypeName(Json::TypeNames::Dictionary, {"System.String, mscorlib", "System.Boolean, mscorlib"},
+        {Json::GenericTypeName("System.Collections.Generic.List", {"System.Int32, mscorlib"},
                                Json::Modules::CoreLibrary),
-         "System.Collections.Generic.Dictionary`2[[System.String, mscorlib],[System.Boolean, mscorlib]], mscorlib"},
+         "System.Collections.Generic.List`1[[System.Int32, mscorlib]], mscorlib"},
+        {Json::GenericTypeName(Json::TypeNames::Dictionary,
+                               {"System.String, mscorlib", "System.Boolean, mscorlib"},
+                               Json::Modules::CoreLibrary),
+         "System.Collections.Generic.Dictionary`2[[System.String, mscorlib],[System.Boolean, mscorlib]], "
+         "mscorlib"},
         // A nested generic type with a generic argument.
-        {Json::GenericTypeName(Json::FullName("Services.SavingService", {"SavingService", "SaveContainer"}),
-                               {Json::GenericTypeName(Json::TypeNames::List, {"Game.Tasks.GameTask, Assembly-CSharp"},
-                                                      Json::Modules::CoreLibrary)},
-                               Json::Modules::App),
-         "Services.SavingService.SavingService+SaveContainer`1[[System.Collections.Generic.List`1[[Game.Tasks.GameTask, "
+        {Json::GenericTypeName(
+             Json::FullName("Services.SavingService", {"SavingService", "SaveContainer"}),
+             {Json::GenericTypeName(Json::TypeNames::List, {"Game.Tasks.GameTask, Assembly-CSharp"},
+                                    Json::Modules::CoreLibrary)},
+             Json::Modules::App),
+         "Services.SavingService.SavingService+SaveContainer`1[[System.Collections.Generic.List`1[[Game."
+         "Tasks.GameTask, "
          "Assembly-CSharp]], mscorlib]], Assembly-CSharp"},
         // A type nested in a generic type takes its declaring type's arguments.
         {Json::GenericTypeName("Utils.Pool`1+Entry", {"System.String, mscorlib"}, Json::Modules::App),
@@ -70,11 +76,13 @@ TEST(TypeNames, OfSavedTypes) {
          "System.Collections.Generic.List`1[[Demo.Task, Assembly-CSharp]], mscorlib"},
         {TypeNameOf<std::deque<Demo::Reward>>(),
          "System.Collections.Generic.Queue`1[[Demo.Reward, Assembly-CSharp]], System"},
-        {TypeNameOf<std::set<std::string>>(), "System.Collections.Generic.HashSet`1[[System.String, mscorlib]], System.Core"},
+        {TypeNameOf<std::set<std::string>>(),
+         "System.Collections.Generic.HashSet`1[[System.String, mscorlib]], System.Core"},
         {TypeNameOf<Json::Array<Demo::Color>>(), "Demo.Color[], Demo.Graphics"},
         {TypeNameOf<std::array<int, 3>>(), "System.Int32[], mscorlib"},
         {TypeNameOf<std::map<Demo::Tier, std::vector<int>>>(),
-         "System.Collections.Generic.Dictionary`2[[Demo.Tier, Assembly-CSharp],[System.Collections.Generic.List`1[["
+         "System.Collections.Generic.Dictionary`2[[Demo.Tier, "
+         "Assembly-CSharp],[System.Collections.Generic.List`1[["
          "System.Int32, mscorlib]], mscorlib]], mscorlib"},
         {TypeNameOf<std::optional<int>>(), "System.Nullable`1[[System.Int32, mscorlib]], mscorlib"},
         {TypeNameOf<std::optional<std::string>>(), "System.String, mscorlib"},
@@ -86,8 +94,10 @@ TEST(TypeNames, OfSavedTypes) {
 TEST(TypeRegistry, KeepsNamesAndTypesOneToOne) {
     Demo::RegisterTypes();
     struct Other {};
-    EXPECT_THROW(Json::TypeRegistry::Register<Other>("Demo.Task, Assembly-CSharp"), System::ArgumentException);
-    EXPECT_THROW(Json::TypeRegistry::Register<Demo::Node>("Demo.Renamed, Assembly-CSharp"), System::ArgumentException);
+    EXPECT_THROW(Json::TypeRegistry::Register<Other>("Demo.Task, Assembly-CSharp"),
+                 System::ArgumentException);
+    EXPECT_THROW(Json::TypeRegistry::Register<Demo::Node>("Demo.Renamed, Assembly-CSharp"),
+                 System::ArgumentException);
     struct Twice {
         int A = 0;
     };

@@ -21,10 +21,14 @@ struct Rejection {
 
 template <class T>
 std::function<void(const Json::TypedSerializer&, const std::string&)> As() {
-    return [](const Json::TypedSerializer& serializer, const std::string& text) { serializer.FromText<T>(text); };
+    return [](const Json::TypedSerializer& serializer, const std::string& text) {
+        serializer.FromText<T>(text);
+    };
 }
 
-std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string Nested(int depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
 
 TEST(TypedReading, RejectsWhatDoesNotFitWithClearErrors) {
     Demo::RegisterTypes();
@@ -32,13 +36,17 @@ TEST(TypedReading, RejectsWhatDoesNotFitWithClearErrors) {
     const Rejection cases[] = {
         {"unknown type", As<TaskPtr>(), R"({"$type":"Demo.Nope, Assembly-CSharp"})", Error::TypeMismatch,
          "Unknown type 'Demo.Nope, Assembly-CSharp' where 'Demo.Task, Assembly-CSharp' is expected (at $)"},
-        {"type of another hierarchy", As<TaskPtr>(), R"({"$type":"Demo.Reward, Assembly-CSharp"})", Error::TypeMismatch,
+        {"type of another hierarchy", As<TaskPtr>(), R"({"$type":"Demo.Reward, Assembly-CSharp"})",
+         Error::TypeMismatch,
          "Type 'Demo.Reward, Assembly-CSharp' does not fit 'Demo.Task, Assembly-CSharp' (at $)"},
-        {"base where a subclass is asked", As<std::shared_ptr<Demo::OrderTask>>(), R"({"$type":"Demo.Task, Assembly-CSharp"})",
-         Error::TypeMismatch, "Type 'Demo.Task, Assembly-CSharp' does not fit 'Demo.OrderTask, Assembly-CSharp'"},
+        {"base where a subclass is asked", As<std::shared_ptr<Demo::OrderTask>>(),
+         R"({"$type":"Demo.Task, Assembly-CSharp"})", Error::TypeMismatch,
+         "Type 'Demo.Task, Assembly-CSharp' does not fit 'Demo.OrderTask, Assembly-CSharp'"},
         {"subclass into a plain value", As<Demo::Task>(), R"({"$type":"Demo.OrderTask, Assembly-CSharp"})",
-         Error::TypeMismatch, "Type 'Demo.OrderTask, Assembly-CSharp' does not fit 'Demo.Task, Assembly-CSharp'"},
-        {"unknown type of a value", As<Demo::Reward>(), R"({"$type":"Evil.Payload, Evil"})", Error::TypeMismatch,
+         Error::TypeMismatch,
+         "Type 'Demo.OrderTask, Assembly-CSharp' does not fit 'Demo.Task, Assembly-CSharp'"},
+        {"unknown type of a value", As<Demo::Reward>(), R"({"$type":"Evil.Payload, Evil"})",
+         Error::TypeMismatch,
          "Unknown type 'Evil.Payload, Evil' where 'Demo.Reward, Assembly-CSharp' is expected"},
         {"list of another element type", As<std::vector<int>>(),
          R"({"$type":"System.Collections.Generic.List`1[[System.String, mscorlib]], mscorlib","$values":[]})",
@@ -61,40 +69,52 @@ TEST(TypedReading, RejectsWhatDoesNotFitWithClearErrors) {
         {"no JSON", As<int>(), "three", Error::Parse, "Invalid JSON"},
         {"text for a number", As<Demo::Reward>(), R"({"type":"3"})", Error::TypeMismatch,
          "Cannot read 'System.Int32, mscorlib' from a JSON string (at $.type)"},
-        {"negative fraction for unsigned", As<std::uint64_t>(), "-0.5", Error::TypeMismatch, "is not an integer"},
-        {"fraction for an integer", As<int>(), "3.5", Error::TypeMismatch, "Value 3.5 is not an integer of 'System.Int32, mscorlib'"},
+        {"negative fraction for unsigned", As<std::uint64_t>(), "-0.5", Error::TypeMismatch,
+         "is not an integer"},
+        {"fraction for an integer", As<int>(), "3.5", Error::TypeMismatch,
+         "Value 3.5 is not an integer of 'System.Int32, mscorlib'"},
         {"integer out of range", As<int>(), "2147483648", Error::TypeMismatch,
          "Value 2147483648 is out of range for 'System.Int32, mscorlib'"},
-        {"negative for unsigned", As<std::uint32_t>(), "-1", Error::TypeMismatch, "out of range for 'System.UInt32, mscorlib'"},
-        {"byte out of range", As<std::uint8_t>(), "300", Error::TypeMismatch, "out of range for 'System.Byte, mscorlib'"},
-        {"huge float for an integer", As<std::int64_t>(), "1e19", Error::TypeMismatch, "Value 1e+19 is out of range for 'System.Int64"},
-        {"float out of range", As<float>(), "1e39", Error::TypeMismatch, "out of range for 'System.Single, mscorlib'"},
+        {"negative for unsigned", As<std::uint32_t>(), "-1", Error::TypeMismatch,
+         "out of range for 'System.UInt32, mscorlib'"},
+        {"byte out of range", As<std::uint8_t>(), "300", Error::TypeMismatch,
+         "out of range for 'System.Byte, mscorlib'"},
+        {"huge float for an integer", As<std::int64_t>(), "1e19", Error::TypeMismatch,
+         "Value 1e+19 is out of range for 'System.Int64"},
+        {"float out of range", As<float>(), "1e39", Error::TypeMismatch,
+         "out of range for 'System.Single, mscorlib'"},
         {"number overflow", As<double>(), "1e400", Error::Parse, "number overflow"},
-        {"number for a boolean", As<bool>(), "1", Error::TypeMismatch, "Cannot read 'System.Boolean, mscorlib' from a JSON number"},
+        {"number for a boolean", As<bool>(), "1", Error::TypeMismatch,
+         "Cannot read 'System.Boolean, mscorlib' from a JSON number"},
         {"null for a number", As<int>(), "null", Error::TypeMismatch, "from a JSON null"},
-        {"number for text", As<std::string>(), "5", Error::TypeMismatch, "Cannot read 'System.String, mscorlib'"},
+        {"number for text", As<std::string>(), "5", Error::TypeMismatch,
+         "Cannot read 'System.String, mscorlib'"},
         {"bad date-time", As<System::DateTime>(), R"("yesterday")", Error::TypeMismatch,
          "'yesterday' is no valid 'System.DateTime, mscorlib'"},
-        {"bad GUID", As<System::Guid>(), R"("0f8fad5b")", Error::TypeMismatch, "is no valid 'System.Guid, mscorlib'"},
+        {"bad GUID", As<System::Guid>(), R"("0f8fad5b")", Error::TypeMismatch,
+         "is no valid 'System.Guid, mscorlib'"},
         {"no such member", As<Demo::Tier>(), R"("Impossible")", Error::TypeMismatch,
          "'Impossible' is no member of 'Demo.Tier, Assembly-CSharp'"},
         {"number for a list", As<std::vector<int>>(), "5", Error::TypeMismatch, "from a JSON number"},
         {"list without values", As<std::vector<int>>(),
-         R"({"$type":"System.Collections.Generic.List`1[[System.Int32, mscorlib]], mscorlib"})", Error::TypeMismatch,
-         "Missing \"$values\""},
-        {"list element of the wrong kind", As<std::vector<int>>(), R"([1,2,"three"])", Error::TypeMismatch, "(at $[2])"},
-        {"wrapped element of the wrong kind", As<std::deque<int>>(), R"({"$values":[true]})", Error::TypeMismatch,
-         "(at $.$values[0])"},
+         R"({"$type":"System.Collections.Generic.List`1[[System.Int32, mscorlib]], mscorlib"})",
+         Error::TypeMismatch, "Missing \"$values\""},
+        {"list element of the wrong kind", As<std::vector<int>>(), R"([1,2,"three"])", Error::TypeMismatch,
+         "(at $[2])"},
+        {"wrapped element of the wrong kind", As<std::deque<int>>(), R"({"$values":[true]})",
+         Error::TypeMismatch, "(at $.$values[0])"},
         {"array of the wrong length", As<std::array<int, 3>>(), "[1,2]", Error::TypeMismatch,
          "Expected 3 elements of 'System.Int32[], mscorlib', found 2"},
-        {"array for a dictionary", As<std::map<std::string, int>>(), "[]", Error::TypeMismatch, "from a JSON array"},
+        {"array for a dictionary", As<std::map<std::string, int>>(), "[]", Error::TypeMismatch,
+         "from a JSON array"},
         {"key of the wrong kind", As<std::map<int, int>>(), R"({"x1":1})", Error::TypeMismatch,
          "Key 'x1' is no 'System.Int32, mscorlib' (at $.x1)"},
-        {"enumeration key with no member", As<std::map<Demo::Tier, int>>(), R"({"Legendary":1})", Error::TypeMismatch,
-         "'Legendary' is no member of 'Demo.Tier, Assembly-CSharp' (at $.Legendary)"},
+        {"enumeration key with no member", As<std::map<Demo::Tier, int>>(), R"({"Legendary":1})",
+         Error::TypeMismatch, "'Legendary' is no member of 'Demo.Tier, Assembly-CSharp' (at $.Legendary)"},
         {"array for a class", As<Demo::Reward>(), "[]", Error::TypeMismatch,
          "Cannot read 'Demo.Reward, Assembly-CSharp' from a JSON array"},
-        {"text for a shared class", As<TaskPtr>(), R"("Demo.Task")", Error::TypeMismatch, "from a JSON string"},
+        {"text for a shared class", As<TaskPtr>(), R"("Demo.Task")", Error::TypeMismatch,
+         "from a JSON string"},
     };
     const Json::TypedSerializer serializer;
     for (const Rejection& c : cases) {
@@ -124,7 +144,8 @@ TEST(TypedReading, LimitsDepthOfDocumentsBuiltInMemory) {
         serializer.FromValue<Demo::Node>(value);
         ADD_FAILURE() << "accepted";
     } catch (const Json::LimitException& e) {
-        EXPECT_THAT(e.what(), HasSubstr("JSON value nests deeper than 32 levels (at $.Children[0].Children[0]"));
+        EXPECT_THAT(e.what(),
+                    HasSubstr("JSON value nests deeper than 32 levels (at $.Children[0].Children[0]"));
     }
 }
 

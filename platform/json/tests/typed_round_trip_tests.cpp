@@ -12,7 +12,7 @@ using System::DateTime;
 using System::DateTimeKind;
 
 class TypedRoundTrip : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Demo::RegisterTypes();
         Engine::WallClock::SetForTests(DateTime(2024, 9, 13, 12, 0, 0, 0, DateTimeKind::Utc),
@@ -48,7 +48,8 @@ TEST_F(TypedRoundTrip, ScalarValues) {
     Expect(std::string("line\n\"quoted\" caf\xC3\xA9"), R"("line\n\"quoted\" café")");
     Expect(std::string(), R"("")");
     Expect(Demo::Tier::Hard, "2");
-    Expect(System::Guid::Parse("0F8FAD5B-D9CB-469F-A165-70867728950E"), R"("0f8fad5b-d9cb-469f-a165-70867728950e")");
+    Expect(System::Guid::Parse("0F8FAD5B-D9CB-469F-A165-70867728950E"),
+           R"("0f8fad5b-d9cb-469f-a165-70867728950e")");
     Expect(DateTime(2024, 9, 13, 15, 4, 5, 123, DateTimeKind::Local), R"("2024-09-13T15:04:05.123+03:00")");
     Expect(DateTime(2024, 9, 13, 12, 4, 5, 0, DateTimeKind::Utc), R"("2024-09-13T12:04:05Z")");
     Expect(DateTime(2024, 9, 13, 12, 4, 5, 0, DateTimeKind::Unspecified), R"("2024-09-13T12:04:05")");
@@ -75,44 +76,57 @@ TEST_F(TypedRoundTrip, ClassesAndColours) {
     Expect(reward, R"({"$type":"Demo.Reward, Assembly-CSharp","type":1,"itemId":null,"value":"hat_01"})");
     Expect(Demo::Color{1, 0.5f, 0.25f, 1}, R"({"r":1.0,"g":0.5,"b":0.25,"a":1.0})");
     Expect(Demo::Outer::Inner{5}, R"({"$type":"Demo.Outer+Inner, Assembly-CSharp","Value":5})");
-    Expect(Demo::Box<int>{3}, R"({"$type":"Demo.Holder+Box`1[[System.Int32, mscorlib]], Assembly-CSharp","Item":3})");
+    Expect(Demo::Box<int>{3},
+           R"({"$type":"Demo.Holder+Box`1[[System.Int32, mscorlib]], Assembly-CSharp","Item":3})");
 }
 
 TEST_F(TypedRoundTrip, Collections) {
-    Expect(std::vector<int>{1, 2},
-           R"({"$type":"System.Collections.Generic.List`1[[System.Int32, mscorlib]], mscorlib","$values":[1,2]})");
-    Expect(std::vector<bool>{true, false},
-           R"({"$type":"System.Collections.Generic.List`1[[System.Boolean, mscorlib]], mscorlib","$values":[true,false]})");
-    Expect(std::deque<std::string>{"first", "second"},
-           R"({"$type":"System.Collections.Generic.Queue`1[[System.String, mscorlib]], System","$values":["first","second"]})");
-    Expect(std::set<int>{3, 1},
-           R"({"$type":"System.Collections.Generic.HashSet`1[[System.Int32, mscorlib]], System.Core","$values":[1,3]})");
-    Expect(std::unordered_set<std::string>{"only"},
-           R"({"$type":"System.Collections.Generic.HashSet`1[[System.String, mscorlib]], System.Core","$values":["only"]})");
+    Expect(
+        std::vector<int>{1, 2},
+        R"({"$type":"System.Collections.Generic.List`1[[System.Int32, mscorlib]], mscorlib","$values":[1,2]})");
+    Expect(
+        std::vector<bool>{true, false},
+        R"({"$type":"System.Collections.Generic.List`1[[System.Boolean, mscorlib]], mscorlib","$values":[true,false]})");
+    Expect(
+        std::deque<std::string>{"first", "second"},
+        R"({"$type":"System.Collections.Generic.Queue`1[[System.String, mscorlib]], System","$values":["first","second"]})");
+    Expect(
+        std::set<int>{3, 1},
+        R"({"$type":"System.Collections.Generic.HashSet`1[[System.Int32, mscorlib]], System.Core","$values":[1,3]})");
+    Expect(
+        std::unordered_set<std::string>{"only"},
+        R"({"$type":"System.Collections.Generic.HashSet`1[[System.String, mscorlib]], System.Core","$values":["only"]})");
     Expect(Json::Array<Demo::Color>{{0, 0, 0, 1}},
            R"({"$type":"Demo.Color[], Demo.Graphics","$values":[{"r":0.0,"g":0.0,"b":0.0,"a":1.0}]})");
     Expect(std::array<int, 2>{4, 5}, R"({"$type":"System.Int32[], mscorlib","$values":[4,5]})");
-    Expect(std::vector<std::optional<int>>{1, std::nullopt},
-           R"({"$type":"System.Collections.Generic.List`1[[System.Nullable`1[[System.Int32, mscorlib]], mscorlib]], mscorlib","$values":[1,null]})");
-    Expect(std::vector<std::vector<int>>{{}},
-           R"({"$type":"System.Collections.Generic.List`1[[System.Collections.Generic.List`1[[System.Int32, mscorlib]], mscorlib]], mscorlib","$values":[{"$type":"System.Collections.Generic.List`1[[System.Int32, mscorlib]], mscorlib","$values":[]}]})");
+    Expect(
+        std::vector<std::optional<int>>{1, std::nullopt},
+        R"({"$type":"System.Collections.Generic.List`1[[System.Nullable`1[[System.Int32, mscorlib]], mscorlib]], mscorlib","$values":[1,null]})");
+    Expect(
+        std::vector<std::vector<int>>{{}},
+        R"({"$type":"System.Collections.Generic.List`1[[System.Collections.Generic.List`1[[System.Int32, mscorlib]], mscorlib]], mscorlib","$values":[{"$type":"System.Collections.Generic.List`1[[System.Int32, mscorlib]], mscorlib","$values":[]}]})");
 }
 
 TEST_F(TypedRoundTrip, DictionariesWriteKeysAsText) {
-    Expect(std::map<std::string, bool>{{"hat", true}, {"bow", false}},
-           R"({"$type":"System.Collections.Generic.Dictionary`2[[System.String, mscorlib],[System.Boolean, mscorlib]], mscorlib","bow":false,"hat":true})");
-    Expect(std::map<int, std::string>{{-1, "a"}, {20, "b"}},
-           R"({"$type":"System.Collections.Generic.Dictionary`2[[System.Int32, mscorlib],[System.String, mscorlib]], mscorlib","-1":"a","20":"b"})");
+    Expect(
+        std::map<std::string, bool>{{"hat", true}, {"bow", false}},
+        R"({"$type":"System.Collections.Generic.Dictionary`2[[System.String, mscorlib],[System.Boolean, mscorlib]], mscorlib","bow":false,"hat":true})");
+    Expect(
+        std::map<int, std::string>{{-1, "a"}, {20, "b"}},
+        R"({"$type":"System.Collections.Generic.Dictionary`2[[System.Int32, mscorlib],[System.String, mscorlib]], mscorlib","-1":"a","20":"b"})");
     Json::OrderedDictionary<Demo::Tier, int> byTier;
     byTier[Demo::Tier::Hard] = 3;
     byTier[Demo::Tier::Easy] = 1;
     byTier[static_cast<Demo::Tier>(9)] = 9;
-    Expect(byTier,
-           R"({"$type":"System.Collections.Generic.Dictionary`2[[Demo.Tier, Assembly-CSharp],[System.Int32, mscorlib]], mscorlib","Hard":3,"Easy":1,"9":9})");
-    Expect(std::unordered_map<System::Guid, Demo::Color>{{System::Guid::Empty, Demo::Color{}}},
-           R"({"$type":"System.Collections.Generic.Dictionary`2[[System.Guid, mscorlib],[Demo.Color, Demo.Graphics]], mscorlib","00000000-0000-0000-0000-000000000000":{"r":0.0,"g":0.0,"b":0.0,"a":1.0}})");
-    Expect(std::map<std::string, int>{},
-           R"({"$type":"System.Collections.Generic.Dictionary`2[[System.String, mscorlib],[System.Int32, mscorlib]], mscorlib"})");
+    Expect(
+        byTier,
+        R"({"$type":"System.Collections.Generic.Dictionary`2[[Demo.Tier, Assembly-CSharp],[System.Int32, mscorlib]], mscorlib","Hard":3,"Easy":1,"9":9})");
+    Expect(
+        std::unordered_map<System::Guid, Demo::Color>{{System::Guid::Empty, Demo::Color{}}},
+        R"({"$type":"System.Collections.Generic.Dictionary`2[[System.Guid, mscorlib],[Demo.Color, Demo.Graphics]], mscorlib","00000000-0000-0000-0000-000000000000":{"r":0.0,"g":0.0,"b":0.0,"a":1.0}})");
+    Expect(
+        std::map<std::string, int>{},
+        R"({"$type":"System.Collections.Generic.Dictionary`2[[System.String, mscorlib],[System.Int32, mscorlib]], mscorlib"})");
 }
 
 TEST_F(TypedRoundTrip, ReadingIsLenientAboutWhatWritingAlwaysAdds) {
@@ -135,8 +149,9 @@ TEST_F(TypedRoundTrip, PropertiesAreWrittenAndReadThroughAccessors) {
     task._completedStepsCount = 1;
     task.SetIsClaimed(true);
     const std::string text = serializer.ToText(task);
-    EXPECT_EQ(text,
-              R"({"$type":"Demo.Task, Assembly-CSharp","_stepsCount":4,"_completedStepsCount":1,"_taskTier":0,"_taskId":"","LevelRewardsConfig":null,"IsClaimed":true,"Progress":0.25})");
+    EXPECT_EQ(
+        text,
+        R"({"$type":"Demo.Task, Assembly-CSharp","_stepsCount":4,"_completedStepsCount":1,"_taskTier":0,"_taskId":"","LevelRewardsConfig":null,"IsClaimed":true,"Progress":0.25})");
     const auto read = serializer.FromText<Demo::Task>(text);
     EXPECT_TRUE(read.IsClaimed());
     EXPECT_EQ(read._completedStepsCount, 1);
@@ -146,7 +161,8 @@ TEST_F(TypedRoundTrip, PropertiesAreWrittenAndReadThroughAccessors) {
 
 TEST_F(TypedRoundTrip, IndentedText) {
     EXPECT_EQ(serializer.ToText(Demo::Box<int>{3}, Json::Format::Indented),
-              "{\n  \"$type\": \"Demo.Holder+Box`1[[System.Int32, mscorlib]], Assembly-CSharp\",\n  \"Item\": 3\n}");
+              "{\n  \"$type\": \"Demo.Holder+Box`1[[System.Int32, mscorlib]], Assembly-CSharp\",\n  "
+              "\"Item\": 3\n}");
 }
 
 }  // namespace

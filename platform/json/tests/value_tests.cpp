@@ -16,8 +16,10 @@ using Json::Value;
 using ::testing::HasSubstr;
 
 TEST(JsonDump, CompactAndIndentedForms) {
-    const Value document = Value::parse(R"({"b":1,"a":[true,null,"x",{}],"e":[],"f":-2.5,"u":18446744073709551615})");
-    EXPECT_EQ(Json::Dump(document), R"({"b":1,"a":[true,null,"x",{}],"e":[],"f":-2.5,"u":18446744073709551615})");
+    const Value document =
+        Value::parse(R"({"b":1,"a":[true,null,"x",{}],"e":[],"f":-2.5,"u":18446744073709551615})");
+    EXPECT_EQ(Json::Dump(document),
+              R"({"b":1,"a":[true,null,"x",{}],"e":[],"f":-2.5,"u":18446744073709551615})");
     EXPECT_EQ(Json::Dump(document, Format::Indented),
               "{\n"
               "  \"b\": 1,\n"
@@ -69,8 +71,13 @@ TEST(JsonDump, DoublesUseTheShortestRoundTripForm) {
     const struct {
         double value;
         const char* text;
-    } cases[] = {{355.841819673402, "355.841819673402"}, {0.1, "0.1"}, {1.0, "1.0"}, {-0.0, "-0.0"},
-                 {1e300, "1e+300"}, {5e-324, "5e-324"}, {123456789012.0, "123456789012.0"}};
+    } cases[] = {{355.841819673402, "355.841819673402"},
+                 {0.1, "0.1"},
+                 {1.0, "1.0"},
+                 {-0.0, "-0.0"},
+                 {1e300, "1e+300"},
+                 {5e-324, "5e-324"},
+                 {123456789012.0, "123456789012.0"}};
     for (const auto& c : cases) EXPECT_EQ(Json::Dump(Value(c.value)), c.text);
 
     std::mt19937_64 random(7);
@@ -160,10 +167,12 @@ TEST(JsonParse, RejectsBadTextWithClearErrors) {
 TEST(JsonParse, ReadsEveryValueKind) {
     const Value value = Json::Parse(
         "\xEF\xBB\xBF [ true, false, null, 0, -0, 12, -12, 18446744073709551615, 18446744073709551616,"
-        " -9223372036854775808, 1.5e-3, 1E2, 1e-400, \"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\ud83d\\ude00\", {}, [] ] ");
+        " -9223372036854775808, 1.5e-3, 1E2, 1e-400, \"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\ud83d\\ude00\", "
+        "{}, [] ] ");
     ASSERT_TRUE(value.is_array());
     EXPECT_EQ(Json::Dump(value),
-              "[true,false,null,0,0,12,-12,18446744073709551615,18446744073709551616.0,-9223372036854775808,0.0015,100.0,"
+              "[true,false,null,0,0,12,-12,18446744073709551615,18446744073709551616.0,-9223372036854775808,"
+              "0.0015,100.0,"
               "0.0,\"\\\"\\\\/\\b\\f\\n\\r\\t\xC3\xA9\xF0\x9F\x98\x80\",{},[]]");
     EXPECT_TRUE(value[7].is_number_unsigned());
     EXPECT_TRUE(value[9].is_number_integer());

@@ -19,11 +19,12 @@ namespace {
 using Container = Services::SavingService::SavingService::SaveContainer<int>;
 
 class WorkedExample : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Json::TypeRegistry::Register<Container>(
-            Json::GenericTypeName(Json::FullName("Services.SavingService", {"SavingService", "SaveContainer"}),
-                                  {Json::TypeNameOf<int>()}, Json::Modules::App))
+            Json::GenericTypeName(
+                Json::FullName("Services.SavingService", {"SavingService", "SaveContainer"}),
+                {Json::TypeNameOf<int>()}, Json::Modules::App))
             .Member("Item", &Container::Item);
         Engine::WallClock::SetForTests(System::DateTime(2024, 9, 13, 12, 4, 5, 0, System::DateTimeKind::Utc)
                                            .Add(System::TimeSpan(1234567)),
@@ -47,7 +48,8 @@ TEST_F(WorkedExample, DeviceCopyByteForByte) {
               "{\n"
               "  \"AppVersion\": \"1.4.0\",\n"
               "  \"UpdateTime\": \"2024-09-13T15:04:05.1234567+03:00\",\n"
-              "  \"DEMO/STARS\": \"{\\\"$type\\\":\\\"Services.SavingService.SavingService+SaveContainer`1[[System.Int32, "
+              "  \"DEMO/STARS\": "
+              "\"{\\\"$type\\\":\\\"Services.SavingService.SavingService+SaveContainer`1[[System.Int32, "
               "mscorlib]], Assembly-CSharp\\\",\\\"Item\\\":3}\"\n"
               "}");
 }
@@ -62,10 +64,11 @@ TEST_F(WorkedExample, ReadsBack) {
     // A package of another value type does not fit.
     using Other = Services::SavingService::SavingService::SaveContainer<std::string>;
     Json::TypeRegistry::Register<Other>(
-        Json::GenericTypeName("Services.SavingService.SavingService+SaveContainer", {Json::TypeNameOf<std::string>()},
-                              Json::Modules::App))
+        Json::GenericTypeName("Services.SavingService.SavingService+SaveContainer",
+                              {Json::TypeNameOf<std::string>()}, Json::Modules::App))
         .Member("Item", &Other::Item);
-    EXPECT_THROW(serializer.FromText<Other>(profile["DEMO/STARS"].get<std::string>()), Json::TypeMismatchException);
+    EXPECT_THROW(serializer.FromText<Other>(profile["DEMO/STARS"].get<std::string>()),
+                 Json::TypeMismatchException);
 }
 
 }  // namespace

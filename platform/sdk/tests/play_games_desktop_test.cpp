@@ -21,7 +21,9 @@ using namespace Sdk::PlayGames;
 
 namespace {
 
-std::string Origin(int port) { return "http://127.0.0.1:" + std::to_string(port); }
+std::string Origin(int port) {
+    return "http://127.0.0.1:" + std::to_string(port);
+}
 
 class DesktopPlayGamesTest : public ::testing::Test {
   protected:
@@ -32,7 +34,8 @@ class DesktopPlayGamesTest : public ::testing::Test {
     }
     std::string Code(DesktopPlayGamesPlatform& platform) {
         auto code = std::make_shared<std::optional<std::string>>();
-        platform.RequestServerSideAccess(true, [code](std::string delivered) { *code = std::move(delivered); });
+        platform.RequestServerSideAccess(true,
+                                         [code](std::string delivered) { *code = std::move(delivered); });
         Engine::Testing::RunUntilSettled(_loop, [&] { return code->has_value(); });
         return **code;
     }
@@ -64,12 +67,14 @@ TEST_F(DesktopPlayGamesTest, TheLocalAccountSignsInAndItsCodeBindsOnTheBackend) 
     ASSERT_TRUE(token.IsSuccess()) << token.error;
     Json::Value document = Json::Value::object();
     document["code"] = code;
-    auto bind = Engine::Net::WebRequest::Post(users + "/google/bind", Json::Dump(document), "application/json");
+    auto bind =
+        Engine::Net::WebRequest::Post(users + "/google/bind", Json::Dump(document), "application/json");
     bind.SetRequestHeader("Authorization", token.text);
     const auto bound = Send(std::move(bind));
     EXPECT_TRUE(bound.IsSuccess()) << bound.responseCode << " " << bound.text;
 
-    for (const auto& entry : _log.Entries()) EXPECT_EQ(entry.message.find(code), std::string::npos) << entry.message;
+    for (const auto& entry : _log.Entries())
+        EXPECT_EQ(entry.message.find(code), std::string::npos) << entry.message;
 }
 
 TEST_F(DesktopPlayGamesTest, AnUnreachableBackendDeliversAnEmptyCode) {

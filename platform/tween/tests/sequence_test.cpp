@@ -270,7 +270,8 @@ TEST_F(Sequences, PlayedBackAcrossARestartedLoopTheTimelineRunsInReverse) {
 }
 
 TEST_F(Sequences, GotoShowsTheTimelineAtThatMoment) {
-    auto sequence = Tween::NewSequence()->Append(Linear(a, 1, 1))->Append(Linear(b, 2, 1))->SetAutoKill(false);
+    auto sequence =
+        Tween::NewSequence()->Append(Linear(a, 1, 1))->Append(Linear(b, 2, 1))->SetAutoKill(false);
     sequence->Goto(1.5f);
     EXPECT_EQ(a, 1);
     EXPECT_FLOAT_EQ(b, 1);

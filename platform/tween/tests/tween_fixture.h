@@ -6,7 +6,7 @@
 #include "engine/time.h"
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     // The loop's first frame has no delta; run it so that every Step advances time. Frames of any
     // length count in full (the loop would clamp scaled deltas to a third of a second).
     TweenTest() {
@@ -19,6 +19,6 @@ protected:
     void SetTimeScale(float scale) { Engine::Time::SetTimeScale(scale); }
     Engine::Testing::VirtualLoop& Loop() { return _loop; }
 
-private:
+  private:
     Engine::Testing::VirtualLoop _loop;
 };

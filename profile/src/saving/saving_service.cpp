@@ -23,7 +23,8 @@ SavingService::SavingService(std::shared_ptr<Di::SignalBus> signalBus) : _signal
 }
 
 SavingService::~SavingService() {
-    if (_isBootstrapComplete) _signalBus->TryUnsubscribe<AppStateChangeSignal>(this, &SavingService::HandleAppStateChanged);
+    if (_isBootstrapComplete)
+        _signalBus->TryUnsubscribe<AppStateChangeSignal>(this, &SavingService::HandleAppStateChanged);
 }
 
 Async::Task<> SavingService::Bootstrap() {
@@ -43,7 +44,8 @@ void SavingService::BootstrapNow() {
             Json::Parse(text);
             _items[key] = Item{nullptr, std::move(text)};
         } catch (const std::exception& error) {
-            Engine::Debug::LogWarning("[Save] The stored package " + key + " cannot be loaded: " + error.what());
+            Engine::Debug::LogWarning("[Save] The stored package " + key +
+                                      " cannot be loaded: " + error.what());
             _items[key] = Item{};
         }
     }

@@ -16,8 +16,8 @@
 namespace SocialPlatforms::Detail {
 
 template <class T>
-Async::Task<> ExpireAfter(Async::CompletionSource<std::optional<T>> source, std::chrono::duration<double> timeout,
-                          Async::CancellationToken token) {
+Async::Task<> ExpireAfter(Async::CompletionSource<std::optional<T>> source,
+                          std::chrono::duration<double> timeout, Async::CancellationToken token) {
     co_await Async::Delay(timeout, /*ignoreTimeScale=*/true, Async::PlayerLoopTiming::Update, token);
     source.TrySetResult(std::optional<T>());
 }

@@ -17,7 +17,9 @@ void to_json(Json::Value& out, const GameCenterAuth& auth) {
     out["PublicKeyUrl"] = auth.PublicKeyUrl;
 }
 
-std::string ToRequestBody(const GameCenterAuth& auth) { return Json::Dump(Json::Value(auth)); }
+std::string ToRequestBody(const GameCenterAuth& auth) {
+    return Json::Dump(Json::Value(auth));
+}
 
 Async::Task<std::optional<GameCenterAuth>> GameCenterProvider::GetAuthData() {
     return Async::Task<std::optional<GameCenterAuth>>::FromResult(std::nullopt);
@@ -27,7 +29,8 @@ Async::Task<std::optional<std::string>> GameCenterProvider::GetUserId() {
     return Async::Task<std::optional<std::string>>::FromResult(std::nullopt);
 }
 
-Async::Task<Engine::Net::WebRequestResult> GameCenterProvider::ProcessWithServeAuthData(RequestCallback callback) {
+Async::Task<Engine::Net::WebRequestResult> GameCenterProvider::ProcessWithServeAuthData(
+    RequestCallback callback) {
     std::optional<GameCenterAuth> auth = co_await GetAuthData();
     if (!auth) throw System::Exception("Could not retrieve auth data");
     co_return co_await callback(ToRequestBody(*auth));

@@ -6,7 +6,8 @@
 
 namespace SocialPlatforms {
 
-MockProvider::MockProvider(std::shared_ptr<Engine::IPreferences> preferences) : _preferences(std::move(preferences)) {}
+MockProvider::MockProvider(std::shared_ptr<Engine::IPreferences> preferences)
+    : _preferences(std::move(preferences)) {}
 
 Async::Task<std::optional<std::string>> MockProvider::GetUserId() {
     if (!_id) _id = System::Guid::Empty.ToString();
@@ -17,7 +18,8 @@ Async::Task<std::optional<Json::Value>> MockProvider::GetAuthData() {
     Json::Value document = Json::Value::object();
     document["id"] = "editor";
     document["previous_id"] = SavedStandaloneUserId();
-    return Async::Task<std::optional<Json::Value>>::FromResult(std::optional<Json::Value>(std::move(document)));
+    return Async::Task<std::optional<Json::Value>>::FromResult(
+        std::optional<Json::Value>(std::move(document)));
 }
 
 std::string MockProvider::SavedStandaloneUserId() const {

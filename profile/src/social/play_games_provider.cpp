@@ -21,10 +21,10 @@ Async::Task<std::optional<std::string>> PlayGamesProvider::GetUserId() {
     platform->Activate();
     // Named, not a temporary of the co_await expression: GCC 12 destroys a lambda converted there
     // twice.
-    std::function<void(std::function<void(SignInStatus)>)> signIn = [platform](std::function<void(SignInStatus)> done) {
-        platform->Authenticate(std::move(done));
-    };
-    std::optional<SignInStatus> status = co_await Detail::AwaitCallback<SignInStatus>(std::move(signIn), AuthTimeout);
+    std::function<void(std::function<void(SignInStatus)>)> signIn =
+        [platform](std::function<void(SignInStatus)> done) { platform->Authenticate(std::move(done)); };
+    std::optional<SignInStatus> status =
+        co_await Detail::AwaitCallback<SignInStatus>(std::move(signIn), AuthTimeout);
     if (!status) {
         Engine::Debug::LogError("[Auth] Google Play sign-in did not answer within " +
                                 std::to_string(AuthTimeout.count()) + " s");
@@ -44,10 +44,12 @@ Async::Task<std::optional<std::string>> PlayGamesProvider::GetAuthData() {
         std::optional<std::string> userId = co_await GetUserId();
         if (!userId || userId->empty()) throw System::Exception("Could not retrieve GooglePlayGames id");
     }
-    std::function<void(std::function<void(std::string)>)> requestCode = [platform](std::function<void(std::string)> done) {
-        platform->RequestServerSideAccess(/*forceRefreshToken=*/true, std::move(done));
-    };
-    std::optional<std::string> code = co_await Detail::AwaitCallback<std::string>(std::move(requestCode), AuthTimeout);
+    std::function<void(std::function<void(std::string)>)> requestCode =
+        [platform](std::function<void(std::string)> done) {
+            platform->RequestServerSideAccess(/*forceRefreshToken=*/true, std::move(done));
+        };
+    std::optional<std::string> code =
+        co_await Detail::AwaitCallback<std::string>(std::move(requestCode), AuthTimeout);
     if (!code) {
         Engine::Debug::LogError("[Auth] the server auth code did not arrive within " +
                                 std::to_string(AuthTimeout.count()) + " s");
@@ -59,7 +61,8 @@ Async::Task<std::optional<std::string>> PlayGamesProvider::GetAuthData() {
     co_return code;
 }
 
-Async::Task<Engine::Net::WebRequestResult> PlayGamesProvider::ProcessWithServeAuthData(RequestCallback callback) {
+Async::Task<Engine::Net::WebRequestResult> PlayGamesProvider::ProcessWithServeAuthData(
+    RequestCallback callback) {
     std::optional<std::string> code = co_await GetAuthData();
     if (!code || code->empty()) throw System::Exception("Could not retrieve auth data");
     Json::Value document = Json::Value::object();

@@ -10,9 +10,13 @@ namespace Services::Social {
 SocialService::SocialService(std::shared_ptr<Services::Analytics::IAnalyticsService> analyticsService)
     : _analyticsService(std::move(analyticsService)) {}
 
-Async::Task<std::string> SocialService::Authenticate() { return Async::FromResult(PlayerSocialId()); }
+Async::Task<std::string> SocialService::Authenticate() {
+    return Async::FromResult(PlayerSocialId());
+}
 
-bool SocialService::IsAuthenticated() const { return !PlayerSocialId().empty(); }
+bool SocialService::IsAuthenticated() const {
+    return !PlayerSocialId().empty();
+}
 
 std::string SocialService::PlayerSocialId() const {
     return Engine::Preferences::Instance()->GetString(SocialIdKey, "");

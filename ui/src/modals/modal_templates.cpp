@@ -30,7 +30,8 @@ Zorbin::Navigation::ScreenTemplate NetworkAlert() {
             Image("Shade", root, Stretched());
             auto popup = Image("Popup", root, Centered({640, 420}));
             Label("Title", popup->Transform(), Centered({560, 80}, {0, 120}), "No internet connection");
-            alert.SetTryAgainButton(Button("TryAgainButton", popup->Transform(), Centered({280, 100}, {0, -120})));
+            alert.SetTryAgainButton(
+                Button("TryAgainButton", popup->Transform(), Centered({280, 100}, {0, -120})));
         });
 }
 

@@ -7,7 +7,8 @@ namespace Zorbin::Navigation {
 template <class T>
 BaseNavigator<T>::BaseNavigator(std::shared_ptr<BaseScreensInstancesManager<T>> screensInstancesManager)
     : _screensInstancesManager(std::move(screensInstancesManager)) {
-    if (!_screensInstancesManager) throw System::ArgumentNullException("A navigator needs its instances manager");
+    if (!_screensInstancesManager)
+        throw System::ArgumentNullException("A navigator needs its instances manager");
 }
 
 template <class T>

@@ -36,7 +36,8 @@ void BaseScreen::LateUpdate() {
 
 void BaseScreen::ThrowIfPollingBinders() const {
     if (_pollingBinders)
-        throw System::InvalidOperationException("Collection was modified; enumeration operation may not execute.");
+        throw System::InvalidOperationException(
+            "Collection was modified; enumeration operation may not execute.");
 }
 
 }  // namespace Zorbin::Navigation

@@ -53,12 +53,14 @@ Async::Task<> FadingStackScreen::Hide() {
     co_await RunTransition(0, _restPosition.y + VERTICAL_OFFSET, false, token);
 }
 
-Async::Task<> FadingStackScreen::RunTransition(float alpha, float y, bool show, Async::CancellationToken token) {
+Async::Task<> FadingStackScreen::RunTransition(float alpha, float y, bool show,
+                                               Async::CancellationToken token) {
     auto self = Engine::StrongRef(this);
     std::vector<Async::Task<>> parts;
-    parts.push_back(Tween::AwaitCompletion(Tween::To(_canvasGroup, &Engine::UI::CanvasGroup::Alpha,
-                                                     &Engine::UI::CanvasGroup::SetAlpha, alpha, FADE_DURATION),
-                                           token));
+    parts.push_back(
+        Tween::AwaitCompletion(Tween::To(_canvasGroup, &Engine::UI::CanvasGroup::Alpha,
+                                         &Engine::UI::CanvasGroup::SetAlpha, alpha, FADE_DURATION),
+                               token));
     parts.push_back(Tween::AwaitCompletion(Tween::DOAnchorPosY(_rectTransform, y, FADE_DURATION), token));
     if (IBlurredBackground* background = Background())
         parts.push_back(show ? background->Show(FADE_DURATION) : background->Hide(FADE_DURATION));
@@ -91,7 +93,8 @@ Async::Task<> FadingStackScreen::BecameInactiveAsync(Action onComplete) {
     auto token = DestroyCancellationToken();
     if (!_isDisappeared && _transitionType == TransitionType::InOutOnActivity) co_await Hide();
     token.ThrowIfCancellationRequested();
-    if (!_leaveEnabledAfterHide || _transitionType == TransitionType::InOutOnActivity) GameObject().SetActive(false);
+    if (!_leaveEnabledAfterHide || _transitionType == TransitionType::InOutOnActivity)
+        GameObject().SetActive(false);
     StackScreen::OnBecameInactive(std::move(onComplete));
 }
 

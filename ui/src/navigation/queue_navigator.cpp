@@ -18,7 +18,8 @@ Engine::Ref<QueueScreen> QueueNavigator::Current() const {
     return head ? head->Screen : Engine::Ref<QueueScreen>();
 }
 
-Engine::Ref<QueueScreen> QueueNavigator::Enqueue(const ScreenType& type, const ContextDecorator& contextDecorator) {
+Engine::Ref<QueueScreen> QueueNavigator::Enqueue(const ScreenType& type,
+                                                 const ContextDecorator& contextDecorator) {
     auto screen = GetInstanceFor(type, _diContainer->CreateSubContainer(), contextDecorator);
     auto instance = screen.Lock();
     instance->SetNavigator(Self());

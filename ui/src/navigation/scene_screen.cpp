@@ -12,7 +12,8 @@ const Di::SceneBindings& NoBindings() {
 }
 }  // namespace
 
-Zorbin::Navigation::ContextDecorator SceneScreen::GetContextDecorator(Zorbin::Navigation::Action onSceneLoaded) {
+Zorbin::Navigation::ContextDecorator SceneScreen::GetContextDecorator(
+    Zorbin::Navigation::Action onSceneLoaded) {
     return [onSceneLoaded = std::move(onSceneLoaded)](Di::Container& container) {
         BindOnSceneLoaded(container, onSceneLoaded);
     };
@@ -42,8 +43,8 @@ Async::Task<> SceneScreen::TryLoadScene() {
     auto self = Engine::StrongRef(this);
     auto destroyed = DestroyCancellationToken();
     if (IsSceneLoaded()) co_return;
-    co_await _scenesService->LoadScene(SceneName(), _loadSceneMode(), loadExtraBindings(), _loadSceneRelationship(),
-                                       loadExtraBindingsLate());
+    co_await _scenesService->LoadScene(SceneName(), _loadSceneMode(), loadExtraBindings(),
+                                       _loadSceneRelationship(), loadExtraBindingsLate());
     if (destroyed.IsCancellationRequested()) co_return;
     if (_onSceneLoaded) _onSceneLoaded();
 }

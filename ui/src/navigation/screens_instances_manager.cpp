@@ -8,22 +8,24 @@
 namespace Zorbin::Navigation {
 
 template <class TBaseScreen>
-BaseScreensInstancesManager<TBaseScreen>::BaseScreensInstancesManager(std::shared_ptr<Di::Container> container,
-                                                                       std::vector<ScreenTemplate> screensPrefabs,
-                                                                       Engine::Ref<Engine::RectTransform> transformRoot)
+BaseScreensInstancesManager<TBaseScreen>::BaseScreensInstancesManager(
+    std::shared_ptr<Di::Container> container, std::vector<ScreenTemplate> screensPrefabs,
+    Engine::Ref<Engine::RectTransform> transformRoot)
     : _container(std::move(container)),
       _screensPrefabs(std::move(screensPrefabs)),
       _transformRoot(std::move(transformRoot)) {
-    if (!_container) throw System::ArgumentNullException("The instances manager needs its navigator's container");
+    if (!_container)
+        throw System::ArgumentNullException("The instances manager needs its navigator's container");
 }
 
 template <class TBaseScreen>
 Engine::Ref<TBaseScreen> BaseScreensInstancesManager<TBaseScreen>::GetInstanceFor(
-    const ScreenType& type, std::shared_ptr<Di::Container> container, const ContextDecorator& contextDecorator) {
+    const ScreenType& type, std::shared_ptr<Di::Container> container,
+    const ContextDecorator& contextDecorator) {
     if (PoolItem* item = GetUnusedPooledScreen(type)) {
         if (contextDecorator)
-            throw System::InvalidOperationException("Context decorator cannot be applied to poolable screen instance " +
-                                                    type.FullName());
+            throw System::InvalidOperationException(
+                "Context decorator cannot be applied to poolable screen instance " + type.FullName());
         SetPullItemAsUsed(*item);
         return item->Instance;
     }
@@ -62,7 +64,8 @@ void BaseScreensInstancesManager<TBaseScreen>::SetPullItemAsUnused(PoolItem& ite
 
 template <class TBaseScreen>
 Engine::Ref<TBaseScreen> BaseScreensInstancesManager<TBaseScreen>::CreatePrefabOf(
-    const ScreenType& type, std::shared_ptr<Di::Container> container, const ContextDecorator& contextDecorator) {
+    const ScreenType& type, std::shared_ptr<Di::Container> container,
+    const ContextDecorator& contextDecorator) {
     auto target = container ? std::move(container) : _container;
     const auto index = TemplateIndexFor(type);
     if (index < 0) throw System::InvalidOperationException("Cannot found screen of type: " + type.FullName());
@@ -98,17 +101,19 @@ BaseScreensInstancesManager<TBaseScreen>::GetUnusedPooledScreen(const ScreenType
 }
 
 template <class TBaseScreen>
-typename BaseScreensInstancesManager<TBaseScreen>::PoolItem& BaseScreensInstancesManager<TBaseScreen>::AddScreenToPool(
-    const ScreenType& type, Engine::Ref<TBaseScreen> screen) {
+typename BaseScreensInstancesManager<TBaseScreen>::PoolItem&
+BaseScreensInstancesManager<TBaseScreen>::AddScreenToPool(const ScreenType& type,
+                                                          Engine::Ref<TBaseScreen> screen) {
     auto* list = PoolListOf(type.ShortName());
     if (!list) list = &_poolsMap.emplace_back(type.ShortName(), std::vector<PoolItem>{}).second;
     return list->emplace_back(std::move(screen));
 }
 
 template <class TBaseScreen>
-void BaseScreensInstancesManager<TBaseScreen>::ThrowPoolableContextDecoratorException(const ScreenType& type) const {
-    throw System::InvalidOperationException("Context decorator cannot be applied to poolable screen instance: " +
-                                            type.FullName());
+void BaseScreensInstancesManager<TBaseScreen>::ThrowPoolableContextDecoratorException(
+    const ScreenType& type) const {
+    throw System::InvalidOperationException(
+        "Context decorator cannot be applied to poolable screen instance: " + type.FullName());
 }
 
 template <class TBaseScreen>

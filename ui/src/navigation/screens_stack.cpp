@@ -39,8 +39,9 @@ std::vector<Engine::Ref<StackScreen>> ScreensStack::Reset() {
 }
 
 bool ScreensStack::Contains(const Engine::Ref<StackScreen>& screen) const {
-    return std::any_of(_stack.begin(), _stack.end(),
-                       [&](const ScreensStackItem& item) { return item.Screen.Identity() == screen.Identity(); });
+    return std::any_of(_stack.begin(), _stack.end(), [&](const ScreensStackItem& item) {
+        return item.Screen.Identity() == screen.Identity();
+    });
 }
 
 void ScreensQueue::Enqueue(Engine::Ref<QueueScreen> screen) {
@@ -56,8 +57,9 @@ Engine::Ref<QueueScreen> ScreensQueue::Dequeue() {
 
 int ScreensQueue::IndexOf(const Engine::Ref<QueueScreen>& screen) const {
     if (!screen.IsAssigned()) return -1;
-    auto found = std::find_if(_queue.begin(), _queue.end(),
-                              [&](const ScreensQueueItem& item) { return item.Screen.Identity() == screen.Identity(); });
+    auto found = std::find_if(_queue.begin(), _queue.end(), [&](const ScreensQueueItem& item) {
+        return item.Screen.Identity() == screen.Identity();
+    });
     return found == _queue.end() ? -1 : static_cast<int>(found - _queue.begin());
 }
 

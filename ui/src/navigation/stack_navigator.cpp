@@ -18,7 +18,8 @@ Engine::Ref<StackScreen> StackNavigator::Current() const {
     return top ? top->Screen : Engine::Ref<StackScreen>();
 }
 
-Engine::Ref<StackScreen> StackNavigator::Push(const ScreenType& type, const ContextDecorator& contextDecorator) {
+Engine::Ref<StackScreen> StackNavigator::Push(const ScreenType& type,
+                                              const ContextDecorator& contextDecorator) {
     auto screen = GetInstanceFor(type, contextDecorator);
     auto previous = Current();
     AddScreenToStack(screen);
@@ -50,7 +51,8 @@ void StackNavigator::Pop() {
     });
 }
 
-Engine::Ref<StackScreen> StackNavigator::ReplaceWith(const ScreenType& type, const ContextDecorator& contextDecorator) {
+Engine::Ref<StackScreen> StackNavigator::ReplaceWith(const ScreenType& type,
+                                                     const ContextDecorator& contextDecorator) {
     auto replaced = _screensStack.Pop();
     std::weak_ptr<StackNavigator> weak = Self();
     Step(replaced, &BaseScreen::OnDisappear, [weak, replaced] {
@@ -66,7 +68,8 @@ Engine::Ref<StackScreen> StackNavigator::ReplaceWith(const ScreenType& type, con
     return screen;
 }
 
-Engine::Ref<StackScreen> StackNavigator::ResetTo(const ScreenType& type, const ContextDecorator& contextDecorator) {
+Engine::Ref<StackScreen> StackNavigator::ResetTo(const ScreenType& type,
+                                                 const ContextDecorator& contextDecorator) {
     std::weak_ptr<StackNavigator> weak = Self();
     for (const auto& removed : _screensStack.Reset()) {
         Step(removed, &BaseScreen::OnBecameInactive, [weak, removed] {

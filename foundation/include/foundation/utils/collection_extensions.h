@@ -19,8 +19,7 @@ decltype(auto) GetRandom(C& source) {
 
 // A plain sequence: counted by walking it, then walked again to the index.
 template <std::ranges::input_range S>
-    requires(!std::ranges::sized_range<S>)
-auto GetRandom(S& source) {
+requires(!std::ranges::sized_range<S>) auto GetRandom(S& source) {
     int count = 0;
     for (auto it = std::ranges::begin(source); it != std::ranges::end(source); ++it) ++count;
     if (count == 0) throw System::IndexOutOfRangeException();

@@ -8,35 +8,35 @@ namespace Utils::Events {
 
 template <class T = void>
 class Event {
-public:
+  public:
     using Listener = Engine::Delegate<void(T)>;
     void AddListener(Listener listener) { listeners.Add(std::move(listener)); }
     void RemoveListener(const Listener& listener) { listeners.Remove(listener); }
 
-protected:
+  protected:
     Engine::ListenerList<void(T)> listeners;
 };
 
 template <>
 class Event<void> {
-public:
+  public:
     using Listener = Engine::Delegate<void()>;
     void AddListener(Listener listener) { listeners.Add(std::move(listener)); }
     void RemoveListener(const Listener& listener) { listeners.Remove(listener); }
 
-protected:
+  protected:
     Engine::ListenerList<void()> listeners;
 };
 
 template <class T = void>
 class InvokableEvent : public Event<T> {
-public:
+  public:
     void Invoke(T param) { this->listeners.Invoke(param); }
 };
 
 template <>
 class InvokableEvent<void> : public Event<void> {
-public:
+  public:
     void Invoke() { listeners.Invoke(); }
 };
 

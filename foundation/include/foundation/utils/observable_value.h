@@ -12,7 +12,7 @@ using ValueChangeListener = Engine::Delegate<void(const T& newValue, const T& ol
 
 template <class T>
 class IObservableValue {
-public:
+  public:
     virtual ~IObservableValue() = default;
     virtual const T& Value() const = 0;
     virtual void AddOnChangeListener(ValueChangeListener<T> listener) = 0;
@@ -21,13 +21,13 @@ public:
 
 template <class T>
 class ISettableObservableValue : public IObservableValue<T> {
-public:
+  public:
     virtual void Set(T newValue) = 0;
 };
 
 template <class T>
 class ObservableValue final : public ISettableObservableValue<T> {
-public:
+  public:
     explicit ObservableValue(T initialValue) : _value(std::move(initialValue)) {}
 
     const T& Value() const override { return _value; }
@@ -42,10 +42,14 @@ public:
         OnValueChange.Invoke(current, oldValue);
     }
 
-    void AddOnChangeListener(ValueChangeListener<T> listener) override { OnValueChange.Add(std::move(listener)); }
-    void RemoveOnChangeListener(const ValueChangeListener<T>& listener) override { OnValueChange.Remove(listener); }
+    void AddOnChangeListener(ValueChangeListener<T> listener) override {
+        OnValueChange.Add(std::move(listener));
+    }
+    void RemoveOnChangeListener(const ValueChangeListener<T>& listener) override {
+        OnValueChange.Remove(listener);
+    }
 
-private:
+  private:
     T _value;
     Engine::ListenerList<void(const T&, const T&)> OnValueChange;
 };

@@ -15,7 +15,7 @@ class SignalAwaiter;
 
 template <class TAwaitableSignal>
 class SignalAwaiter<TAwaitableSignal, void> {
-public:
+  public:
     explicit SignalAwaiter(std::shared_ptr<Di::SignalBus> bus) : signalBus(std::move(bus)) {}
     virtual ~SignalAwaiter() { signalBus->TryUnsubscribe<TAwaitableSignal>(HandleSignalDelegate()); }
     SignalAwaiter(const SignalAwaiter&) = delete;
@@ -41,7 +41,7 @@ public:
         if (completionSource) completionSource->TrySetResult(true);
     }
 
-protected:
+  protected:
     Engine::Delegate<void()> HandleSignalDelegate() { return {this, &SignalAwaiter::HandleSignalThunk}; }
     void HandleSignalThunk() { HandleSignal(); }
 
@@ -54,9 +54,11 @@ template <class TAwaitableSignal, class TCancelationSignal>
 class SignalAwaiter : public SignalAwaiter<TAwaitableSignal, void> {
     using Base = SignalAwaiter<TAwaitableSignal, void>;
 
-public:
+  public:
     using Base::Base;
-    ~SignalAwaiter() override { this->signalBus->template TryUnsubscribe<TCancelationSignal>(CancelDelegate()); }
+    ~SignalAwaiter() override {
+        this->signalBus->template TryUnsubscribe<TCancelationSignal>(CancelDelegate());
+    }
 
     Async::Task<bool> AwaitSignal() override {
         this->signalBus->template Subscribe<TCancelationSignal>(CancelDelegate());
@@ -75,7 +77,7 @@ public:
         Base::Destroy();
     }
 
-private:
+  private:
     Engine::Delegate<void()> CancelDelegate() { return {this, &SignalAwaiter::CancelThunk}; }
     void CancelThunk() { Cancel(); }
 };

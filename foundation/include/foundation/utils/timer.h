@@ -12,7 +12,7 @@
 namespace Utils {
 
 class Timer : public Di::ITickable {
-public:
+  public:
     explicit Timer(int sec);
     explicit Timer(const System::DateTime& dateTime);
 
@@ -39,7 +39,7 @@ public:
 
     void Tick() override;
 
-private:
+  private:
     static std::int64_t MillisecondsUntil(const System::DateTime& utcTarget);
 
     std::int64_t _initialTime = 0;

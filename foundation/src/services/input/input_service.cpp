@@ -7,7 +7,8 @@ namespace Services::Input {
 void BaseInputEventsProvider::HandlePointerDown(const Engine::Vector3& position, int id) {
     if (_down) _down(InputPointer{id, position, {}});
 }
-void BaseInputEventsProvider::HandlePointerMove(const Engine::Vector3& position, const Engine::Vector3& delta, int id) {
+void BaseInputEventsProvider::HandlePointerMove(const Engine::Vector3& position, const Engine::Vector3& delta,
+                                                int id) {
     if (_move) _move(InputPointer{id, position, delta});
 }
 void BaseInputEventsProvider::HandlePointerUp(const Engine::Vector3& position, int id) {
@@ -19,14 +20,18 @@ void TouchInputEventsProvider::LateTick() {
     for (const auto& touch : Engine::Input::Touches()) {
         Engine::Vector3 position(touch.position.x, touch.position.y, 0);
         switch (touch.phase) {
-            case TouchPhase::Began: HandlePointerDown(position, touch.fingerId); break;
+            case TouchPhase::Began:
+                HandlePointerDown(position, touch.fingerId);
+                break;
             case TouchPhase::Moved:
             case TouchPhase::Stationary:
                 HandlePointerMove(position, Engine::Vector3(touch.deltaPosition.x, touch.deltaPosition.y, 0),
                                   touch.fingerId);
                 break;
             case TouchPhase::Ended:
-            case TouchPhase::Canceled: HandlePointerUp(position, touch.fingerId); break;
+            case TouchPhase::Canceled:
+                HandlePointerUp(position, touch.fingerId);
+                break;
         }
     }
 }

@@ -16,7 +16,7 @@ inline constexpr int PlayerLoopTimingCount = 5;
 
 // What the async layer reads of the loop's clock. Installed by the engine's player loop.
 class ILoopTime {
-public:
+  public:
     virtual ~ILoopTime() = default;
     virtual double Time() const = 0;          // scaled seconds since start
     virtual double UnscaledTime() const = 0;  // unscaled seconds since start

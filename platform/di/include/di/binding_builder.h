@@ -38,13 +38,12 @@ struct MethodResult {
     using Type = void;
 };
 template <class F>
-    requires std::invocable<F&, Container&>
+requires std::invocable<F&, Container&>
 struct MethodResult<F> {
     using Type = std::invoke_result_t<F&, Container&>;
 };
 template <class F>
-    requires(!std::invocable<F&, Container&> && std::invocable<F&>)
-struct MethodResult<F> {
+requires(!std::invocable<F&, Container&> && std::invocable<F&>) struct MethodResult<F> {
     using Type = std::invoke_result_t<F&>;
 };
 
@@ -61,7 +60,7 @@ class BindingBuilder {
     static_assert(sizeof...(Contracts) > 0, "a binding needs at least one contract type");
     using FirstContract = std::tuple_element_t<0, std::tuple<Contracts...>>;
 
-public:
+  public:
     BindingBuilder(Container& container, Detail::Statement& statement)
         : _container(&container), _statement(&statement) {}
 
@@ -101,8 +100,7 @@ public:
     }
 
     template <class V = Concrete>
-        requires(!std::is_void_v<V>)
-    BindingBuilder<V, Contracts...> FromValue(std::type_identity_t<V> value) {
+    requires(!std::is_void_v<V>) BindingBuilder<V, Contracts...> FromValue(std::type_identity_t<V> value) {
         return FromInstance(std::make_shared<V>(std::move(value)));
     }
 
@@ -189,7 +187,7 @@ public:
         SetType<U>();
     }
 
-private:
+  private:
     template <class U>
     void SetType() {
         auto& s = *_statement;

@@ -61,7 +61,7 @@ struct Extras {
 class Container final : public std::enable_shared_from_this<Container> {
     struct Passkey {};
 
-public:
+  public:
     static std::shared_ptr<Container> Create();
     Container(Passkey, std::shared_ptr<Container> parent);
     ~Container();
@@ -169,8 +169,8 @@ public:
     // Extra arguments fill constructor parameters of their type first, each at most once, in
     // parameter order; an extra argument that fits no parameter is an error.
     template <class T, class... Extra>
-        requires(!(std::is_same_v<std::decay_t<Extra>, std::vector<ExtraArg>> || ...))
-    std::shared_ptr<T> Instantiate(Extra&&... extra) {
+    requires(!(std::is_same_v<std::decay_t<Extra>, std::vector<ExtraArg>> ||
+               ...)) std::shared_ptr<T> Instantiate(Extra&&... extra) {
         return Instantiate<T>(std::vector<ExtraArg>{ExtraArg(std::forward<Extra>(extra))...});
     }
     template <class T>
@@ -194,7 +194,7 @@ public:
     bool IsInitialized() const noexcept { return _initialized; }
     bool IsDisposed() const noexcept { return _disposed; }
 
-private:
+  private:
     template <class Concrete, class... Contracts>
     BindingBuilder<Concrete, Contracts...> MakeBuilder() {
         if constexpr (!std::is_void_v<Concrete>) {

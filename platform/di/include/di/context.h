@@ -33,7 +33,7 @@
 namespace Di {
 
 class Context final {
-public:
+  public:
     explicit Context(std::string name, std::shared_ptr<Di::Container> parent = nullptr);
     ~Context();
     Context(const Context&) = delete;
@@ -67,7 +67,7 @@ public:
     // Null before Compose.
     const std::shared_ptr<Di::TickManager>& TickManager() const noexcept { return _tickManager; }
 
-private:
+  private:
     std::string _name;
     std::shared_ptr<Di::Container> _container;
     std::shared_ptr<Di::TickManager> _tickManager;

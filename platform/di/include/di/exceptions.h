@@ -5,19 +5,19 @@
 namespace Di {
 
 class DiException : public System::InvalidOperationException {
-public:
+  public:
     using System::InvalidOperationException::InvalidOperationException;
 };
 
 // A binding is missing, ambiguous, cannot create its object, or construction runs in a circle.
 class ResolveException : public DiException {
-public:
+  public:
     using DiException::DiException;
 };
 
 // A signal is fired, subscribed or unsubscribed against the rules of its declaration.
 class SignalException : public DiException {
-public:
+  public:
     using DiException::DiException;
 };
 

@@ -60,26 +60,24 @@ struct Interfaces {};
 // matches parameters of its element type; any other value is copied into a new shared_ptr of its
 // own type. ExtraArg::As<IFoo>(foo) matches parameters of type IFoo.
 class ExtraArg {
-public:
+  public:
     template <class T>
     ExtraArg(std::shared_ptr<T> value) : _type(TypeKey::Of<T>()), _value(std::move(value)) {}
 
     template <class T>
-        requires(!std::is_same_v<std::decay_t<T>, ExtraArg> && !std::is_pointer_v<std::decay_t<T>>)
-    ExtraArg(T&& value)
+    requires(!std::is_same_v<std::decay_t<T>, ExtraArg> && !std::is_pointer_v<std::decay_t<T>>)
+        ExtraArg(T&& value)
         : _type(TypeKey::Of<std::decay_t<T>>()),
           _value(std::make_shared<std::decay_t<T>>(std::forward<T>(value))) {}
 
     template <class As, class T>
-        requires std::is_convertible_v<T*, As*>
-    static ExtraArg Of(std::shared_ptr<T> value) {
-        return ExtraArg(std::shared_ptr<As>(std::move(value)));
-    }
+    requires std::is_convertible_v<T*, As*>
+    static ExtraArg Of(std::shared_ptr<T> value) { return ExtraArg(std::shared_ptr<As>(std::move(value))); }
 
     const TypeKey& Type() const noexcept { return _type; }
     const std::shared_ptr<void>& Value() const noexcept { return _value; }
 
-private:
+  private:
     TypeKey _type;
     std::shared_ptr<void> _value;
 };
@@ -111,13 +109,20 @@ template <class... Specs>
 struct IsArgs<Args<Specs...>> : std::true_type {};
 
 template <class T>
-concept HasInjectArgs = requires { typename T::Inject; } && IsArgs<typename T::Inject>::value;
+concept HasInjectArgs = requires {
+    typename T::Inject;
+}
+&&IsArgs<typename T::Inject>::value;
 
 template <class T>
-concept HasInjectHook = requires(T& object, Container& container) { object.Inject(container); };
+concept HasInjectHook = requires(T& object, Container& container) {
+    object.Inject(container);
+};
 
 template <class T>
-concept HasInterfaces = requires { typename T::Interfaces; };
+concept HasInterfaces = requires {
+    typename T::Interfaces;
+};
 
 template <class T, class A>
 struct ConstructibleFrom;

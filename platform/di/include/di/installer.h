@@ -6,7 +6,7 @@ namespace Di {
 class Container;
 
 class Installer {
-public:
+  public:
     virtual ~Installer() = default;
     virtual void InstallBindings(Container& container) = 0;
 };

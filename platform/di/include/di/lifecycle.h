@@ -8,14 +8,14 @@ namespace Di {
 
 // Called once after composition, in binding order, within the frame of composition.
 class IInitializable {
-public:
+  public:
     virtual ~IInitializable() = default;
     virtual void Initialize() = 0;
 };
 
 // Called at teardown after every System::IDisposable of the container has been disposed.
 class ILateDisposable {
-public:
+  public:
     virtual ~ILateDisposable() = default;
     virtual void LateDispose() = 0;
 };

@@ -37,7 +37,7 @@
 namespace Di {
 
 class SignalDeclaration {
-public:
+  public:
     virtual ~SignalDeclaration() = default;
 
     SignalDeclaration& OptionalSubscriber() {
@@ -52,16 +52,16 @@ public:
     const std::string& Name() const noexcept { return _name; }
     virtual std::size_t SubscriberCount() const = 0;
 
-protected:
+  protected:
     explicit SignalDeclaration(std::string name) : _name(std::move(name)) {}
 
-private:
+  private:
     std::string _name;
     bool _requireSubscriber = true;
 };
 
 class SignalBus final : public ILateDisposable {
-public:
+  public:
     explicit SignalBus(std::shared_ptr<SignalBus> parent = nullptr);
     ~SignalBus() override;
     SignalBus(const SignalBus&) = delete;
@@ -140,9 +140,9 @@ public:
     template <class T>
     bool TryUnsubscribe(const Engine::Delegate<void(const T&)>& handler) {
         auto* declaration = FindTyped<T>();
-        return declaration && handler &&
-               declaration->RemoveLast(
-                   [&](const auto& s) { return s.withPayload && s.withPayload == handler; });
+        return declaration && handler && declaration->RemoveLast([&](const auto& s) {
+            return s.withPayload && s.withPayload == handler;
+        });
     }
     template <class T>
     bool TryUnsubscribe(const Engine::Delegate<void()>& handler) {
@@ -169,7 +169,7 @@ public:
     // declarations. Called by the container at teardown and by the destructor.
     void LateDispose() override;
 
-private:
+  private:
     struct DeclarationBase : SignalDeclaration {
         explicit DeclarationBase(std::string name) : SignalDeclaration(std::move(name)) {}
         virtual void RemoveVia(const SignalBus* bus) = 0;
@@ -266,7 +266,7 @@ class Container;
 // Binds the signal bus in a container: the root bus in the project context, or a bus chained to
 // the nearest parent's bus in a sub-container.
 class SignalBusInstaller final : public Installer {
-public:
+  public:
     static void Install(Container& container);
     void InstallBindings(Container& container) override { Install(container); }
 };

@@ -17,7 +17,7 @@
 namespace Di {
 
 class TickManager final {
-public:
+  public:
     // Registers with Engine::PlayerLoop::Current(); throws when there is none.
     TickManager();
     explicit TickManager(Engine::PlayerLoop& loop);
@@ -38,7 +38,7 @@ public:
     // be disposed while its loop still runs.
     void Dispose();
 
-private:
+  private:
     struct Lists;
     void CheckUsable() const;
     std::shared_ptr<Lists> _lists;

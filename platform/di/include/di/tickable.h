@@ -4,21 +4,21 @@ namespace Di {
 
 // Called every frame in the update phase.
 class ITickable {
-public:
+  public:
     virtual ~ITickable() = default;
     virtual void Tick() = 0;
 };
 
 // Called every frame in the late-update phase, after the other per-frame work.
 class ILateTickable {
-public:
+  public:
     virtual ~ILateTickable() = default;
     virtual void LateTick() = 0;
 };
 
 // Called once per physics step.
 class IFixedTickable {
-public:
+  public:
     virtual ~IFixedTickable() = default;
     virtual void FixedTick() = 0;
 };

@@ -6,7 +6,7 @@
 namespace Engine {
 
 class IClock {
-public:
+  public:
     virtual ~IClock() = default;
     // Seconds since an arbitrary fixed origin; never goes back.
     virtual double Now() const = 0;
@@ -15,26 +15,26 @@ public:
 };
 
 class RealClock final : public IClock {
-public:
+  public:
     RealClock() : _origin(std::chrono::steady_clock::now()) {}
     double Now() const override {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - _origin).count();
     }
     bool IsReal() const override { return true; }
 
-private:
+  private:
     std::chrono::steady_clock::time_point _origin;
 };
 
 class VirtualClock final : public IClock {
-public:
+  public:
     double Now() const override { return _now; }
     bool IsReal() const override { return false; }
     void Advance(double seconds) {
         if (seconds > 0) _now += seconds;
     }
 
-private:
+  private:
     double _now = 0;
 };
 

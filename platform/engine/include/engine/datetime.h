@@ -8,7 +8,7 @@
 namespace System {
 
 class TimeSpan {
-public:
+  public:
     static constexpr std::int64_t TicksPerMillisecond = 10'000;
     static constexpr std::int64_t TicksPerSecond = 10'000'000;
     static constexpr std::int64_t TicksPerMinute = 60 * TicksPerSecond;
@@ -17,11 +17,21 @@ public:
 
     constexpr TimeSpan() = default;
     constexpr explicit TimeSpan(std::int64_t ticks) : _ticks(ticks) {}
-    static constexpr TimeSpan FromMilliseconds(double ms) { return TimeSpan(static_cast<std::int64_t>(ms * TicksPerMillisecond)); }
-    static constexpr TimeSpan FromSeconds(double s) { return TimeSpan(static_cast<std::int64_t>(s * TicksPerSecond)); }
-    static constexpr TimeSpan FromMinutes(double m) { return TimeSpan(static_cast<std::int64_t>(m * TicksPerMinute)); }
-    static constexpr TimeSpan FromHours(double h) { return TimeSpan(static_cast<std::int64_t>(h * TicksPerHour)); }
-    static constexpr TimeSpan FromDays(double d) { return TimeSpan(static_cast<std::int64_t>(d * TicksPerDay)); }
+    static constexpr TimeSpan FromMilliseconds(double ms) {
+        return TimeSpan(static_cast<std::int64_t>(ms * TicksPerMillisecond));
+    }
+    static constexpr TimeSpan FromSeconds(double s) {
+        return TimeSpan(static_cast<std::int64_t>(s * TicksPerSecond));
+    }
+    static constexpr TimeSpan FromMinutes(double m) {
+        return TimeSpan(static_cast<std::int64_t>(m * TicksPerMinute));
+    }
+    static constexpr TimeSpan FromHours(double h) {
+        return TimeSpan(static_cast<std::int64_t>(h * TicksPerHour));
+    }
+    static constexpr TimeSpan FromDays(double d) {
+        return TimeSpan(static_cast<std::int64_t>(d * TicksPerDay));
+    }
 
     constexpr std::int64_t Ticks() const { return _ticks; }
     constexpr double TotalMilliseconds() const { return static_cast<double>(_ticks) / TicksPerMillisecond; }
@@ -40,14 +50,14 @@ public:
     constexpr TimeSpan operator-() const { return TimeSpan(-_ticks); }
     constexpr auto operator<=>(const TimeSpan&) const = default;
 
-private:
+  private:
     std::int64_t _ticks = 0;
 };
 
 enum class DateTimeKind { Unspecified = 0, Utc = 1, Local = 2 };
 
 class DateTime {
-public:
+  public:
     static constexpr std::int64_t MaxTicks = 3'155'378'975'999'999'999;  // 9999-12-31 23:59:59.9999999
     // Ticks of 1970-01-01T00:00:00.
     static constexpr std::int64_t UnixEpochTicks = 621'355'968'000'000'000;
@@ -104,7 +114,7 @@ public:
     // zone of the kind: "Z" for Utc, the local offset "+hh:mm" for Local, none for Unspecified.
     std::string ToIsoString() const;
 
-private:
+  private:
     std::int64_t _ticks = 0;
     DateTimeKind _kind = DateTimeKind::Unspecified;
 };

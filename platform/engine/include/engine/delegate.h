@@ -23,14 +23,14 @@ class Delegate;
 
 template <class R, class... Args>
 class Delegate<R(Args...)> {
-public:
+  public:
     Delegate() = default;
     Delegate(std::nullptr_t) {}
 
     // Object + member function; identity is (object, member function).
     template <class T, class M>
-        requires std::is_member_function_pointer_v<M>
-    Delegate(T* target, M method) : _target(target), _methodType(&typeid(M)) {
+    requires std::is_member_function_pointer_v<M> Delegate(T* target, M method)
+        : _target(target), _methodType(&typeid(M)) {
         static_assert(sizeof(M) <= sizeof(_methodBits), "member function pointer too large");
         std::memcpy(_methodBits, &method, sizeof(M));
         _call = [target, method](Args... args) -> R {
@@ -40,9 +40,9 @@ public:
 
     // Any other callable; identity is this construction.
     template <class F>
-        requires(!std::is_same_v<std::decay_t<F>, Delegate> && !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
-                 std::is_invocable_r_v<R, F&, Args...>)
-    Delegate(F&& f) : _call(std::forward<F>(f)), _id(NextId()) {}
+    requires(!std::is_same_v<std::decay_t<F>, Delegate> && !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
+             std::is_invocable_r_v<R, F&, Args...>) Delegate(F&& f)
+        : _call(std::forward<F>(f)), _id(NextId()) {}
 
     R operator()(Args... args) const {
         if (!_call) throw std::bad_function_call();
@@ -61,7 +61,7 @@ public:
     // The object of a member delegate, null for a callable.
     const void* Target() const noexcept { return _target; }
 
-private:
+  private:
     static std::uint64_t NextId() {
         static std::atomic<std::uint64_t> next{1};
         return next.fetch_add(1, std::memory_order_relaxed);

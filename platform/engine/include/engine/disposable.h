@@ -4,7 +4,7 @@ namespace System {
 
 // Something that holds a resource or subscription until it is disposed.
 class IDisposable {
-public:
+  public:
     virtual ~IDisposable() = default;
     virtual void Dispose() = 0;
 };

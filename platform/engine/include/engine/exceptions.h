@@ -6,53 +6,53 @@
 namespace System {
 
 class Exception : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class InvalidOperationException : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
 class ArgumentException : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
 class ArgumentNullException : public ArgumentException {
-public:
+  public:
     using ArgumentException::ArgumentException;
 };
 
 class ArgumentOutOfRangeException : public ArgumentException {
-public:
+  public:
     using ArgumentException::ArgumentException;
 };
 
 class IndexOutOfRangeException : public Exception {
-public:
+  public:
     IndexOutOfRangeException() : Exception("Index was outside the bounds of the array.") {}
     using Exception::Exception;
 };
 
 class KeyNotFoundException : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
 class NotSupportedException : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
 class FormatException : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
 class TimeoutException : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 

@@ -13,13 +13,14 @@ class ListenerList;
 
 template <class... Args>
 class ListenerList<void(Args...)> {
-public:
+  public:
     using Listener = Delegate<void(Args...)>;
 
     // Appends; an empty delegate changes nothing. A listener added twice is called twice.
     void Add(Listener listener) {
         if (!listener) return;
-        auto next = _list ? std::make_shared<std::vector<Listener>>(*_list) : std::make_shared<std::vector<Listener>>();
+        auto next = _list ? std::make_shared<std::vector<Listener>>(*_list)
+                          : std::make_shared<std::vector<Listener>>();
         next->push_back(std::move(listener));
         _list = std::move(next);
     }
@@ -62,7 +63,7 @@ public:
         for (const auto& listener : *snapshot) listener(args...);
     }
 
-private:
+  private:
     std::shared_ptr<const std::vector<Listener>> _list;
 };
 

@@ -18,7 +18,7 @@ struct LogEntry {
 };
 
 class ILogSink {
-public:
+  public:
     virtual ~ILogSink() = default;
     virtual void Write(const LogEntry& entry) = 0;
 };
@@ -40,7 +40,7 @@ void RemoveSink(const std::shared_ptr<ILogSink>& sink);
 
 // Records entries while it lives; for tests and for the desktop console.
 class LogCapture final {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -52,7 +52,7 @@ public:
     bool Contains(LogType type, std::string_view fragment) const;
     void Clear();
 
-private:
+  private:
     class Sink;
     std::shared_ptr<Sink> _sink;
 };

@@ -37,7 +37,7 @@ struct TimeState {
 };
 
 class PlayerLoop {
-public:
+  public:
     using SystemId = std::uint64_t;
 
     // The new loop becomes the current one (what Time and the async layer read) until it is
@@ -67,7 +67,7 @@ public:
     const IClock& Clock() const { return *_clock; }
     double StartTime() const { return _startTime; }
 
-private:
+  private:
     struct System {
         SystemId id;
         LoopPhase phase;

@@ -4,12 +4,12 @@
 
 namespace Engine::Time {
 
-float DeltaTime();          // scaled; the fixed step length while a physics step runs
+float DeltaTime();  // scaled; the fixed step length while a physics step runs
 float UnscaledDeltaTime();
 float FixedDeltaTime();
 void SetFixedDeltaTime(float seconds);
-float MaximumDeltaTime();   // scaled frame deltas are clamped to it (a long stall is not one huge step)
-float TimeSinceStart();     // scaled seconds since start
+float MaximumDeltaTime();  // scaled frame deltas are clamped to it (a long stall is not one huge step)
+float TimeSinceStart();    // scaled seconds since start
 double TimeAsDouble();
 float UnscaledTime();
 double UnscaledTimeAsDouble();

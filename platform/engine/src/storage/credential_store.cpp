@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "engine/log.h"
-#include "engine/storage/storage_exception.h"
 #include "engine/storage/sqlite_database.h"
+#include "engine/storage/storage_exception.h"
 
 namespace Engine {
 

@@ -5,31 +5,31 @@
 namespace Json {
 
 class JsonException : public System::Exception {
-public:
+  public:
     using System::Exception::Exception;
 };
 
 // The text is not JSON.
 class ParseException : public JsonException {
-public:
+  public:
     using JsonException::JsonException;
 };
 
 // The input is deeper or larger than the limits allow.
 class LimitException : public JsonException {
-public:
+  public:
     using JsonException::JsonException;
 };
 
 // A "$type" that is unknown or does not fit, or a value of the wrong kind for its type.
 class TypeMismatchException : public JsonException {
-public:
+  public:
     using JsonException::JsonException;
 };
 
 // A value that cannot be written (an unregistered type, a reserved dictionary key).
 class SerializationException : public JsonException {
-public:
+  public:
     using JsonException::JsonException;
 };
 

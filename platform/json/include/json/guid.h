@@ -11,7 +11,7 @@
 namespace System {
 
 class Guid {
-public:
+  public:
     using Bytes = std::array<std::uint8_t, 16>;  // in the order of the text form
 
     constexpr Guid() = default;
@@ -31,7 +31,7 @@ public:
     constexpr bool operator==(const Guid&) const = default;
     constexpr auto operator<=>(const Guid&) const = default;
 
-private:
+  private:
     Bytes _bytes{};
 };
 

@@ -13,7 +13,7 @@ namespace Json {
 
 template <class K, class V, class Hash = std::hash<K>, class Equal = std::equal_to<K>>
 class OrderedDictionary {
-public:
+  public:
     using key_type = K;
     using mapped_type = V;
     using value_type = std::pair<K, V>;
@@ -44,7 +44,8 @@ public:
 
     V& at(const K& key) {
         auto it = find(key);
-        if (it == end()) throw System::KeyNotFoundException("The given key was not present in the dictionary.");
+        if (it == end())
+            throw System::KeyNotFoundException("The given key was not present in the dictionary.");
         return it->second;
     }
     const V& at(const K& key) const { return const_cast<OrderedDictionary&>(*this).at(key); }
@@ -77,7 +78,7 @@ public:
 
     bool operator==(const OrderedDictionary& other) const { return _entries == other._entries; }
 
-private:
+  private:
     std::vector<value_type> _entries;
     std::unordered_map<K, std::size_t, Hash, Equal> _index;
 };

@@ -10,10 +10,10 @@
 namespace Json {
 
 namespace Modules {
-inline constexpr std::string_view CoreLibrary = "mscorlib";          // built-in types, List, Dictionary
-inline constexpr std::string_view SystemLibrary = "System";          // Queue
+inline constexpr std::string_view CoreLibrary = "mscorlib";           // built-in types, List, Dictionary
+inline constexpr std::string_view SystemLibrary = "System";           // Queue
 inline constexpr std::string_view SystemCoreLibrary = "System.Core";  // HashSet
-inline constexpr std::string_view App = "Assembly-CSharp";           // the app's own types
+inline constexpr std::string_view App = "Assembly-CSharp";            // the app's own types
 }  // namespace Modules
 
 namespace TypeNames {

@@ -24,16 +24,18 @@ namespace Json {
 
 template <class T>
 class ClassBuilder {
-public:
+  public:
     explicit ClassBuilder(Detail::ClassInfo& info) : _info(info) {}
 
     // A data member, of T or of a base of T.
     template <class C, class M>
-        requires std::is_member_object_pointer_v<M C::*> && std::is_base_of_v<C, T>
-    ClassBuilder& Member(std::string name, M C::*field) {
-        Add(std::move(name),
+    requires std::is_member_object_pointer_v<M C::*> && std::is_base_of_v<C, T> ClassBuilder& Member(
+        std::string name, M C::*field) {
+        Add(
+            std::move(name),
             [field](const void* object, Detail::WriteContext& context, Value& out) {
-                Detail::Codec<std::remove_cv_t<M>>::Write(static_cast<const T*>(object)->*field, context, out);
+                Detail::Codec<std::remove_cv_t<M>>::Write(static_cast<const T*>(object)->*field, context,
+                                                          out);
             },
             [field](void* object, const Value& in, Detail::ReadContext& context) {
                 Detail::Codec<M>::Read(in, context, static_cast<T*>(object)->*field);
@@ -55,19 +57,19 @@ public:
     template <class Getter, class Setter>
     ClassBuilder& Property(std::string name, Getter getter, Setter setter) {
         using V = std::remove_cvref_t<std::invoke_result_t<Getter, const T&>>;
-        Add(std::move(name), Writer<V>(getter), [setter](void* object, const Value& in, Detail::ReadContext& context) {
-            V value{};
-            Detail::Codec<V>::Read(in, context, value);
-            std::invoke(setter, *static_cast<T*>(object), std::move(value));
-        });
+        Add(std::move(name), Writer<V>(getter),
+            [setter](void* object, const Value& in, Detail::ReadContext& context) {
+                V value{};
+                Detail::Codec<V>::Read(in, context, value);
+                std::invoke(setter, *static_cast<T*>(object), std::move(value));
+            });
         return *this;
     }
 
     // T derives from B: B's members are written and read before T's own, and a shared_ptr<B>
     // may hold a T. B is registered too (before or after T).
     template <class B>
-        requires std::is_base_of_v<B, T> && (!std::is_same_v<B, T>)
-    ClassBuilder& Base() {
+    requires std::is_base_of_v<B, T> &&(!std::is_same_v<B, T>)ClassBuilder& Base() {
         _info.Bases.push_back({std::type_index(typeid(B)),
                                [](void* object) -> void* { return static_cast<B*>(static_cast<T*>(object)); },
                                [](const void* object) -> const void* {
@@ -82,7 +84,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     template <class V, class Getter>
     static auto Writer(Getter getter) {
         return [getter](const void* object, Detail::WriteContext& context, Value& out) {
@@ -90,7 +92,8 @@ private:
         };
     }
 
-    void Add(std::string name, decltype(Detail::MemberInfo::Write) write, decltype(Detail::MemberInfo::Read) read) {
+    void Add(std::string name, decltype(Detail::MemberInfo::Write) write,
+             decltype(Detail::MemberInfo::Read) read) {
         Detail::CheckMemberName(_info, name);
         _info.Members.push_back({std::move(name), std::move(write), std::move(read)});
     }
@@ -100,7 +103,7 @@ private:
 
 template <class E>
 class EnumBuilder {
-public:
+  public:
     explicit EnumBuilder(Detail::EnumInfo& info) : _info(info) {}
 
     EnumBuilder& Value(std::string name, E value) {
@@ -112,12 +115,12 @@ public:
         return *this;
     }
 
-private:
+  private:
     Detail::EnumInfo& _info;
 };
 
 class TypeRegistry {
-public:
+  public:
     // A class (returns a ClassBuilder) or an enumeration (returns an EnumBuilder) under its
     // "$type" name, e.g. "Game.Tasks.GameTask, Assembly-CSharp" (see json/type_names.h).
     template <class T>

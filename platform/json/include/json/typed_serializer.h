@@ -17,7 +17,7 @@
 namespace Json {
 
 class TypedSerializer {
-public:
+  public:
     explicit TypedSerializer(Limits limits = {}) : _limits(limits) {}
 
     template <class T>
@@ -46,7 +46,7 @@ public:
         return FromValue<T>(Parse(text, _limits));
     }
 
-private:
+  private:
     Limits _limits;
 };
 

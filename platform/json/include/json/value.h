@@ -14,7 +14,7 @@ namespace Json {
 using Value = nlohmann::ordered_json;
 
 struct Limits {
-    std::size_t MaxDepth = 64;               // nested objects and arrays
+    std::size_t MaxDepth = 64;                  // nested objects and arrays
     std::size_t MaxTextSize = 8 * 1024 * 1024;  // bytes
 };
 

@@ -17,7 +17,7 @@ struct Observer {
 
 template <class T>
 class IObservable {
-public:
+  public:
     virtual ~IObservable() = default;
     // The handle ends the subscription when disposed; dropping it does not.
     virtual std::shared_ptr<System::IDisposable> Subscribe(Observer<T> observer) = 0;
@@ -29,7 +29,7 @@ public:
 
 // A disposable that runs an action once.
 class ActionDisposable final : public System::IDisposable {
-public:
+  public:
     explicit ActionDisposable(Engine::Delegate<void()> action) : _action(std::move(action)) {}
     void Dispose() override {
         auto action = std::move(_action);
@@ -38,7 +38,7 @@ public:
     }
     bool IsDisposed() const { return !_action; }
 
-private:
+  private:
     Engine::Delegate<void()> _action;
 };
 

@@ -12,7 +12,7 @@ namespace Rx {
 
 template <class T>
 class Subject : public IObservable<T> {
-public:
+  public:
     using IObservable<T>::Subscribe;
 
     Subject() = default;
@@ -68,7 +68,7 @@ public:
 
     bool HasObservers() const { return !_slots.empty(); }
 
-protected:
+  protected:
     struct Slot {
         Observer<T> observer;
         bool active;
@@ -76,7 +76,7 @@ protected:
     virtual void Remember(const T&) {}
     virtual void OnSubscribed(Slot&) {}
 
-private:
+  private:
     static std::shared_ptr<System::IDisposable> Empty() {
         return std::make_shared<ActionDisposable>(Engine::Delegate<void()>());
     }
@@ -90,10 +90,10 @@ private:
 
 template <class T>
 class ReplaySubject : public Subject<T> {
-public:
+  public:
     const std::optional<T>& LastValue() const { return _last; }
 
-protected:
+  protected:
     using typename Subject<T>::Slot;
     void Remember(const T& value) override { _last = value; }
     void OnSubscribed(Slot& slot) override {
@@ -103,13 +103,13 @@ protected:
         }
     }
 
-private:
+  private:
     std::optional<T> _last;
 };
 
 template <class T>
 class BehaviorSubject : public ReplaySubject<T> {
-public:
+  public:
     explicit BehaviorSubject(T initial) { this->OnNext(initial); }
     const T& Value() const { return *this->LastValue(); }
 };

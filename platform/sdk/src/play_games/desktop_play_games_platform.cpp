@@ -20,8 +20,9 @@ constexpr std::size_t kMaxReplyBytes = 16 * 1024;
 
 std::string CodeFrom(const Engine::Net::WebRequestResult& reply) {
     if (!reply.IsSuccess()) {
-        Engine::Debug::LogWarning(std::string(kTag) + "server auth code request failed: " +
-                                  Engine::Net::ToString(reply.result) + " " + std::to_string(reply.responseCode));
+        Engine::Debug::LogWarning(std::string(kTag) +
+                                  "server auth code request failed: " + Engine::Net::ToString(reply.result) +
+                                  " " + std::to_string(reply.responseCode));
         return {};
     }
     Json::Value document = Json::Parse(reply.text);
@@ -52,15 +53,18 @@ Async::Task<> FetchCode(std::string url, std::string account, std::function<void
 
 }  // namespace
 
-std::shared_ptr<DesktopPlayGamesPlatform> DesktopPlayGamesPlatform::FromSettings(const Engine::AppSettings& settings) {
-    return std::make_shared<DesktopPlayGamesPlatform>(settings.GetString(Engine::SettingKeys::SignInAccount),
-                                                      OriginOf(settings.GetString(Engine::SettingKeys::BackendUrl)));
+std::shared_ptr<DesktopPlayGamesPlatform> DesktopPlayGamesPlatform::FromSettings(
+    const Engine::AppSettings& settings) {
+    return std::make_shared<DesktopPlayGamesPlatform>(
+        settings.GetString(Engine::SettingKeys::SignInAccount),
+        OriginOf(settings.GetString(Engine::SettingKeys::BackendUrl)));
 }
 
 std::string DesktopPlayGamesPlatform::OriginOf(std::string_view url) {
     const auto scheme = url.find("://");
     const auto hostStart = scheme == std::string_view::npos ? scheme : scheme + 3;
-    const auto hostEnd = hostStart == std::string_view::npos ? hostStart : url.find_first_of("/?#", hostStart);
+    const auto hostEnd =
+        hostStart == std::string_view::npos ? hostStart : url.find_first_of("/?#", hostStart);
     const auto end = hostEnd == std::string_view::npos ? url.size() : hostEnd;
     if (scheme == 0 || hostStart == std::string_view::npos || end == hostStart)
         throw System::FormatException("\"" + std::string(url) + "\" is no address with a scheme and a host");
@@ -87,12 +91,15 @@ void DesktopPlayGamesPlatform::Authenticate(std::function<void(SignInStatus)> ca
     if (!callback) throw System::ArgumentNullException("Authenticate needs a callback");
     _signedIn = !_account.empty();
     if (_debugLog) {
-        Engine::Debug::Log(std::string(kTag) + (_signedIn ? "signed in the local account" : "no sign-in account is set"));
+        Engine::Debug::Log(std::string(kTag) +
+                           (_signedIn ? "signed in the local account" : "no sign-in account is set"));
     }
     callback(_signedIn ? SignInStatus::Success : SignInStatus::InternalError);
 }
 
-std::string DesktopPlayGamesPlatform::LocalUserId() const { return _signedIn ? UserIdFor(_account) : std::string(); }
+std::string DesktopPlayGamesPlatform::LocalUserId() const {
+    return _signedIn ? UserIdFor(_account) : std::string();
+}
 
 void DesktopPlayGamesPlatform::RequestServerSideAccess(bool, std::function<void(std::string)> callback) {
     if (!callback) throw System::ArgumentNullException("RequestServerSideAccess needs a callback");

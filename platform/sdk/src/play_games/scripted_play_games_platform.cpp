@@ -23,7 +23,9 @@ void ScriptedPlayGamesPlatform::SetDebugLogEnabled(bool enabled) {
     _calls.push_back(enabled ? "SetDebugLogEnabled(true)" : "SetDebugLogEnabled(false)");
 }
 
-void ScriptedPlayGamesPlatform::Activate() { _calls.emplace_back("Activate"); }
+void ScriptedPlayGamesPlatform::Activate() {
+    _calls.emplace_back("Activate");
+}
 
 void ScriptedPlayGamesPlatform::Authenticate(std::function<void(SignInStatus)> callback) {
     if (!callback) throw System::ArgumentNullException("Authenticate needs a callback");

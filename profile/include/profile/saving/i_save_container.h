@@ -9,7 +9,7 @@ namespace Services::SavingService {
 
 template <class T>
 class ISaveContainer {
-public:
+  public:
     virtual ~ISaveContainer() = default;
     // A reference, so that a map or a list held here can be changed in place.
     virtual T& Item() = 0;
@@ -19,7 +19,7 @@ public:
 
 // The untyped face of a container, for the store's loops over its cache.
 class ISaveContainerBase {
-public:
+  public:
     virtual ~ISaveContainerBase() = default;
     virtual std::type_index ValueType() const = 0;
     // The package text: the container as compact JSON with embedded type names.

@@ -10,8 +10,8 @@
 
 #include "async/task.h"
 #include "di/injection.h"
-#include "foundation/utils/events.h"
 #include "engine/exceptions.h"
+#include "foundation/utils/events.h"
 #include "profile/saving/save_container.h"
 
 namespace Services::SavingService {
@@ -27,18 +27,17 @@ struct PackageFactory {
 
 template <class T>
 PackageFactory MakePackageFactory(T value) {
-    return PackageFactory{
-        typeid(T),
-        [value = std::move(value)]() -> std::shared_ptr<ISaveContainerBase> {
-            return std::make_shared<SaveContainer<T>>(value);
-        },
-        [](std::string_view text) -> std::shared_ptr<ISaveContainerBase> {
-            return SaveContainer<T>::Read(text);
-        }};
+    return PackageFactory{typeid(T),
+                          [value = std::move(value)]() -> std::shared_ptr<ISaveContainerBase> {
+                              return std::make_shared<SaveContainer<T>>(value);
+                          },
+                          [](std::string_view text) -> std::shared_ptr<ISaveContainerBase> {
+                              return SaveContainer<T>::Read(text);
+                          }};
 }
 
 class ISavingService {
-public:
+  public:
     virtual ~ISavingService() = default;
 
     // The container of the package; null when the key is already cached with another value type.
@@ -57,7 +56,7 @@ public:
     virtual Utils::Events::Event<>& OnBeforeSave() = 0;
     virtual Async::Task<> Bootstrap() = 0;
 
-protected:
+  protected:
     virtual std::shared_ptr<ISaveContainerBase> GetPackageCore(const std::string& packageKey,
                                                                const PackageFactory& factory) = 0;
     // A cached container is returned as it is (the caller sets its value); a new one is made with
@@ -68,8 +67,8 @@ protected:
 
 template <class T>
 std::shared_ptr<ISaveContainer<T>> ISavingService::ResetPackage(std::string packageKey, T value) {
-    auto container =
-        std::dynamic_pointer_cast<ISaveContainer<T>>(ResetPackageCore(packageKey, MakePackageFactory<T>(value)));
+    auto container = std::dynamic_pointer_cast<ISaveContainer<T>>(
+        ResetPackageCore(packageKey, MakePackageFactory<T>(value)));
     if (!container) {
         throw System::InvalidOperationException("The package \"" + packageKey +
                                                 "\" is held with another value type");

@@ -16,7 +16,7 @@ namespace Services::SavingService {
 
 template <class T>
 class SaveContainer final : public ISaveContainer<T>, public ISaveContainerBase {
-public:
+  public:
     SaveContainer() = default;
     explicit SaveContainer(T item) : _item(std::move(item)) {}
 
@@ -42,15 +42,16 @@ public:
     static void Register() {
         static const bool registered = [] {
             Json::TypeRegistry::Register<SaveContainer>(
-                Json::GenericTypeName(Json::FullName("Services.SavingService", {"SavingService", "SaveContainer"}),
-                                      {Json::TypeNameOf<T>()}, Json::Modules::App))
+                Json::GenericTypeName(
+                    Json::FullName("Services.SavingService", {"SavingService", "SaveContainer"}),
+                    {Json::TypeNameOf<T>()}, Json::Modules::App))
                 .Member("Item", &SaveContainer::_item);
             return true;
         }();
         (void)registered;
     }
 
-private:
+  private:
     T _item{};
 };
 

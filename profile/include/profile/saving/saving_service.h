@@ -30,7 +30,7 @@ struct AppStateChangeSignal;
 namespace Services::SavingService {
 
 class SavingService final : public ISavingService {
-public:
+  public:
     // The container of every save package ("SavingService+SaveContainer`1" in type names).
     template <class T>
     using SaveContainer = Services::SavingService::SaveContainer<T>;
@@ -43,13 +43,13 @@ public:
     Async::Task<> Bootstrap() override;
     Utils::Events::Event<>& OnBeforeSave() override { return _onBeforeSave; }
 
-protected:
+  protected:
     std::shared_ptr<ISaveContainerBase> GetPackageCore(const std::string& packageKey,
                                                        const PackageFactory& factory) override;
     std::shared_ptr<ISaveContainerBase> ResetPackageCore(const std::string& packageKey,
                                                          const PackageFactory& factory) override;
 
-private:
+  private:
     // A package once asked for; before that the stored text, known to be JSON. Neither: the
     // stored text failed to load.
     struct Item {

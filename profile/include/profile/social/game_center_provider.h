@@ -27,7 +27,7 @@ void to_json(Json::Value& out, const GameCenterAuth& auth);
 std::string ToRequestBody(const GameCenterAuth& auth);
 
 class GameCenterProvider final : public SocialProvider<GameCenterAuth> {
-public:
+  public:
     Async::Task<std::optional<GameCenterAuth>> GetAuthData() override;
     Async::Task<std::optional<std::string>> GetUserId() override;
     Async::Task<Engine::Net::WebRequestResult> ProcessWithServeAuthData(RequestCallback callback) override;

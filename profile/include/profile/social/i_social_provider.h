@@ -11,7 +11,7 @@
 namespace SocialPlatforms {
 
 class ISocialProvider {
-public:
+  public:
     // Sends the auth document (the request body) and gives back the finished request.
     using RequestCallback = std::function<Async::Task<Engine::Net::WebRequestResult>(std::string body)>;
 

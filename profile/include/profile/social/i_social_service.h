@@ -6,7 +6,7 @@
 namespace Services::Social {
 
 class ISocialService {
-public:
+  public:
     virtual ~ISocialService() = default;
     // The platform user id; empty when there is none.
     virtual Async::Task<std::string> Authenticate() = 0;

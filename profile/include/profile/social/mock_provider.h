@@ -12,7 +12,7 @@
 namespace SocialPlatforms {
 
 class MockProvider final : public SocialProvider<Json::Value> {
-public:
+  public:
     static constexpr const char* SavedStandaloneUserIdKey = "SavedStandaloneUserId";
 
     // Over the app's preferences store, looked up at each use.
@@ -27,7 +27,7 @@ public:
     std::string SavedStandaloneUserId() const;
     void SetSavedStandaloneUserId(const std::string& value);
 
-private:
+  private:
     Engine::IPreferences& Preferences() const;
 
     std::shared_ptr<Engine::IPreferences> _preferences;

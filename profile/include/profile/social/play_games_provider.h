@@ -11,7 +11,7 @@
 namespace SocialPlatforms {
 
 class PlayGamesProvider final : public SocialProvider<std::string> {
-public:
+  public:
     // How long a sign-in or a code request may wait for the platform's answer; then the sign-in
     // gives no value and the code request no code.
     static constexpr std::chrono::seconds AuthTimeout{30};

@@ -17,7 +17,7 @@ namespace SocialPlatforms {
 
 template <class T>
 class SocialProvider : public ISocialProvider {
-public:
+  public:
     // No value when there is nothing to prove the account with.
     virtual Async::Task<std::optional<T>> GetAuthData() = 0;
     Async::Task<std::optional<std::string>> GetUserId() override = 0;
@@ -25,7 +25,8 @@ public:
 };
 
 template <class T>
-Async::Task<Engine::Net::WebRequestResult> SocialProvider<T>::ProcessWithServeAuthData(RequestCallback callback) {
+Async::Task<Engine::Net::WebRequestResult> SocialProvider<T>::ProcessWithServeAuthData(
+    RequestCallback callback) {
     std::optional<T> authData = co_await GetAuthData();
     if (!authData) throw System::Exception("Could not retrieve auth data");
     std::string body = Json::Dump(Json::Value(*authData));

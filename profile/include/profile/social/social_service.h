@@ -12,7 +12,7 @@
 namespace Services::Social {
 
 class SocialService final : public ISocialService {
-public:
+  public:
     static constexpr const char* SocialIdKey = "PlatformUserId";
 
     using Interfaces = Di::Interfaces<ISocialService>;
@@ -25,7 +25,7 @@ public:
     // Of Engine::Preferences::Instance(); "" when absent.
     std::string PlayerSocialId() const;
 
-private:
+  private:
     std::shared_ptr<Services::Analytics::IAnalyticsService> _analyticsService;
 };
 

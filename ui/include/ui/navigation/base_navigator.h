@@ -29,7 +29,7 @@ Engine::Ref<TScreen> ScreenAs(const Engine::Ref<T>& screen) {
 
 template <class T>
 class BaseNavigator : public std::enable_shared_from_this<BaseNavigator<T>> {
-public:
+  public:
     using ScreenBase = T;
     using Listener = typename INavigationEventsProvider<T>::Listener;
 
@@ -66,12 +66,14 @@ public:
     // Cancelled when the navigator goes: waits on its events end then.
     Async::CancellationToken LifetimeToken() const { return _lifetime.Token(); }
 
-protected:
+  protected:
     Engine::Ref<T> GetInstanceFor(const ScreenType& type, std::shared_ptr<Di::Container> container,
                                   const ContextDecorator& contextDecorator) {
         return _screensInstancesManager->GetInstanceFor(type, std::move(container), contextDecorator);
     }
-    void ReleaseInstance(const Engine::Ref<T>& instance) { _screensInstancesManager->ReleaseInstance(instance); }
+    void ReleaseInstance(const Engine::Ref<T>& instance) {
+        _screensInstancesManager->ReleaseInstance(instance);
+    }
     Listener CreateCloseDelegate(const Engine::Ref<T>& screen);
 
     bool IsCurrent(const Engine::Ref<T>& screen) const {
@@ -82,7 +84,7 @@ protected:
     std::shared_ptr<BaseScreensInstancesManager<T>> _screensInstancesManager;
     std::unordered_map<const Engine::Object*, CloseDelegate> _closeDelegates;
 
-private:
+  private:
     Async::CancellationTokenSource _lifetime;
 };
 

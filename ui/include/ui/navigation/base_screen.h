@@ -31,7 +31,7 @@ template <class TBaseScreen>
 class BaseScreensInstancesManager;
 
 class BaseScreen : public Engine::Behaviour, public Di::IInjectable {
-public:
+  public:
     // Set on the screen's template; a released poolable instance stays, deactivated, for reuse.
     bool IsPoolable() const noexcept { return _isPoolable; }
 
@@ -61,13 +61,13 @@ public:
 
     bool IsDataBindersEnabled() const noexcept { return _isDataBindersEnabled; }
 
-protected:
+  protected:
     // Polls the binders; a binder's failure ends the step for this frame.
     void LateUpdate() override;
 
     bool _isDataBindersEnabled = true;
 
-private:
+  private:
     template <class TBaseScreen>
     friend class BaseScreensInstancesManager;
 

@@ -7,14 +7,14 @@
 namespace Zorbin::Navigation {
 
 class IDataBinder {
-public:
+  public:
     virtual ~IDataBinder() = default;
     virtual void UpdateBindingData() = 0;
 };
 
 template <class T>
 class DataBinder final : public IDataBinder {
-public:
+  public:
     using Getter = std::function<T()>;
     // Its result is ignored.
     using Setter = std::function<T(T)>;
@@ -37,7 +37,7 @@ public:
         _prevValue = std::move(current);
     }
 
-private:
+  private:
     Getter _getter;
     Setter _setter;
     Comparator _comparator;

@@ -26,14 +26,14 @@ namespace Zorbin::Navigation {
 // What a fading screen uses of its blurred background: awaitable show and hide over a duration
 // (0: at once). The blurred background component implements it.
 class IBlurredBackground {
-public:
+  public:
     virtual ~IBlurredBackground() = default;
     virtual Async::Task<> Show(float duration) = 0;
     virtual Async::Task<> Hide(float duration) = 0;
 };
 
 class FadingStackScreen : public StackScreen {
-public:
+  public:
     enum class TransitionType { InAppearingOutDisappear = 0, InOutOnActivity = 1 };
 
     static constexpr float FADE_DURATION = 0.3f;
@@ -65,7 +65,7 @@ public:
     // Fades and slides it out (with the background); leaves the object active.
     Async::Task<> Hide();
 
-private:
+  private:
     void Prepare();
     IBlurredBackground* Background() const;
     // Fades to `alpha` and slides to `y` together with the background's show or hide.

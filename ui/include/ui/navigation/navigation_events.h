@@ -17,7 +17,7 @@ struct NavigationEvent {
 
 template <class T>
 class INavigationEventsProvider {
-public:
+  public:
     using Listener = Engine::Delegate<void(NavigationEvent<T>)>;
 
     virtual ~INavigationEventsProvider() = default;
@@ -27,11 +27,15 @@ public:
 
 template <class T>
 class NavigationEventsProvider final : public INavigationEventsProvider<T> {
-public:
+  public:
     using typename INavigationEventsProvider<T>::Listener;
 
-    void AddOnActiveScreenChangeListener(Listener listener) override { _onActiveScreenChange.Add(std::move(listener)); }
-    void RemoveOnActiveScreenChangeListener(const Listener& listener) override { _onActiveScreenChange.Remove(listener); }
+    void AddOnActiveScreenChangeListener(Listener listener) override {
+        _onActiveScreenChange.Add(std::move(listener));
+    }
+    void RemoveOnActiveScreenChangeListener(const Listener& listener) override {
+        _onActiveScreenChange.Remove(listener);
+    }
 
     void HandleActiveScreenChange(const Engine::Ref<T>& activeScreen) {
         _onActiveScreenChange.Invoke(NavigationEvent<T>{activeScreen});
@@ -39,7 +43,7 @@ public:
 
     std::size_t ListenerCount() const noexcept { return _onActiveScreenChange.Count(); }
 
-private:
+  private:
     Engine::ListenerList<void(NavigationEvent<T>)> _onActiveScreenChange;
 };
 

@@ -26,7 +26,7 @@ namespace Detail {
 // One listener that completes a source with the first event `match` accepts, then unregisters.
 template <class T, class R>
 class ActiveScreenWait final : public std::enable_shared_from_this<ActiveScreenWait<T, R>> {
-public:
+  public:
     using Navigator = Zorbin::Navigation::BaseNavigator<T>;
     using Match = std::function<std::optional<R>(const Engine::Ref<T>&)>;
     using Listener = typename Navigator::Listener;
@@ -37,23 +37,26 @@ public:
         auto result = wait->_source.Task();
         // The listener owns the wait; the wait keeps the listener to unregister it, a cycle that
         // ends when the wait is satisfied or its navigator goes.
-        wait->_listener = Listener([wait](Zorbin::Navigation::NavigationEvent<T> event) { wait->Handle(event); });
-        wait->_navigatorGone = navigator.LifetimeToken().Register([weak = std::weak_ptr<ActiveScreenWait>(wait)] {
-            if (auto alive = weak.lock()) alive->_listener = {};
-        });
+        wait->_listener =
+            Listener([wait](Zorbin::Navigation::NavigationEvent<T> event) { wait->Handle(event); });
+        wait->_navigatorGone =
+            navigator.LifetimeToken().Register([weak = std::weak_ptr<ActiveScreenWait>(wait)] {
+                if (auto alive = weak.lock()) alive->_listener = {};
+            });
         navigator.EventsProvider().AddOnActiveScreenChangeListener(wait->_listener);
         return result;
     }
 
     explicit ActiveScreenWait(Match match) : _match(std::move(match)) {}
 
-private:
+  private:
     void Handle(const Zorbin::Navigation::NavigationEvent<T>& event) {
         auto result = _match(event.screen);
         if (!result) return;
         auto keep = this->shared_from_this();
         Listener listener = std::exchange(_listener, {});
-        if (auto navigator = _navigator.lock()) navigator->EventsProvider().RemoveOnActiveScreenChangeListener(listener);
+        if (auto navigator = _navigator.lock())
+            navigator->EventsProvider().RemoveOnActiveScreenChangeListener(listener);
         _navigatorGone.Dispose();
         _source.TrySetResult(std::move(*result));
     }
@@ -112,7 +115,7 @@ Async::Task<Engine::Ref<TAwaitScreen>> AwaitScreen(const std::shared_ptr<TNaviga
     if (auto current = Detail::AsAwaited<TAwaitScreen>(navigator->Current()))
         return Async::Task<Engine::Ref<TAwaitScreen>>::FromResult(*current);
     return Detail::ActiveScreenWait<T, Engine::Ref<TAwaitScreen>>::Start(*navigator,
-                                                                        &Detail::AsAwaited<TAwaitScreen, T>);
+                                                                         &Detail::AsAwaited<TAwaitScreen, T>);
 }
 
 // As above, or ends when `token` is cancelled first: with OperationCanceledException when

@@ -31,7 +31,7 @@ namespace Zorbin::Navigation {
 
 template <class TNavigator, class TScreen>
 class BaseNavigatorInstaller : public Engine::Behaviour, public Di::Installer {
-public:
+  public:
     const std::string& NavigatorId() const noexcept { return _navigatorId; }
     void SetNavigatorId(std::string navigatorId) { _navigatorId = std::move(navigatorId); }
 
@@ -59,7 +59,7 @@ public:
         InstallDeps(container);
     }
 
-protected:
+  protected:
     virtual void InstallDeps(Di::Container& container) = 0;
 
     std::string _navigatorId;
@@ -77,10 +77,10 @@ namespace Detail {
 // the only one that receives the templates.
 template <class TNavigator, class TScreen, class TManager>
 class NavigatorInstallerOf : public BaseNavigatorInstaller<TNavigator, TScreen> {
-public:
+  public:
     NavigatorSettings& Settings() noexcept { return _settings; }
 
-protected:
+  protected:
     void InstallDeps(Di::Container& container) override {
         container.Bind<TNavigator>().AsSingle();
         container.Bind<TManager>()
@@ -91,7 +91,7 @@ protected:
             .AsSingle();
     }
 
-private:
+  private:
     NavigatorSettings _settings;
 };
 }  // namespace Detail

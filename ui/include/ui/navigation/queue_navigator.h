@@ -29,7 +29,7 @@
 namespace Zorbin::Navigation {
 
 class QueueNavigator final : public BaseNavigator<QueueScreen> {
-public:
+  public:
     using Inject = Di::Args<Di::Container, QueueScreensInstancesManager>;
 
     QueueNavigator(std::shared_ptr<Di::Container> diContainer,
@@ -56,14 +56,15 @@ public:
     bool Dequeue(const Engine::Ref<QueueScreen>& screen);
 
     using BaseNavigator::NavigateTo;
-    Engine::Ref<QueueScreen> NavigateTo(const ScreenType& type, const ContextDecorator& contextDecorator) override {
+    Engine::Ref<QueueScreen> NavigateTo(const ScreenType& type,
+                                        const ContextDecorator& contextDecorator) override {
         return Enqueue(type, contextDecorator);
     }
     void Back() override { Dequeue(); }
 
     const std::shared_ptr<Di::Container>& Container() const noexcept { return _diContainer; }
 
-private:
+  private:
     std::shared_ptr<QueueNavigator> Self();
 
     std::shared_ptr<Di::Container> _diContainer;

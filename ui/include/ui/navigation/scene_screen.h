@@ -23,7 +23,7 @@
 namespace Utils::Screens {
 
 class SceneScreen : public Zorbin::Navigation::StackScreen {
-public:
+  public:
     // Binds the on-loaded callback into the new screen's container. Subclasses offer decorators
     // that bind it together with their further parameters.
     static Zorbin::Navigation::ContextDecorator GetContextDecorator(Zorbin::Navigation::Action onSceneLoaded);
@@ -40,15 +40,17 @@ public:
     // Loads the scene unless it is loaded, then calls the on-loaded callback.
     Async::Task<> TryLoadScene();
 
-protected:
+  protected:
     virtual std::string SceneName() const = 0;
     virtual Engine::LoadSceneMode _loadSceneMode() const { return Engine::LoadSceneMode::Single; }
-    virtual Di::LoadSceneRelationship _loadSceneRelationship() const { return Di::LoadSceneRelationship::None; }
+    virtual Di::LoadSceneRelationship _loadSceneRelationship() const {
+        return Di::LoadSceneRelationship::None;
+    }
     // Bindings added to the scene's container before its own installers run, and after them.
     virtual Di::SceneBindings loadExtraBindings() const;
     virtual Di::SceneBindings loadExtraBindingsLate() const;
 
-private:
+  private:
     std::shared_ptr<Services::Scenes::IScenesService> _scenesService;
     Zorbin::Navigation::Action _onSceneLoaded;
 };

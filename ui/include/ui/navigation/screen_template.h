@@ -20,7 +20,7 @@
 namespace Zorbin::Navigation {
 
 class ScreenTemplate {
-public:
+  public:
     // `prefab` builds a root that carries a TScreen. Poolability is a property of the template:
     // every instance made from it reports it through BaseScreen::IsPoolable.
     template <class TScreen>
@@ -47,7 +47,7 @@ public:
         return false;
     }
 
-private:
+  private:
     using Thrower = void (*)();
     template <class TScreen>
     [[noreturn]] static void ThrowScreen() {

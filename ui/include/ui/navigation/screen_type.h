@@ -12,7 +12,7 @@
 namespace Zorbin::Navigation {
 
 class ScreenType {
-public:
+  public:
     template <class TScreen>
     static const ScreenType& Of() {
         static_assert(std::is_base_of_v<BaseScreen, TScreen>, "screens derive from BaseScreen");
@@ -32,7 +32,7 @@ public:
     ScreenType(const ScreenType&) = delete;
     ScreenType& operator=(const ScreenType&) = delete;
 
-private:
+  private:
     using FitsFn = bool (*)(const ScreenTemplate&);
     using FindFn = Engine::Ref<BaseScreen> (*)(const Engine::GameObject&);
 

@@ -42,11 +42,12 @@ struct ScreenInstancePoolItem {
 // TBaseScreen is StackScreen or QueueScreen.
 template <class TBaseScreen>
 class BaseScreensInstancesManager {
-public:
+  public:
     using PoolItem = ScreenInstancePoolItem<TBaseScreen>;
 
     // `container` is the navigator's own container; screens are created under `transformRoot`.
-    BaseScreensInstancesManager(std::shared_ptr<Di::Container> container, std::vector<ScreenTemplate> screensPrefabs,
+    BaseScreensInstancesManager(std::shared_ptr<Di::Container> container,
+                                std::vector<ScreenTemplate> screensPrefabs,
                                 Engine::Ref<Engine::RectTransform> transformRoot);
     virtual ~BaseScreensInstancesManager() = default;
     BaseScreensInstancesManager(const BaseScreensInstancesManager&) = delete;
@@ -60,7 +61,8 @@ public:
     template <class TScreen>
     Engine::Ref<TScreen> GetInstanceFor(std::shared_ptr<Di::Container> container,
                                         const ContextDecorator& contextDecorator) {
-        static_assert(std::is_base_of_v<TBaseScreen, TScreen>, "the navigator does not hold this kind of screen");
+        static_assert(std::is_base_of_v<TBaseScreen, TScreen>,
+                      "the navigator does not hold this kind of screen");
         auto instance = GetInstanceFor(ScreenType::Of<TScreen>(), std::move(container), contextDecorator);
         return Engine::Ref<TScreen>(static_cast<TScreen*>(instance.Get()));
     }
@@ -72,7 +74,7 @@ public:
 
     const std::shared_ptr<Di::Container>& Container() const noexcept { return _container; }
 
-protected:
+  protected:
     // Marks the entry used and activates its screen's object.
     virtual void SetPullItemAsUsed(PoolItem& item);
     // Marks the entry unused and deactivates its screen's object.
@@ -85,7 +87,7 @@ protected:
     PoolItem& AddScreenToPool(const ScreenType& type, Engine::Ref<TBaseScreen> screen);
     [[noreturn]] void ThrowPoolableContextDecoratorException(const ScreenType& type) const;
 
-private:
+  private:
     // The index of the first template that fits, or -1; remembered per type.
     std::ptrdiff_t TemplateIndexFor(const ScreenType& type);
     std::vector<PoolItem>* PoolListOf(const std::string& shortName);
@@ -102,12 +104,12 @@ extern template class BaseScreensInstancesManager<StackScreen>;
 extern template class BaseScreensInstancesManager<QueueScreen>;
 
 class StackScreensInstancesManager : public BaseScreensInstancesManager<StackScreen> {
-public:
+  public:
     using BaseScreensInstancesManager<StackScreen>::BaseScreensInstancesManager;
 };
 
 class QueueScreensInstancesManager : public BaseScreensInstancesManager<QueueScreen> {
-public:
+  public:
     using BaseScreensInstancesManager<QueueScreen>::BaseScreensInstancesManager;
 };
 

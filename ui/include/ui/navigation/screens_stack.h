@@ -20,7 +20,7 @@ struct ScreensStackItem {
 
 // Last in, first out.
 class ScreensStack {
-public:
+  public:
     int Count() const noexcept { return static_cast<int>(_stack.size()); }
     // The top item, or null when empty.
     const ScreensStackItem* Current() const { return _stack.empty() ? nullptr : &_stack.back(); }
@@ -31,7 +31,7 @@ public:
     std::vector<Engine::Ref<StackScreen>> Reset();
     bool Contains(const Engine::Ref<StackScreen>& screen) const;
 
-private:
+  private:
     std::vector<ScreensStackItem> _stack;
 };
 
@@ -42,7 +42,7 @@ struct ScreensQueueItem {
 
 // First in, first out.
 class ScreensQueue {
-public:
+  public:
     int Count() const noexcept { return static_cast<int>(_queue.size()); }
     // The head item, or null when empty.
     const ScreensQueueItem* Current() const { return _queue.empty() ? nullptr : &_queue.front(); }
@@ -54,7 +54,7 @@ public:
     // The position of the screen's first entry (0: the head), or -1.
     int IndexOf(const Engine::Ref<QueueScreen>& screen) const;
 
-private:
+  private:
     std::deque<ScreensQueueItem> _queue;
 };
 

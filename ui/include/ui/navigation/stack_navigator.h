@@ -32,7 +32,7 @@
 namespace Zorbin::Navigation {
 
 class StackNavigator final : public BaseNavigator<StackScreen> {
-public:
+  public:
     using Inject = Di::Args<Di::Container, StackScreensInstancesManager>;
 
     // `diContainer` is the navigator's own container, parent of the first screen's container.
@@ -66,14 +66,15 @@ public:
 
     // Push and Pop.
     using BaseNavigator::NavigateTo;
-    Engine::Ref<StackScreen> NavigateTo(const ScreenType& type, const ContextDecorator& contextDecorator) override {
+    Engine::Ref<StackScreen> NavigateTo(const ScreenType& type,
+                                        const ContextDecorator& contextDecorator) override {
         return Push(type, contextDecorator);
     }
     void Back() override { Pop(); }
 
     const std::shared_ptr<Di::Container>& Container() const noexcept { return _diContainer; }
 
-private:
+  private:
     std::shared_ptr<StackNavigator> Self();
     // On top (the usual case, checked first) or anywhere below.
     bool IsHeld(const Engine::Ref<StackScreen>& screen) const;

@@ -10,13 +10,13 @@ class StackNavigator;
 
 // A screen held by a StackNavigator.
 class StackScreen : public BaseScreen {
-public:
+  public:
     // The navigator that holds the screen, set before its first lifecycle step; null once that
     // navigator is gone.
     std::shared_ptr<StackNavigator> Navigator() const { return _navigator.lock(); }
     void SetNavigator(const std::shared_ptr<StackNavigator>& navigator) { _navigator = navigator; }
 
-private:
+  private:
     friend class StackNavigator;
 
     // The child container this instance was created in for its current stay on a stack; a

@@ -29,7 +29,9 @@ Tween::SequencePtr BaseComponentAnimation::PlayBackwards() {
     return Sequence;
 }
 
-Async::Task<> BaseComponentAnimation::PlayAsync() { return Tween::AwaitCompletion(Play()); }
+Async::Task<> BaseComponentAnimation::PlayAsync() {
+    return Tween::AwaitCompletion(Play());
+}
 
 Async::Task<> BaseComponentAnimation::PlayBackwardsAsync() {
     PlayBackwards();
@@ -40,14 +42,20 @@ Async::Task<> BaseComponentAnimation::PlayBackwardsAsync() {
 void BaseComponentAnimation::OnEnable() {
     if (activateOnEnable) Play();
 }
-void BaseComponentAnimation::OnDisable() { KillSequence(); }
-void BaseComponentAnimation::OnDestroy() { KillSequence(); }
+void BaseComponentAnimation::OnDisable() {
+    KillSequence();
+}
+void BaseComponentAnimation::OnDestroy() {
+    KillSequence();
+}
 
 void BaseComponentAnimation::KillSequence() {
     if (Sequence) Sequence->Kill(false);
 }
 
-void ComponentFadeAnimation::Awake() { _canvasGroup = GetComponent<Engine::UI::CanvasGroup>(); }
+void ComponentFadeAnimation::Awake() {
+    _canvasGroup = GetComponent<Engine::UI::CanvasGroup>();
+}
 
 void ComponentFadeAnimation::OnAnimationSetup() {
     if (!_canvasGroup) return;
@@ -60,20 +68,29 @@ void ComponentFadeAnimation::OnAnimationSetup() {
 
 Tween::TweenPtr ComponentFadeAnimation::GetTween() {
     if (!_canvasGroup) return Tween::Virtual<float>(0.0f, 0.0f, duration, [](float) {});
-    return Tween::To(_canvasGroup, &Engine::UI::CanvasGroup::Alpha, &Engine::UI::CanvasGroup::SetAlpha, toAlpha, duration)
+    return Tween::To(_canvasGroup, &Engine::UI::CanvasGroup::Alpha, &Engine::UI::CanvasGroup::SetAlpha,
+                     toAlpha, duration)
         ->From(fromAlpha)
         ->SetEase(ease);
 }
 
-void ComponentOffsetAnimation::Awake() { _initialLocalPos = Transform().LocalPosition(); }
-
-void ComponentOffsetAnimation::OnAnimationSetup() { Transform().SetLocalPosition(_initialLocalPos + fromOffset); }
-
-Tween::TweenPtr ComponentOffsetAnimation::GetTween() {
-    return Tween::DOLocalMove(Transform(), _initialLocalPos, duration)->From(_initialLocalPos + fromOffset)->SetEase(ease);
+void ComponentOffsetAnimation::Awake() {
+    _initialLocalPos = Transform().LocalPosition();
 }
 
-void ComponentScaleAnimation::OnAnimationSetup() { Transform().SetLocalScale(From()); }
+void ComponentOffsetAnimation::OnAnimationSetup() {
+    Transform().SetLocalPosition(_initialLocalPos + fromOffset);
+}
+
+Tween::TweenPtr ComponentOffsetAnimation::GetTween() {
+    return Tween::DOLocalMove(Transform(), _initialLocalPos, duration)
+        ->From(_initialLocalPos + fromOffset)
+        ->SetEase(ease);
+}
+
+void ComponentScaleAnimation::OnAnimationSetup() {
+    Transform().SetLocalScale(From());
+}
 
 Tween::TweenPtr ComponentScaleAnimation::GetTween() {
     return Tween::DOScale(Transform(), To(), duration)->From(From())->SetEase(ease);

@@ -10,7 +10,7 @@ namespace Services::Input {
 using PointerHandler = std::function<void(const InputPointer&)>;
 
 class IInputEventsProvider {
-public:
+  public:
     virtual ~IInputEventsProvider() = default;
     virtual void SetPointerDownEventHandler(PointerHandler handler) = 0;
     virtual void SetPointerMoveEventHandler(PointerHandler handler) = 0;
@@ -18,35 +18,35 @@ public:
 };
 
 class BaseInputEventsProvider : public IInputEventsProvider {
-public:
+  public:
     void SetPointerDownEventHandler(PointerHandler handler) override { _down = std::move(handler); }
     void SetPointerMoveEventHandler(PointerHandler handler) override { _move = std::move(handler); }
     void SetPointerUpEventHandler(PointerHandler handler) override { _up = std::move(handler); }
 
-protected:
+  protected:
     void HandlePointerDown(const Engine::Vector3& position, int id);
     void HandlePointerMove(const Engine::Vector3& position, const Engine::Vector3& delta, int id);
     void HandlePointerUp(const Engine::Vector3& position, int id);
 
-private:
+  private:
     PointerHandler _down, _move, _up;
 };
 
 // Reads the engine's touches once per frame, after the other per-frame work.
 class TouchInputEventsProvider final : public BaseInputEventsProvider, public Di::ILateTickable {
-public:
+  public:
     using Interfaces = Di::Interfaces<IInputEventsProvider, Di::ILateTickable>;
     void LateTick() override;
 };
 
 // The mouse as one pointer with id POINTER_ID.
 class MouseInputEventsProvider final : public BaseInputEventsProvider, public Di::ILateTickable {
-public:
+  public:
     using Interfaces = Di::Interfaces<IInputEventsProvider, Di::ILateTickable>;
     static constexpr int POINTER_ID = -1;
     void LateTick() override;
 
-private:
+  private:
     bool _wasDown = false;
     Engine::Vector3 _lastPosition;
 };

@@ -13,7 +13,7 @@ namespace Services::Input {
 using PointerListener = Engine::Delegate<void(const InputPointer&)>;
 
 class IInputService {
-public:
+  public:
     virtual ~IInputService() = default;
     virtual void AddPointerDownListener(PointerListener listener) = 0;
     virtual void RemovePointerDownListener(const PointerListener& listener) = 0;
@@ -24,7 +24,7 @@ public:
 };
 
 class InputService final : public IInputService {
-public:
+  public:
     using Interfaces = Di::Interfaces<IInputService>;
     using Inject = Di::Args<IInputEventsProvider>;
     explicit InputService(std::shared_ptr<IInputEventsProvider> provider);
@@ -36,13 +36,13 @@ public:
     void AddPointerUpListener(PointerListener listener) override { _up.Add(std::move(listener)); }
     void RemovePointerUpListener(const PointerListener& listener) override { _up.Remove(listener); }
 
-private:
+  private:
     std::shared_ptr<IInputEventsProvider> _provider;
     Engine::ListenerList<void(const InputPointer&)> _down, _move, _up;
 };
 
 class InputServiceInstaller final : public Di::Installer {
-public:
+  public:
     void InstallBindings(Di::Container& container) override;
     // The alternative source; not used by InstallBindings.
     static void BindMouseInputProvider(Di::Container& container);

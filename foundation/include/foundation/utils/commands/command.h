@@ -9,7 +9,7 @@
 namespace Utils::Commands {
 
 class Command : public std::enable_shared_from_this<Command> {
-public:
+  public:
     virtual ~Command() = default;
     virtual Async::Task<> Execute() = 0;
 
@@ -26,24 +26,24 @@ public:
 };
 
 class MultipleCommandsWrapper : public Command {
-public:
+  public:
     // Appends; returns the wrapper for chained calls.
     MultipleCommandsWrapper& Add(std::shared_ptr<Command> command);
 
-protected:
+  protected:
     std::vector<std::shared_ptr<Command>> commands;
 };
 
 // Starts every command in list order, then waits for all; the first failure fails the batch at
 // once, while the other commands go on.
 class CommandsBatch final : public MultipleCommandsWrapper {
-public:
+  public:
     Async::Task<> Execute() override;
 };
 
 // Runs the commands one after another; the first failure ends the sequence.
 class CommandsSequence final : public MultipleCommandsWrapper {
-public:
+  public:
     Async::Task<> Execute() override;
 };
 

@@ -15,7 +15,7 @@ namespace Detail {
 // Marks a type as being built while it lives: the chain of types in error messages, and the
 // circle check (a statement that is entered again while it is being built).
 class BuildScope {
-public:
+  public:
     BuildScope(const std::type_info& type, const void* statement);
     ~BuildScope();
     BuildScope(const BuildScope&) = delete;

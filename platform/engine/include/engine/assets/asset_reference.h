@@ -12,9 +12,9 @@
 #include "async/task.h"
 #include "engine/assets/addressables.h"
 #include "engine/assets/any_asset.h"
-#include "engine/rendering/material.h"
 #include "engine/assets/sprite_data.h"
 #include "engine/assets/video_clip.h"
+#include "engine/rendering/material.h"
 
 namespace Engine {
 

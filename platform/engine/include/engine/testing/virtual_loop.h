@@ -12,7 +12,7 @@
 namespace Engine::Testing {
 
 class VirtualLoop {
-public:
+  public:
     static constexpr double kFrame = 1.0 / 60.0;
 
     VirtualLoop() : _clock(std::make_shared<VirtualClock>()), _loop(std::make_unique<PlayerLoop>(_clock)) {}
@@ -39,10 +39,12 @@ public:
             if (condition()) return;
             _loop->Step(delta);
         }
-        if (!condition()) throw std::runtime_error("RunUntil: condition not met in " + std::to_string(maxFrames) + " frames");
+        if (!condition())
+            throw std::runtime_error("RunUntil: condition not met in " + std::to_string(maxFrames) +
+                                     " frames");
     }
 
-private:
+  private:
     std::shared_ptr<VirtualClock> _clock;
     std::unique_ptr<PlayerLoop> _loop;
 };

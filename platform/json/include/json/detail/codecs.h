@@ -19,7 +19,8 @@ namespace Json::Detail {
 // A registered class, held by value: its "$type" must name exactly this class.
 template <class T>
 struct Codec {
-    static_assert(std::is_class_v<T>, "this type cannot be saved: register a class or use a supported standard type");
+    static_assert(std::is_class_v<T>,
+                  "this type cannot be saved: register a class or use a supported standard type");
     static const std::string& Name() { return RequireClass(typeid(T)).Name; }
     static void Write(const T& value, WriteContext& context, Value& out) {
         WriteObject(RequireClass(typeid(T)), &value, context, out);
@@ -44,8 +45,8 @@ struct Codec<bool> {
 
 template <class T>
 concept SavedInteger = std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
-                       !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t> &&
-                       !std::is_same_v<T, wchar_t>;
+                       !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> &&
+                       !std::is_same_v<T, char32_t> && !std::is_same_v<T, wchar_t>;
 
 template <SavedInteger T>
 constexpr std::string_view IntegerTypeName() {
@@ -76,8 +77,8 @@ struct Codec<T> {
     }
     static void Read(const Value& in, ReadContext& context, T& out) {
         if constexpr (std::is_signed_v<T>)
-            out = static_cast<T>(
-                ReadSigned(in, context, Name(), std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+            out = static_cast<T>(ReadSigned(in, context, Name(), std::numeric_limits<T>::min(),
+                                            std::numeric_limits<T>::max()));
         else
             out = static_cast<T>(ReadUnsigned(in, context, Name(), std::numeric_limits<T>::max()));
     }
@@ -90,7 +91,9 @@ struct Codec<float> {
         return name;
     }
     static void Write(float value, WriteContext&, Value& out) { out = WriteSingle(value); }
-    static void Read(const Value& in, ReadContext& context, float& out) { out = ReadSingle(in, context, Name()); }
+    static void Read(const Value& in, ReadContext& context, float& out) {
+        out = ReadSingle(in, context, Name());
+    }
 };
 
 template <>
@@ -100,7 +103,9 @@ struct Codec<double> {
         return name;
     }
     static void Write(double value, WriteContext&, Value& out) { out = WriteDouble(value); }
-    static void Read(const Value& in, ReadContext& context, double& out) { out = ReadDouble(in, context, Name()); }
+    static void Read(const Value& in, ReadContext& context, double& out) {
+        out = ReadDouble(in, context, Name());
+    }
 };
 
 template <>
@@ -126,7 +131,9 @@ struct Codec<System::DateTime> {
     static void Read(const Value& in, ReadContext& context, System::DateTime& out) {
         if (!in.is_string()) context.FailKind(Name(), in);
         auto value = TryParseIsoDateTime(in.get_ref<const std::string&>());
-        if (!value) context.Fail("'" + in.get_ref<const std::string&>().substr(0, 64) + "' is no valid '" + Name() + "'");
+        if (!value)
+            context.Fail("'" + in.get_ref<const std::string&>().substr(0, 64) + "' is no valid '" + Name() +
+                         "'");
         out = *value;
     }
 };
@@ -141,14 +148,16 @@ struct Codec<System::Guid> {
     static void Read(const Value& in, ReadContext& context, System::Guid& out) {
         if (!in.is_string()) context.FailKind(Name(), in);
         auto value = System::Guid::TryParse(in.get_ref<const std::string&>());
-        if (!value) context.Fail("'" + in.get_ref<const std::string&>().substr(0, 64) + "' is no valid '" + Name() + "'");
+        if (!value)
+            context.Fail("'" + in.get_ref<const std::string&>().substr(0, 64) + "' is no valid '" + Name() +
+                         "'");
         out = *value;
     }
 };
 
 // Enumerations are written as their integer value and read from it or from a member name.
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct Codec<E> {
     using Underlying = std::underlying_type_t<E>;
     static const std::string& Name() { return RequireEnum(typeid(E)).Name; }
@@ -197,7 +206,8 @@ struct Codec<std::optional<T>> {
     static const std::string& Name() {
         if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, System::DateTime> ||
                       std::is_same_v<T, System::Guid>) {
-            static const std::string name = GenericTypeName(TypeNames::Nullable, {Codec<T>::Name()}, Modules::CoreLibrary);
+            static const std::string name =
+                GenericTypeName(TypeNames::Nullable, {Codec<T>::Name()}, Modules::CoreLibrary);
             return name;
         } else {
             return Codec<T>::Name();

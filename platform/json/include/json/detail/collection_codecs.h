@@ -74,7 +74,8 @@ struct SequenceCodec {
     }
     static void Read(const Value& in, ReadContext& context, Sequence& out) {
         Sequence values;
-        ReadSequence<Element>(in, Name(), context, [&](Element&& value) { Traits::Add(values, std::move(value)); });
+        ReadSequence<Element>(in, Name(), context,
+                              [&](Element&& value) { Traits::Add(values, std::move(value)); });
         out = std::move(values);
     }
 };
@@ -138,7 +139,8 @@ struct Codec<std::array<T, N>> {
             ++count;
         });
         if (count != N)
-            context.Fail("Expected " + std::to_string(N) + " elements of '" + Name() + "', found " + std::to_string(count));
+            context.Fail("Expected " + std::to_string(N) + " elements of '" + Name() + "', found " +
+                         std::to_string(count));
         out = std::move(values);
     }
 };
@@ -167,7 +169,7 @@ struct KeyCodec<K> {
 };
 
 template <class K>
-    requires std::is_enum_v<K>
+requires std::is_enum_v<K>
 struct KeyCodec<K> {
     static std::string ToText(K key) {
         const auto value = static_cast<std::int64_t>(key);
@@ -184,7 +186,8 @@ struct KeyCodec<System::Guid> {
     static std::string ToText(const System::Guid& key) { return key.ToString(); }
     static System::Guid FromText(const std::string& text, ReadContext& context) {
         auto key = System::Guid::TryParse(text);
-        if (!key) context.Fail("Key '" + text.substr(0, 64) + "' is no '" + Codec<System::Guid>::Name() + "'");
+        if (!key)
+            context.Fail("Key '" + text.substr(0, 64) + "' is no '" + Codec<System::Guid>::Name() + "'");
         return *key;
     }
 };
@@ -194,8 +197,8 @@ struct DictionaryCodec {
     using Key = typename Map::key_type;
     using Mapped = typename Map::mapped_type;
     static const std::string& Name() {
-        static const std::string name =
-            GenericTypeName(TypeNames::Dictionary, {Codec<Key>::Name(), Codec<Mapped>::Name()}, Modules::CoreLibrary);
+        static const std::string name = GenericTypeName(
+            TypeNames::Dictionary, {Codec<Key>::Name(), Codec<Mapped>::Name()}, Modules::CoreLibrary);
         return name;
     }
     static void Write(const Map& entries, WriteContext& context, Value& out) {

@@ -13,47 +13,47 @@
 namespace Json::Detail {
 
 class WriteContext {
-public:
+  public:
     explicit WriteContext(const Limits& limits) : _limits(limits) {}
 
     // One level of nesting for the lifetime of the guard; throws SerializationException past
     // the depth limit (which is also how a reference cycle ends).
     class DepthGuard {
-    public:
+      public:
         explicit DepthGuard(WriteContext& context);
         ~DepthGuard() { --_context._depth; }
         DepthGuard(const DepthGuard&) = delete;
         DepthGuard& operator=(const DepthGuard&) = delete;
 
-    private:
+      private:
         WriteContext& _context;
     };
 
-private:
+  private:
     Limits _limits;
     std::size_t _depth = 0;
 };
 
 class ReadContext {
-public:
+  public:
     explicit ReadContext(const Limits& limits) : _limits(limits) {}
 
     // Throws LimitException past the depth limit.
     class DepthGuard {
-    public:
+      public:
         explicit DepthGuard(ReadContext& context);
         ~DepthGuard() { --_context._depth; }
         DepthGuard(const DepthGuard&) = delete;
         DepthGuard& operator=(const DepthGuard&) = delete;
 
-    private:
+      private:
         ReadContext& _context;
     };
 
     // A member name or an element index on the path for the lifetime of the scope. The name
     // must outlive the scope.
     class PathScope {
-    public:
+      public:
         PathScope(ReadContext& context, std::string_view member) : _context(context) {
             context._path.push_back({member, 0, false});
         }
@@ -64,7 +64,7 @@ public:
         PathScope(const PathScope&) = delete;
         PathScope& operator=(const PathScope&) = delete;
 
-    private:
+      private:
         ReadContext& _context;
     };
 
@@ -78,7 +78,7 @@ public:
     // A "$type" that is not `expected` (unknown, or naming another type).
     [[noreturn]] void FailType(std::string_view found, std::string_view expected) const;
 
-private:
+  private:
     struct Segment {
         std::string_view Name;
         std::size_t Index;
@@ -93,7 +93,8 @@ private:
 // number or the texts "NaN", "Infinity" and "-Infinity", which is how non-finite ones are written.
 std::int64_t ReadSigned(const Value& in, ReadContext& context, std::string_view typeName, std::int64_t min,
                         std::int64_t max);
-std::uint64_t ReadUnsigned(const Value& in, ReadContext& context, std::string_view typeName, std::uint64_t max);
+std::uint64_t ReadUnsigned(const Value& in, ReadContext& context, std::string_view typeName,
+                           std::uint64_t max);
 double ReadDouble(const Value& in, ReadContext& context, std::string_view typeName);
 float ReadSingle(const Value& in, ReadContext& context, std::string_view typeName);
 Value WriteDouble(double value);

@@ -39,7 +39,8 @@ class DesktopPlayGamesPlatform final : public IPlayGamesPlatform {
     bool IsAuthenticated() const override { return _signedIn; }
     std::string LocalUserId() const override;
     // Answers in a later frame, or at once with "" while nobody is signed in.
-    void RequestServerSideAccess(bool forceRefreshToken, std::function<void(std::string code)> callback) override;
+    void RequestServerSideAccess(bool forceRefreshToken,
+                                 std::function<void(std::string code)> callback) override;
 
   private:
     std::string _account;

@@ -19,7 +19,7 @@ enum class SignInStatus {
 const char* ToString(SignInStatus status);
 
 class IPlayGamesPlatform {
-public:
+  public:
     virtual ~IPlayGamesPlatform() = default;
 
     virtual void SetDebugLogEnabled(bool enabled) = 0;
@@ -30,11 +30,12 @@ public:
     // The signed-in local user's id; empty when nobody is signed in.
     virtual std::string LocalUserId() const = 0;
     // Delivers a fresh server auth code (empty when none can be had). Never logged.
-    virtual void RequestServerSideAccess(bool forceRefreshToken, std::function<void(std::string code)> callback) = 0;
+    virtual void RequestServerSideAccess(bool forceRefreshToken,
+                                         std::function<void(std::string code)> callback) = 0;
 };
 
 class PlayGamesPlatform {
-public:
+  public:
     // The platform in use; set by the composition (tests set a scripted one). Throws
     // System::InvalidOperationException when none is set.
     static std::shared_ptr<IPlayGamesPlatform> Instance();

@@ -40,7 +40,8 @@ class ScriptedPlayGamesPlatform final : public PlayGames::IPlayGamesPlatform {
     void Authenticate(std::function<void(PlayGames::SignInStatus)> callback) override;
     bool IsAuthenticated() const override { return _signedIn; }
     std::string LocalUserId() const override { return _signedIn ? _signedInId : std::string(); }
-    void RequestServerSideAccess(bool forceRefreshToken, std::function<void(std::string code)> callback) override;
+    void RequestServerSideAccess(bool forceRefreshToken,
+                                 std::function<void(std::string code)> callback) override;
 
     // Every platform call in order: "SetDebugLogEnabled(true)", "Activate", "Authenticate",
     // "RequestServerSideAccess(true)".

@@ -14,7 +14,7 @@
 namespace UI::Animations {
 
 class BaseComponentAnimation : public Engine::Behaviour {
-public:
+  public:
     bool activateOnEnable = true;
     float duration = 0.3f;
     float delay = 0;
@@ -34,7 +34,7 @@ public:
     // the sequence, so a looping animation may still run when it ends.
     Async::Task<> PlayBackwardsAsync();
 
-protected:
+  protected:
     virtual void OnAnimationSetup() = 0;
     virtual Tween::TweenPtr GetTween() = 0;
 
@@ -42,64 +42,68 @@ protected:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     void KillSequence();
 };
 
 class ComponentFadeAnimation : public BaseComponentAnimation {
-public:
+  public:
     float fromAlpha = 0;
     float toAlpha = 1;
 
-protected:
+  protected:
     void Awake() override;
     void OnAnimationSetup() override;
     Tween::TweenPtr GetTween() override;
 
-private:
+  private:
     Engine::Ref<Engine::UI::CanvasGroup> _canvasGroup;
 };
 
 class ComponentOffsetAnimation : public BaseComponentAnimation {
-public:
+  public:
     Engine::Vector3 fromOffset;
 
-protected:
+  protected:
     void Awake() override;
     void OnAnimationSetup() override;
     Tween::TweenPtr GetTween() override;
 
-private:
+  private:
     Engine::Vector3 _initialLocalPos;
 };
 
 class ComponentScaleAnimation : public BaseComponentAnimation {
-public:
+  public:
     bool useVector = false;
     float fromScale = 0;
     float toScale = 1;
     Engine::Vector3 fromScaleVector{0, 0, 0};
     Engine::Vector3 toScaleVector{1, 1, 1};
 
-protected:
+  protected:
     void OnAnimationSetup() override;
     Tween::TweenPtr GetTween() override;
 
-private:
-    Engine::Vector3 From() const { return useVector ? fromScaleVector : Engine::Vector3(fromScale, fromScale, fromScale); }
-    Engine::Vector3 To() const { return useVector ? toScaleVector : Engine::Vector3(toScale, toScale, toScale); }
+  private:
+    Engine::Vector3 From() const {
+        return useVector ? fromScaleVector : Engine::Vector3(fromScale, fromScale, fromScale);
+    }
+    Engine::Vector3 To() const {
+        return useVector ? toScaleVector : Engine::Vector3(toScale, toScale, toScale);
+    }
 };
 
 // Replays the scale animation on every click of its button.
 class ButtonScaleAnimation : public ComponentScaleAnimation {
-public:
+  public:
     void SetButton(Engine::Ref<Engine::UI::Button> button) { _button = std::move(button); }
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void OnClick() { Play(); }
     Engine::Ref<Engine::UI::Button> _button;
 };
