@@ -152,6 +152,47 @@ TEST_F(WebRequestTest, RepliesLargerThanTheBoundAreADataProcessingError) {
     EXPECT_NE(result.error.find("100 bytes"), std::string::npos);
 }
 
+TEST_F(WebRequestTest, CompressedRepliesArriveDecodedWithinTheBound) {
+    const std::string text = "{\"profile\":\"" + std::string(2000, 'p') + "\"}";
+    server.Route("/profile", HttpReply::Gzip(200, text, "application/json"));
+    // 8 MB of zeros packs into a few kilobytes: only the decoded size shows it is too large.
+    server.Route("/bomb", HttpReply::Gzip(200, std::string(8u << 20, '\0')));
+    constexpr std::size_t kBound = 256u << 10;
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string acceptEncoding;  // empty: the caller sets none
+        bool streams;
+        RequestResult expected;
+    };
+    const std::vector<Case> cases = {
+        {"caller asks for gzip", "/profile", "gzip", false, RequestResult::Success},
+        {"caller asks for nothing", "/profile", "", false, RequestResult::Success},
+        {"streamed", "/profile", "", true, RequestResult::Success},
+        {"bomb in memory", "/bomb", "gzip", false, RequestResult::DataProcessingError},
+        {"bomb streamed", "/bomb", "", true, RequestResult::DataProcessingError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WebRequest request = WebRequest::Get(server.Url(c.path));
+        request.SetMaxResponseBytes(kBound);
+        if (!c.acceptEncoding.empty()) request.SetRequestHeader("Accept-Encoding", c.acceptEncoding);
+        std::string streamed;
+        if (c.streams) request.SetStreamHandler([&streamed](std::string_view chunk) { streamed += chunk; });
+        auto result = SendAndWait(request);
+        EXPECT_EQ(result.result, c.expected) << ToString(result.result) << ": " << result.error;
+        auto offered = server.Requests().back().Header("Accept-Encoding").value_or("");
+        EXPECT_NE(offered.find("gzip"), std::string::npos) << offered;
+        if (c.expected == RequestResult::Success) {
+            EXPECT_EQ(c.streams ? streamed : result.text, text);
+        } else {
+            EXPECT_NE(result.error.find(std::to_string(kBound) + " bytes"), std::string::npos)
+                << result.error;
+            EXPECT_LE(result.text.size() + streamed.size(), kBound);
+        }
+    }
+}
+
 // Collects what a stream handler sees and where.
 struct StreamLog {
     std::vector<std::string> chunks;

@@ -96,6 +96,7 @@ void WebRequest::Transfer::ConfigureHop() {
     _hasLocation = false;
     _writeFailure.clear();
     _pendingChunks.clear();
+    _pendingBytes = 0;
     _result.responseHeaders.clear();
     _result.text.clear();
 
@@ -112,6 +113,9 @@ void WebRequest::Transfer::ConfigureHop() {
     SetOption(_easy, CURLOPT_WRITEDATA, this);
     SetOption(_easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
     SetOption(_easy, CURLOPT_HEADERDATA, this);
+    // Offer every encoding this curl decodes; bodies reach OnWrite decoded, so the size bounds
+    // there hold for what a small compressed reply expands to.
+    SetOption(_easy, CURLOPT_ACCEPT_ENCODING, "");
 
     auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(_deadline - std::chrono::steady_clock::now());
@@ -164,17 +168,20 @@ std::size_t WebRequest::Transfer::OnWrite(char* data, std::size_t size, std::siz
     std::size_t length = size * count;
     long status = transfer->ResponseCode();
     if (transfer->WillFollow(status)) return length;  // the body of a hop nobody reads
-    if (transfer->streamHandler && status < 400) {
-        transfer->_pendingChunks.emplace_back(data, length);
-        return length;
-    }
-    std::string& text = transfer->_result.text;
-    if (text.size() + length > transfer->maxResponseBytes) {
+    bool streams = transfer->streamHandler && status < 400;
+    // Streamed bytes wait in memory until the next frame hands them over, so they share the bound.
+    std::size_t held = streams ? transfer->_pendingBytes : transfer->_result.text.size();
+    if (held + length > transfer->maxResponseBytes) {
         transfer->_writeFailure =
             "The reply is larger than " + std::to_string(transfer->maxResponseBytes) + " bytes.";
         return 0;
     }
-    text.append(data, length);
+    if (streams) {
+        transfer->_pendingChunks.emplace_back(data, length);
+        transfer->_pendingBytes += length;
+    } else {
+        transfer->_result.text.append(data, length);
+    }
     return length;
 }
 
@@ -202,6 +209,7 @@ void WebRequest::Transfer::DeliverChunks() {
     auto self = shared_from_this();
     auto chunks = std::move(_pendingChunks);
     _pendingChunks.clear();
+    _pendingBytes = 0;
     for (const auto& chunk : chunks) {
         if (_finished) return;  // the handler aborted or cancelled its own request
         try {

@@ -73,6 +73,7 @@ class WebRequest::Transfer : public std::enable_shared_from_this<WebRequest::Tra
     std::chrono::steady_clock::time_point _deadline;
 
     std::vector<std::string> _pendingChunks;
+    std::size_t _pendingBytes = 0;
     std::string _writeFailure;
     WebRequestResult _result;
     Async::CompletionSource<WebRequestResult> _source;

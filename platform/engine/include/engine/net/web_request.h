@@ -4,6 +4,8 @@
 //
 // - Any method; headers go out in the order they were set; the body is sent as given (UTF-8 text
 //   or bytes).
+// - Every encoding curl can decode is offered ("Accept-Encoding") and replies arrive decoded,
+//   also when the caller sets its own "Accept-Encoding".
 // - A time-out always applies: DefaultTimeout unless the caller sets one.
 // - Redirects are followed (up to MaxRedirects). A hop to another origin (scheme, host or port)
 //   never carries "Authorization", "Proxy-Authorization" or "Cookie".
@@ -91,7 +93,8 @@ class WebRequest {
     // body follows the head at once.
     void SetUseHttpContinue(bool use);
     void SetFollowRedirects(bool follow);
-    // Bodies kept in memory (the reply text, an error body when streaming) stop at this size.
+    // Bodies kept in memory (the reply text, an error body when streaming, streamed bytes not yet
+    // handed over) stop at this size, counted after content decoding.
     void SetMaxResponseBytes(std::size_t bytes);
     void SetStreamHandler(StreamHandler handler);
 

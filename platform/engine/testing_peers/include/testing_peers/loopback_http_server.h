@@ -37,6 +37,8 @@ struct HttpReply {
     static HttpReply Text(int status, std::string body, std::string contentType = "text/plain");
     static HttpReply Redirect(int status, std::string location);
     static HttpReply Stream(std::vector<std::string> chunks, std::chrono::milliseconds interval = {});
+    // `plain` gzip-compressed, with "Content-Encoding: gzip".
+    static HttpReply Gzip(int status, std::string_view plain, std::string contentType = "text/plain");
 };
 
 struct HttpRequestRecord {
