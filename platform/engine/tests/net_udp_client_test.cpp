@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <future>
 #include <string>
 #include <vector>
 
 #include "async/async.h"
 #include "engine/net/udp_client.h"
 #include "testing_peers/loopback_ports.h"
+#include "testing_peers/pinned_names.h"
 #include "testing_peers/run_until_settled.h"
 #include "testing_peers/sntp_responder.h"
 
 using namespace Engine::Net;
 using Engine::Testing::AwaitResult;
+using Engine::Testing::PinnedNames;
 using Engine::Testing::RunUntilSettled;
 using Engine::Testing::SntpReply;
 using Engine::Testing::SntpResponder;
@@ -56,12 +59,13 @@ std::string FailureOf(const Async::Task<std::vector<std::uint8_t>>& task, const 
 
 class UdpClientTest : public ::testing::Test {
   protected:
+    PinnedNames names{{{"localhost", {"127.0.0.1"}}, {"time.mooble.test", {"127.0.0.1"}}}};
     VirtualLoop loop;
     SntpResponder responder;
 };
 
 TEST_F(UdpClientTest, ResolvesSendsAndReceivesOneDatagram) {
-    for (const char* host : {"127.0.0.1", "localhost"}) {
+    for (const char* host : {"127.0.0.1", "localhost", "time.mooble.test"}) {
         SCOPED_TRACE(host);
         bool onMain = false;
         auto reply = AwaitResult(loop, Query(host, responder.Port(), 5s, &onMain));
@@ -70,7 +74,7 @@ TEST_F(UdpClientTest, ResolvesSendsAndReceivesOneDatagram) {
         EXPECT_TRUE(onMain);
     }
     auto requests = responder.Requests();
-    ASSERT_EQ(requests.size(), 2u);
+    ASSERT_EQ(requests.size(), 3u);
     auto expected = SntpRequest();
     EXPECT_EQ(requests[0], std::vector<std::uint8_t>(expected.begin(), expected.end()));
 }
@@ -99,6 +103,27 @@ TEST_F(UdpClientTest, FailuresEndTheQueryWithinItsBound) {
         EXPECT_STREQ(kind, c.kind);
         EXPECT_NE(message.find(c.fragment), std::string::npos) << message;
     }
+}
+
+TEST_F(UdpClientTest, ANameLookupThatDoesNotAnswerEndsWithinItsBound) {
+    std::promise<void> release;
+    PinnedNames hanging([answer = release.get_future().share()](const std::string&) {
+        answer.wait();
+        return Engine::Net::NameLookup{{"127.0.0.1"}, {}};
+    });
+    UdpClient client;
+    auto connect = client.Connect("time.mooble.test", responder.Port(), 100ms);
+    RunUntilSettled(loop, [&] { return connect.IsCompleted(); });
+    release.set_value();
+    try {
+        connect.GetResult();
+        ADD_FAILURE() << "connected";
+    } catch (const System::TimeoutException& e) {
+        EXPECT_NE(std::string(e.what()).find("Cannot resolve \"time.mooble.test\" within 100 ms"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(client.IsConnected());
 }
 
 TEST_F(UdpClientTest, ClosingOrCancellingEndsPendingWorkAsCancelled) {

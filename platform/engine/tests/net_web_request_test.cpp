@@ -12,12 +12,14 @@
 #include "engine/time.h"
 #include "testing_peers/loopback_http_server.h"
 #include "testing_peers/loopback_ports.h"
+#include "testing_peers/pinned_names.h"
 #include "testing_peers/run_until_settled.h"
 
 using namespace Engine::Net;
 using Engine::Testing::AwaitResult;
 using Engine::Testing::HttpReply;
 using Engine::Testing::LoopbackHttpServer;
+using Engine::Testing::PinnedNames;
 using Engine::Testing::RefusingTcpPort;
 using Engine::Testing::RunUntilSettled;
 using Engine::Testing::VirtualLoop;
@@ -39,6 +41,7 @@ class WebRequestTest : public ::testing::Test {
   protected:
     WebRequestResult SendAndWait(WebRequest& request) { return AwaitResult(loop, request.Send()); }
 
+    PinnedNames names{{{"localhost", {"127.0.0.1"}}, {"backend.mooble.test", {"::1", "127.0.0.1"}}}};
     VirtualLoop loop;
     LoopbackHttpServer server;
 };
@@ -117,6 +120,13 @@ TEST_F(WebRequestTest, OutcomesFallIntoTheirErrorClasses) {
         {"404", server.Url("/missing"), {}, RequestResult::ProtocolError, 404, "no such thing", false},
         {"500", server.Url("/broken"), {}, RequestResult::ProtocolError, 500, "oops", false},
         {"refused port", refusing.Url(), {}, RequestResult::ConnectionError, 0, "", false},
+        {"pinned name",
+         "http://backend.mooble.test:" + std::to_string(server.Port()) + "/ok",
+         {},
+         RequestResult::Success,
+         200,
+         "fine",
+         false},
         {"unresolvable host",
          "http://nonexistent.invalid/",
          {},
@@ -140,6 +150,10 @@ TEST_F(WebRequestTest, OutcomesFallIntoTheirErrorClasses) {
         }
         EXPECT_EQ(result.timedOut, c.timedOut);
         EXPECT_EQ(result.error.empty(), c.expected == RequestResult::Success);
+        if (c.url.find(".invalid") != std::string::npos) {
+            EXPECT_NE(result.error.find("Cannot resolve destination host"), std::string::npos)
+                << result.error;
+        }
     }
 }
 

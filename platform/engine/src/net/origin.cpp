@@ -1,6 +1,8 @@
 #include "net/origin.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,11 +15,6 @@ namespace Engine::Net::Detail {
 
 namespace {
 
-struct Origin {
-    std::string scheme, host, port;
-    bool operator==(const Origin&) const = default;
-};
-
 std::optional<std::string> Part(CURLU* url, CURLUPart part, unsigned flags) {
     char* value = nullptr;
     if (curl_url_get(url, part, &value, flags) != CURLUE_OK || !value) return std::nullopt;
@@ -26,6 +23,8 @@ std::optional<std::string> Part(CURLU* url, CURLUPart part, unsigned flags) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
 }
+
+}  // namespace
 
 std::optional<Origin> OriginOf(const std::string& address) {
     EnsureCurlInitialised();
@@ -38,7 +37,12 @@ std::optional<Origin> OriginOf(const std::string& address) {
     return Origin{*scheme, *host, *port};
 }
 
-}  // namespace
+bool IsNumericHost(const std::string& host) {
+    unsigned char buffer[sizeof(in6_addr)];
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        return ::inet_pton(AF_INET6, host.substr(1, host.size() - 2).c_str(), buffer) == 1;
+    return ::inet_pton(AF_INET, host.c_str(), buffer) == 1;
+}
 
 bool SameOrigin(const std::string& a, const std::string& b) {
     auto first = OriginOf(a);

@@ -1,11 +1,13 @@
 #include "net/transfer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <string_view>
 #include <utility>
 
 #include "engine/exceptions.h"
+#include "engine/net/name_resolution.h"
 #include "net/curl_global.h"
 #include "net/header_text.h"
 #include "net/origin.h"
@@ -92,6 +94,8 @@ void WebRequest::Transfer::ConfigureHop() {
     curl_easy_reset(_easy);
     curl_slist_free_all(_headerList);
     _headerList = nullptr;
+    curl_slist_free_all(_resolveList);
+    _resolveList = nullptr;
     _errorBuffer[0] = '\0';
     _hasLocation = false;
     _writeFailure.clear();
@@ -101,6 +105,7 @@ void WebRequest::Transfer::ConfigureHop() {
     _result.text.clear();
 
     SetOption(_easy, CURLOPT_URL, _hopUrl.c_str());
+    PinHopName();
     SetOption(_easy, CURLOPT_NOSIGNAL, 1L);
     SetOption(_easy, CURLOPT_PROTOCOLS_STR, "http,https");
     SetOption(_easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -151,6 +156,34 @@ void WebRequest::Transfer::ConfigureHop() {
     if (sendsBody && !hasContentType) append("Content-Type:");  // no form-encoding default
     if (!useHttpContinue && !hasExpect) append("Expect:");
     if (_headerList) SetOption(_easy, CURLOPT_HTTPHEADER, _headerList);
+}
+
+void WebRequest::Transfer::PinHopName() {
+    _lookupFailure.clear();
+    const NameResolver& resolver = NameResolverForTests();
+    if (!resolver) return;
+    auto origin = Detail::OriginOf(_hopUrl);
+    if (!origin || Detail::IsNumericHost(origin->host)) return;
+    NameLookup lookup = resolver(origin->host);
+    if (lookup.addresses.empty()) {
+        _lookupFailure = lookup.error.empty() ? "no address" : lookup.error;
+        // curl never asks the machine's resolver: the lookup is refused as it starts.
+        SetOption(_easy, CURLOPT_RESOLVER_START_FUNCTION, &Transfer::RefuseLookup);
+        return;
+    }
+    std::string entry = origin->host + ":" + origin->port + ":";
+    for (std::size_t i = 0; i < lookup.addresses.size(); ++i) {
+        const std::string& address = lookup.addresses[i];
+        bool v6 = address.find(':') != std::string::npos;
+        entry += (i ? "," : "") + (v6 ? "[" + address + "]" : address);
+    }
+    _resolveList = curl_slist_append(nullptr, entry.c_str());
+    if (!_resolveList) throw System::Exception("Out of memory for a pinned name");
+    SetOption(_easy, CURLOPT_RESOLVE, _resolveList);
+}
+
+int WebRequest::Transfer::RefuseLookup(void*, void*, void*) {
+    return 1;
 }
 
 bool WebRequest::Transfer::WillFollow(long status) const {
@@ -246,6 +279,10 @@ void WebRequest::Transfer::OnDone(CURLcode code) {
     if (code == CURLE_WRITE_ERROR && !_writeFailure.empty())
         return Complete(RequestResult::DataProcessingError, _writeFailure);
 
+    if (!_lookupFailure.empty()) {
+        code = CURLE_COULDNT_RESOLVE_HOST;
+        std::snprintf(_errorBuffer, sizeof _errorBuffer, "%s", _lookupFailure.c_str());
+    }
     std::string error;
     switch (code) {
         case CURLE_COULDNT_RESOLVE_HOST:
@@ -330,6 +367,8 @@ void WebRequest::Transfer::ReleaseCurl() {
     _easy = nullptr;
     curl_slist_free_all(_headerList);
     _headerList = nullptr;
+    curl_slist_free_all(_resolveList);
+    _resolveList = nullptr;
 }
 
 }  // namespace Engine::Net

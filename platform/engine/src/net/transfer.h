@@ -49,6 +49,10 @@ class WebRequest::Transfer : public std::enable_shared_from_this<WebRequest::Tra
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
 
     void ConfigureHop();
+    // With a resolver set for tests, its answer for the hop's host goes to curl in place of the
+    // machine's resolver.
+    void PinHopName();
+    static int RefuseLookup(void* resolverState, void* reserved, void* self);
     void FollowRedirect(const std::string& location, long status);
     bool WillFollow(long status) const;
     long ResponseCode() const;
@@ -58,6 +62,8 @@ class WebRequest::Transfer : public std::enable_shared_from_this<WebRequest::Tra
 
     CURL* _easy = nullptr;
     curl_slist* _headerList = nullptr;
+    curl_slist* _resolveList = nullptr;
+    std::string _lookupFailure;  // the test resolver found no address for the hop's host
     char _errorBuffer[CURL_ERROR_SIZE] = {};
     bool _started = false;
     bool _finished = false;

@@ -8,12 +8,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
 
 #include "async/completion_source.h"
 #include "async/main_thread.h"
+#include "engine/net/name_resolution.h"
 
 namespace Engine::Net {
 
@@ -49,13 +51,15 @@ struct Address {
 struct Resolution {
     std::vector<Address> addresses;
     std::string error;
+    bool timedOut = false;
 };
 
-Resolution Resolve(const std::string& host, std::uint16_t port) {
+// Looks `host` up: `numericOnly` for addresses given as text, which never reach a resolver.
+Resolution GetAddresses(const std::string& host, std::uint16_t port, bool numericOnly) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_DGRAM;
-    hints.ai_flags = AI_NUMERICSERV;
+    hints.ai_flags = AI_NUMERICSERV | (numericOnly ? AI_NUMERICHOST : 0);
     addrinfo* found = nullptr;
     Resolution resolution;
     int code = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
@@ -73,6 +77,39 @@ Resolution Resolve(const std::string& host, std::uint16_t port) {
     return resolution;
 }
 
+Resolution Resolve(const std::string& host, std::uint16_t port, const NameResolver& testResolver) {
+    if (!testResolver) return GetAddresses(host, port, /*numericOnly=*/false);
+    Resolution numeric = GetAddresses(host, port, /*numericOnly=*/true);
+    if (numeric.error.empty()) return numeric;
+    NameLookup lookup = testResolver(host);
+    Resolution resolution;
+    resolution.error = lookup.error;
+    for (const auto& text : lookup.addresses) {
+        Resolution one = GetAddresses(text, port, /*numericOnly=*/true);
+        resolution.addresses.insert(resolution.addresses.end(), one.addresses.begin(), one.addresses.end());
+    }
+    if (resolution.error.empty() && resolution.addresses.empty())
+        resolution.error = ::gai_strerror(EAI_NONAME);
+    return resolution;
+}
+
+enum class Wait { Ready, TimedOut, Woken, Failed };
+
+// Until `fd` is readable, `wake` is signalled or `timeout` of real time has passed.
+Wait WaitReadable(int fd, int wake, std::chrono::steady_clock::time_point deadline) {
+    while (true) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
+        pollfd fds[2] = {{fd, POLLIN, 0}, {wake, POLLIN, 0}};
+        int ready = ::poll(fds, 2, static_cast<int>(std::max<std::int64_t>(0, left.count())));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) return Wait::Failed;
+        if (fds[1].revents) return Wait::Woken;
+        if (ready == 0) return Wait::TimedOut;
+        return Wait::Ready;
+    }
+}
+
 struct Arrival {
     enum class Kind { Datagram, TimedOut, Woken, Failed } kind;
     std::vector<std::uint8_t> bytes;
@@ -82,14 +119,16 @@ struct Arrival {
 Arrival AwaitDatagram(int fd, int wake, std::chrono::milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     while (true) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                          std::chrono::steady_clock::now());
-        pollfd fds[2] = {{fd, POLLIN, 0}, {wake, POLLIN, 0}};
-        int ready = ::poll(fds, 2, static_cast<int>(std::max<std::int64_t>(0, left.count())));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0) return {Arrival::Kind::Failed, {}, errno};
-        if (fds[1].revents) return {Arrival::Kind::Woken, {}, 0};
-        if (ready == 0) return {Arrival::Kind::TimedOut, {}, 0};
+        switch (WaitReadable(fd, wake, deadline)) {
+            case Wait::Failed:
+                return {Arrival::Kind::Failed, {}, errno};
+            case Wait::Woken:
+                return {Arrival::Kind::Woken, {}, 0};
+            case Wait::TimedOut:
+                return {Arrival::Kind::TimedOut, {}, 0};
+            case Wait::Ready:
+                break;
+        }
         std::vector<std::uint8_t> bytes(kMaxDatagram);
         ssize_t got = ::recv(fd, bytes.data(), bytes.size(), 0);
         if (got >= 0) {
@@ -99,6 +138,44 @@ Arrival AwaitDatagram(int fd, int wake, std::chrono::milliseconds timeout) {
         if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
             return {Arrival::Kind::Failed, {}, errno};
     }
+}
+
+// A lookup on a thread of its own, so that its waiter can give up on a resolver that does not
+// answer; the lookup then ends unobserved whenever the resolver lets it go.
+std::optional<Resolution> ResolveWithin(std::string host, std::uint16_t port, NameResolver testResolver,
+                                        std::chrono::milliseconds timeout, int wake) {
+    struct Lookup {
+        std::mutex mutex;
+        Resolution resolution;
+        std::shared_ptr<Descriptor> done;
+    };
+    int doneFd = ::eventfd(0, EFD_CLOEXEC);
+    if (doneFd < 0) return Resolution{{}, "Cannot make a wake-up descriptor: " + ErrorText(errno)};
+    auto lookup = std::make_shared<Lookup>();
+    lookup->done = std::make_shared<Descriptor>(doneFd);
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::thread([lookup, host, port, testResolver = std::move(testResolver)] {
+        Resolution resolution = Resolve(host, port, testResolver);
+        std::lock_guard lock(lookup->mutex);
+        lookup->resolution = std::move(resolution);
+        std::uint64_t one = 1;
+        [[maybe_unused]] auto written = ::write(lookup->done->fd, &one, sizeof one);
+    }).detach();
+    switch (WaitReadable(lookup->done->fd, wake, deadline)) {
+        case Wait::Woken:
+            return std::nullopt;
+        case Wait::TimedOut: {
+            Resolution late;
+            late.timedOut = true;
+            return late;
+        }
+        case Wait::Failed:
+            return Resolution{{}, "Waiting for the name lookup failed: " + ErrorText(errno)};
+        case Wait::Ready:
+            break;
+    }
+    std::lock_guard lock(lookup->mutex);
+    return std::move(lookup->resolution);
 }
 
 template <class T>
@@ -177,7 +254,13 @@ class UdpClient::Impl : public std::enable_shared_from_this<UdpClient::Impl> {
         Cancel(&Impl::connecting);
     }
 
-    void Connect(const Resolution& resolution, std::uint16_t port, Pending<void>& op) {
+    void Connect(const Resolution& resolution, std::uint16_t port, std::chrono::milliseconds timeout,
+                 Pending<void>& op) {
+        if (resolution.timedOut) {
+            op.source.TrySetException(std::make_exception_ptr(System::TimeoutException(
+                "Cannot resolve \"" + host + "\" within " + std::to_string(timeout.count()) + " ms")));
+            return;
+        }
         if (!resolution.error.empty())
             return Fail(op, "Cannot resolve \"" + host + "\": " + resolution.error);
         int lastError = EADDRNOTAVAIL;
@@ -234,17 +317,29 @@ bool UdpClient::IsConnected() const {
 }
 
 Async::Task<> UdpClient::Connect(std::string host, std::uint16_t port, Async::CancellationToken token) {
+    return Connect(std::move(host), port, DefaultConnectTimeout, std::move(token));
+}
+
+Async::Task<> UdpClient::Connect(std::string host, std::uint16_t port, std::chrono::milliseconds timeout,
+                                 Async::CancellationToken token) {
     RequireMainThread();
     if (_impl->closed) throw System::InvalidOperationException("The UDP client is closed.");
     if (_impl->socket || _impl->connecting)
         throw System::InvalidOperationException("The UDP client connects only once.");
     if (token.IsCancellationRequested()) return Async::FromCanceled();
+
+    int wakeFd = ::eventfd(0, EFD_CLOEXEC);
+    if (wakeFd < 0) throw SocketException("Cannot make a wake-up descriptor: " + ErrorText(errno));
+    auto op = std::make_shared<Pending<void>>();
+    op->wake = std::make_shared<Descriptor>(wakeFd);
     _impl->host = host;
     return _impl->Start(
-        &Impl::connecting, std::make_shared<Pending<void>>(), std::move(token),
-        [host = std::move(host), port] { return std::optional<Resolution>(Resolve(host, port)); },
-        [port](Impl& client, Pending<void>& op, Resolution resolution) {
-            client.Connect(resolution, port, op);
+        &Impl::connecting, op, std::move(token),
+        [host = std::move(host), port, resolver = NameResolverForTests(), timeout, wake = op->wake] {
+            return ResolveWithin(host, port, resolver, timeout, wake->fd);
+        },
+        [port, timeout](Impl& client, Pending<void>& pending, Resolution resolution) {
+            client.Connect(resolution, port, timeout, pending);
         });
 }
 

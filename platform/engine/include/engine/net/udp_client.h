@@ -1,7 +1,7 @@
 #pragma once
-// A connected datagram socket for request-reply protocols (SNTP). Name resolution and the wait
-// for a reply run on worker threads; their outcomes are posted to the main thread, where the
-// tasks complete. Main thread only.
+// A connected datagram socket for request-reply protocols (SNTP). Name resolution (through the
+// resolver set for tests, if any) and the wait for a reply run on worker threads; their outcomes
+// are posted to the main thread, where the tasks complete. Main thread only.
 //
 // Closing or destroying the client cancels what is pending; a worker still waiting lets go of the
 // socket on its own, and the socket closes once nobody uses it.
@@ -31,8 +31,13 @@ class UdpClient {
     UdpClient(const UdpClient&) = delete;
     UdpClient& operator=(const UdpClient&) = delete;
 
+    static constexpr std::chrono::milliseconds DefaultConnectTimeout{10'000};
+
     // Resolves the host and connects to the first address that takes a socket. Fails with
-    // SocketException; once only.
+    // SocketException, or System::TimeoutException when the name lookup takes longer than
+    // `timeout` of real time (DefaultConnectTimeout without one); once only.
+    Async::Task<> Connect(std::string host, std::uint16_t port, std::chrono::milliseconds timeout,
+                          Async::CancellationToken token = {});
     Async::Task<> Connect(std::string host, std::uint16_t port, Async::CancellationToken token = {});
     bool IsConnected() const;
 
