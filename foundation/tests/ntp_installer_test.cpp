@@ -10,6 +10,7 @@
 #include "foundation/services/ntp/ntp_installer.h"
 #include "foundation/services/ntp/ntp_service.h"
 #include "ntp_test_support.h"
+#include "testing_peers/pinned_names.h"
 #include "testing_peers/run_until_settled.h"
 #include "testing_peers/sntp_responder.h"
 
@@ -21,6 +22,7 @@ namespace {
 
 TEST(NtpInstaller, BindsOneServiceThatAsksTheServerOfTheDeploymentSettings) {
     Engine::Application::Reset();
+    Engine::Testing::PinnedNames names;
     Engine::Testing::VirtualLoop loop;
     Engine::Testing::SntpResponder responder;
     auto deployment = std::make_shared<Engine::AppSettings>();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,11 +12,13 @@
 #include "engine/wall_clock.h"
 #include "foundation/services/ntp/ntp_service.h"
 #include "ntp_test_support.h"
+#include "testing_peers/pinned_names.h"
 #include "testing_peers/run_until_settled.h"
 #include "testing_peers/sntp_responder.h"
 
 using namespace Services::Ntp;
 using Engine::Testing::AwaitResult;
+using Engine::Testing::PinnedNames;
 using Engine::Testing::RunUntilSettled;
 using Engine::Testing::SntpReply;
 using Engine::Testing::SntpResponder;
@@ -58,13 +62,16 @@ class NtpServiceTest : public ::testing::Test {
         Engine::Application::Reset();
     }
 
-    std::shared_ptr<NtpService> MakeService(bool useLocalTime = false, std::uint16_t port = 0) {
+    // The responder answers from a thread of its own: a reply is waited for long enough that a
+    // loaded machine still delivers it in time. Tests where no reply comes pass a short wait.
+    std::shared_ptr<NtpService> MakeService(bool useLocalTime = false,
+                                            std::chrono::milliseconds replyTimeout = 30s) {
         auto config = std::make_shared<FakeRemoteConfig>();
         config->values["useLocalTime"] = ParameterVariant(useLocalTime ? "true" : "false");
         auto settings = std::make_shared<NtpSettings>();
         settings->NtpServer = "localhost";
-        settings->NtpPort = port ? port : responder.Port();
-        settings->ReplyTimeout = 100ms;
+        settings->NtpPort = responder.Port();
+        settings->ReplyTimeout = replyTimeout;
         service = std::make_shared<NtpService>(config, settings);
         return service;
     }
@@ -73,6 +80,7 @@ class NtpServiceTest : public ::testing::Test {
 
     std::vector<std::string> Errors() const { return log.Messages(Engine::LogType::Error); }
 
+    PinnedNames names;
     Engine::Testing::VirtualLoop loop;
     Engine::LogCapture log;
     SntpResponder responder;
@@ -127,38 +135,61 @@ TEST_F(NtpServiceTest, ACallerBeforeBootstrapWaitsForTheBase) {
 TEST_F(NtpServiceTest, UnusableRepliesFailATryEachAndTheNextTryGoesOn) {
     responder.Enqueue(SntpReply::KissOfDeath);
     responder.Enqueue(SntpReply::Short);
-    responder.Enqueue(SntpReply::NoReply);
     auto ntp = MakeService();
     AwaitResult(loop, ntp->Bootstrap());
-    EXPECT_EQ(responder.RequestCount(), 4u);
+    EXPECT_EQ(responder.RequestCount(), 3u);
     auto errors = Errors();
-    ASSERT_EQ(errors.size(), 3u);
+    ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("kiss-of-death reply (RATE)"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("too short: 40 of 48 bytes"), std::string::npos) << errors[1];
-    EXPECT_NE(errors[2].find("within 100 ms"), std::string::npos) << errors[2];
     EXPECT_TRUE(Near(Now(ntp), DateTime(2024, 1, 1, 2, 0, 0, 0, DateTimeKind::Local)));
 }
 
+// Each way a try can fail, four times over: four errors, then the device clock is the base.
 TEST_F(NtpServiceTest, FourFailedTriesLogFourErrorsThenTheDeviceClockIsTheBase) {
-    responder.SetDefault(SntpReply::KissOfDeath);
-    auto ntp = MakeService();
-    AwaitResult(loop, ntp->Bootstrap());
-    EXPECT_EQ(responder.RequestCount(), 4u);
-    EXPECT_EQ(Errors().size(), 4u);
-    EXPECT_TRUE(Near(Now(ntp), DateTime::Now(), kDeviceTolerance));
-    EXPECT_EQ(log.Entries().size(), 4u) << "no further message after the fallback";
-}
-
-TEST_F(NtpServiceTest, AnUnresolvableServerFailsEachTry) {
-    auto config = std::make_shared<FakeRemoteConfig>();
-    auto settings = std::make_shared<NtpSettings>();
-    settings->NtpServer = "nonexistent.invalid";
-    service = std::make_shared<NtpService>(config, settings);
-    AwaitResult(loop, service->Bootstrap());
-    auto errors = Errors();
-    ASSERT_EQ(errors.size(), 4u);
-    EXPECT_NE(errors[3].find("Cannot resolve \"nonexistent.invalid\""), std::string::npos) << errors[3];
-    EXPECT_TRUE(Near(Now(service), DateTime::Now(), kDeviceTolerance));
+    std::promise<void> release;
+    auto neverAnswers = [answer = release.get_future().share()](const std::string&) {
+        answer.wait();
+        return Engine::Net::NameLookup{};
+    };
+    struct Case {
+        const char* name;
+        SntpReply reply;
+        const char* server;
+        bool lookupHangs;
+        const char* fragment;
+        std::size_t requests;
+    };
+    const std::vector<Case> cases = {
+        {"kiss-of-death", SntpReply::KissOfDeath, "localhost", false, "kiss-of-death", 4},
+        {"no reply", SntpReply::NoReply, "localhost", false, "within 100 ms", 4},
+        {"unresolvable", SntpReply::Good, "nonexistent.invalid", false,
+         "Cannot resolve \"nonexistent.invalid\"", 0},
+        {"lookup never answers", SntpReply::Good, "time.mooble.test", true,
+         "Cannot resolve \"time.mooble.test\" within 100 ms", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<PinnedNames> hanging;
+        if (c.lookupHangs) hanging.emplace(neverAnswers);
+        SntpResponder peer;
+        peer.SetDefault(c.reply);
+        auto settings = std::make_shared<NtpSettings>();
+        settings->NtpServer = c.server;
+        settings->NtpPort = peer.Port();
+        settings->ReplyTimeout = 100ms;
+        auto ntp = std::make_shared<NtpService>(std::make_shared<FakeRemoteConfig>(), settings);
+        log.Clear();
+        AwaitResult(loop, ntp->Bootstrap());
+        EXPECT_EQ(peer.RequestCount(), c.requests);
+        auto errors = log.Messages(Engine::LogType::Error);
+        ASSERT_EQ(errors.size(), 4u);
+        EXPECT_NE(errors[3].find(c.fragment), std::string::npos) << errors[3];
+        EXPECT_EQ(log.Entries().size(), 4u) << "no further message after the fallback";
+        EXPECT_TRUE(Near(Now(ntp), DateTime::Now(), kDeviceTolerance));
+        ntp->Dispose();
+    }
+    release.set_value();
 }
 
 TEST_F(NtpServiceTest, AFocusChangeTakesAFreshBaseAndAFailedOneKeepsTheLast) {

@@ -77,7 +77,9 @@ Async::Task<System::DateTime> NtpService::GetNetworkTimeAsync(std::string ntpSer
 
     auto token = _disposeSource.Token();
     Engine::Net::UdpClient client;
-    co_await client.Connect(std::move(ntpServer), _settings.NtpPort, token);
+    // A resolver that never answers must not hold the try (and the start-up) for longer than a
+    // missing reply would.
+    co_await client.Connect(std::move(ntpServer), _settings.NtpPort, _settings.ReplyTimeout, token);
     client.Send(MakeNtpRequest());
     std::vector<std::uint8_t> reply = co_await client.Receive(_settings.ReplyTimeout, token);
     client.Close();

@@ -24,7 +24,8 @@ namespace Services::Ntp {
 struct NtpSettings {
     std::string NtpServer = "pool.ntp.org";
     std::uint16_t NtpPort = 123;
-    // How long one try waits for the reply before it counts as failed.
+    // How long one try waits for the name lookup, and then for the reply, before it counts as
+    // failed.
     std::chrono::milliseconds ReplyTimeout{2000};
 
     // Host and port from the deployment settings ("ntpHost", "ntpPort"). Throws
