@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/net/sntp_reply.h"
 #include "foundation/services/ntp/ntp_packet.h"
 
 using namespace Services::Ntp;
@@ -13,16 +15,14 @@ using System::DateTimeKind;
 
 namespace {
 
+// A server's reply to the app's request, its first byte and stratum changed as given.
 std::vector<std::uint8_t> Reply(std::uint32_t seconds, std::uint32_t fraction, std::uint8_t first = 0x1C,
                                 std::uint8_t stratum = 2) {
-    std::vector<std::uint8_t> reply(48, 0);
+    const Engine::Net::NtpTimestamp stamp{seconds, fraction};
+    auto reply = *Engine::Net::MakeSntpReply(MakeNtpRequest(), stamp, stamp);
     reply[0] = first;
     reply[1] = stratum;
-    for (int i = 0; i < 4; ++i) {
-        reply[40 + i] = static_cast<std::uint8_t>(seconds >> (24 - 8 * i));
-        reply[44 + i] = static_cast<std::uint8_t>(fraction >> (24 - 8 * i));
-    }
-    return reply;
+    return {reply.begin(), reply.end()};
 }
 
 TEST(NtpPacket, RequestIsAVersionThreeClientDatagram) {
@@ -49,6 +49,30 @@ TEST(NtpPacket, TransmitTimeIsReadToTheMillisecond) {
         DateTime time = ReadTransmitTime(Reply(c.seconds, c.fraction));
         EXPECT_EQ(time.Ticks(), c.expected.Ticks()) << time.ToIsoString();
         EXPECT_EQ(time.Kind(), DateTimeKind::Utc);
+    }
+}
+
+TEST(NtpPacket, TheTimeServersStampsReadAsTheInstantsTheyStamp) {
+    using namespace std::chrono;
+    struct Case {
+        sys_days day;
+        milliseconds timeOfDay;
+        DateTime expected;
+    };
+    const std::vector<Case> cases = {
+        {sys_days{1970y / 1 / 1}, 0ms, DateTime(1970, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc)},
+        {sys_days{2024y / 1 / 1}, 250ms, DateTime(2024, 1, 1, 0, 0, 0, 250, DateTimeKind::Utc)},
+        {sys_days{2036y / 2 / 7}, 6h + 28min + 15s + 500ms,
+         DateTime(2036, 2, 7, 6, 28, 15, 500, DateTimeKind::Utc)},
+        {sys_days{2036y / 2 / 7}, 6h + 28min + 17s, DateTime(2036, 2, 7, 6, 28, 17, 0, DateTimeKind::Utc)},
+        {sys_days{2040y / 1 / 1}, 0ms, DateTime(2040, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected.ToIsoString());
+        const auto stamp = Engine::Net::ToNtpTimestamp(c.day + c.timeOfDay);
+        const auto reply = Engine::Net::MakeSntpReply(MakeNtpRequest(), stamp, stamp);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(ReadTransmitTime(*reply), c.expected);
     }
 }
 

@@ -14,10 +14,14 @@
 #include <thread>
 
 #include "engine/exceptions.h"
-#include "stand_ins/sntp_packet.h"
+#include "engine/net/sntp_reply.h"
 
 namespace StandIns {
 namespace {
+
+using Engine::Net::MakeSntpReply;
+using Engine::Net::NtpTimestamp;
+using Engine::Net::ToNtpTimestamp;
 
 // How long a receive waits before the thread looks whether it should stop.
 constexpr int kPollMilliseconds = 50;

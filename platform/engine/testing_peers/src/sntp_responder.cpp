@@ -11,30 +11,15 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/net/sntp_reply.h"
 #include "peer_socket.h"
 
 namespace Engine::Testing {
 
 namespace {
 
-constexpr std::size_t kPacketLength = 48;
-// Seconds from 1900-01-01 to 1970-01-01.
-constexpr std::uint64_t kNtpToUnixSeconds = 2'208'988'800ULL;
-
-void PutUint32(std::uint8_t* at, std::uint32_t value) {
-    at[0] = static_cast<std::uint8_t>(value >> 24);
-    at[1] = static_cast<std::uint8_t>(value >> 16);
-    at[2] = static_cast<std::uint8_t>(value >> 8);
-    at[3] = static_cast<std::uint8_t>(value);
-}
-
-std::pair<std::uint32_t, std::uint32_t> SystemNtpTime() {
-    auto since = std::chrono::system_clock::now().time_since_epoch();
-    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
-    auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds).count();
-    auto fraction = static_cast<std::uint32_t>((static_cast<std::uint64_t>(nanos) << 32) / 1'000'000'000ULL);
-    return {static_cast<std::uint32_t>(static_cast<std::uint64_t>(seconds.count()) + kNtpToUnixSeconds),
-            fraction};
+Net::NtpTimestamp SystemNtpTime() {
+    return Net::ToNtpTimestamp(std::chrono::system_clock::now());
 }
 
 }  // namespace
@@ -62,7 +47,7 @@ class SntpResponder::Impl {
     }
     void SetTransmitTime(std::uint32_t seconds, std::uint32_t fraction) {
         std::lock_guard lock(_mutex);
-        _fixedTime = {seconds, fraction};
+        _fixedTime = Net::NtpTimestamp{seconds, fraction};
     }
     std::vector<std::vector<std::uint8_t>> Requests() const {
         std::lock_guard lock(_mutex);
@@ -79,7 +64,7 @@ class SntpResponder::Impl {
                                      &fromLength);
             if (got < 0) continue;
             SntpReply kind;
-            std::pair<std::uint32_t, std::uint32_t> time;
+            Net::NtpTimestamp time;
             {
                 std::lock_guard lock(_mutex);
                 _requests.emplace_back(datagram, datagram + got);
@@ -92,24 +77,15 @@ class SntpResponder::Impl {
             }
             if (kind == SntpReply::NoReply) continue;
 
-            std::uint8_t reply[kPacketLength] = {};
-            std::uint8_t version = got > 0 ? static_cast<std::uint8_t>((datagram[0] >> 3) & 0x7) : 3;
-            reply[0] = static_cast<std::uint8_t>((version << 3) | 4);  // no leap warning, server mode
-            reply[1] = 2;                                              // stratum
-            reply[2] = 6;                                              // poll
-            reply[3] = 0xEC;                                           // precision
-            std::memcpy(reply + 12, "LOCL", 4);
-            if (got >= 48) std::memcpy(reply + 24, datagram + 40, 8);  // originate = client's transmit
-            PutUint32(reply + 32, time.first);
-            PutUint32(reply + 40, time.first);
-            PutUint32(reply + 44, time.second);
-            std::size_t length = kPacketLength;
+            auto reply = Net::MakeSntpReply({datagram, static_cast<std::size_t>(got)}, time, time);
+            if (!reply) continue;
+            std::size_t length = reply->size();
             if (kind == SntpReply::Short) length = 40;
             if (kind == SntpReply::KissOfDeath) {
-                reply[1] = 0;
-                std::memcpy(reply + 12, "RATE", 4);
+                (*reply)[1] = 0;
+                std::memcpy(reply->data() + 12, "RATE", 4);
             }
-            ::sendto(_fd, reply, length, 0, reinterpret_cast<sockaddr*>(&from), fromLength);
+            ::sendto(_fd, reply->data(), length, 0, reinterpret_cast<sockaddr*>(&from), fromLength);
         }
     }
 
@@ -119,7 +95,7 @@ class SntpResponder::Impl {
     mutable std::mutex _mutex;
     SntpReply _default = SntpReply::Good;
     std::deque<SntpReply> _queued;
-    std::optional<std::pair<std::uint32_t, std::uint32_t>> _fixedTime;
+    std::optional<Net::NtpTimestamp> _fixedTime;
     std::vector<std::vector<std::uint8_t>> _requests;
     std::thread _thread;
 };

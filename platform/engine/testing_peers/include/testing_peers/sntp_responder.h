@@ -1,7 +1,8 @@
 #pragma once
 // An SNTP server on 127.0.0.1 and an ephemeral UDP port with scripted replies, for tests. Each
-// datagram it receives is recorded and answered with the next queued kind of reply, or with the
-// default kind when none is queued.
+// datagram it receives is recorded; a client request is answered with the next queued kind of
+// reply, or with the default kind when none is queued (the stand-in time server's encoder makes
+// the good reply the others are cut from).
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -1,12 +1,13 @@
 #pragma once
-// The server side of SNTP: NTP timestamps and the reply to a client's request.
+// The server side of SNTP: NTP timestamps and the reply to a client's request. One encoder for
+// the stand-in time server and the test peers.
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
 
-namespace StandIns {
+namespace Engine::Net {
 
 inline constexpr std::size_t SntpPacketLength = 48;
 using SntpPacket = std::array<std::uint8_t, SntpPacketLength>;
@@ -25,4 +26,4 @@ NtpTimestamp ToNtpTimestamp(std::chrono::system_clock::time_point time);
 std::optional<SntpPacket> MakeSntpReply(std::span<const std::uint8_t> request, NtpTimestamp received,
                                         NtpTimestamp transmit);
 
-}  // namespace StandIns
+}  // namespace Engine::Net

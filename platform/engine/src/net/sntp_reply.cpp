@@ -1,8 +1,8 @@
-#include "stand_ins/sntp_packet.h"
+#include "engine/net/sntp_reply.h"
 
 #include <algorithm>
 
-namespace StandIns {
+namespace Engine::Net {
 namespace {
 
 // Seconds from 1900-01-01 to 1970-01-01.
@@ -48,4 +48,4 @@ std::optional<SntpPacket> MakeSntpReply(std::span<const std::uint8_t> request, N
     return reply;
 }
 
-}  // namespace StandIns
+}  // namespace Engine::Net

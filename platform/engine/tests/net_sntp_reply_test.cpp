@@ -1,67 +1,55 @@
-// The replies as bytes, and as the app's own packet reader takes them.
+// The replies as bytes (the time service's reader takes them in foundation's tests).
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
 #include <vector>
 
-#include "engine/datetime.h"
-#include "foundation/services/ntp/ntp_packet.h"
-#include "stand_ins/sntp_packet.h"
+#include "engine/net/sntp_reply.h"
 
 namespace {
 
 using namespace std::chrono;
-using StandIns::MakeSntpReply;
-using StandIns::NtpTimestamp;
-using StandIns::ToNtpTimestamp;
-using System::DateTime;
-using System::DateTimeKind;
+using Engine::Net::MakeSntpReply;
+using Engine::Net::NtpTimestamp;
+using Engine::Net::SntpPacket;
+using Engine::Net::SntpPacketLength;
+using Engine::Net::ToNtpTimestamp;
 
-std::uint32_t ReadUint32(const StandIns::SntpPacket& packet, std::size_t at) {
+std::uint32_t ReadUint32(const SntpPacket& packet, std::size_t at) {
     return std::uint32_t{packet[at]} << 24 | std::uint32_t{packet[at + 1]} << 16 |
            std::uint32_t{packet[at + 2]} << 8 | packet[at + 3];
 }
 
-std::vector<std::uint8_t> Request(std::uint8_t firstByte, std::size_t length = StandIns::SntpPacketLength) {
+std::vector<std::uint8_t> Request(std::uint8_t firstByte, std::size_t length = SntpPacketLength) {
     std::vector<std::uint8_t> request(length);
     if (length > 0) request[0] = firstByte;
     return request;
 }
 
-struct TimeCase {
-    sys_days day;
-    milliseconds timeOfDay;
-    std::uint32_t ntpSeconds;
-    std::uint32_t ntpFraction;
-    DateTime expected;
-};
-
-TEST(SntpPacket, TimestampsCountFrom1900AndWrapIn2036AsTheAppReadsThem) {
-    const TimeCase cases[] = {
-        {sys_days{1970y / 1 / 1}, 0ms, 2'208'988'800u, 0,
-         DateTime(1970, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc)},
-        {sys_days{2024y / 1 / 1}, 250ms, 3'913'056'000u, 0x40000000u,
-         DateTime(2024, 1, 1, 0, 0, 0, 250, DateTimeKind::Utc)},
-        {sys_days{2036y / 2 / 7}, 6h + 28min + 15s + 500ms, 0xFFFFFFFFu, 0x80000000u,
-         DateTime(2036, 2, 7, 6, 28, 15, 500, DateTimeKind::Utc)},
-        {sys_days{2036y / 2 / 7}, 6h + 28min + 17s, 1u, 0,
-         DateTime(2036, 2, 7, 6, 28, 17, 0, DateTimeKind::Utc)},
-        {sys_days{2040y / 1 / 1}, 0ms, 123'010'304u, 0, DateTime(2040, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc)},
+TEST(SntpReply, TimestampsCountFrom1900AndWrapIn2036) {
+    struct Case {
+        sys_days day;
+        milliseconds timeOfDay;
+        std::uint32_t ntpSeconds;
+        std::uint32_t ntpFraction;
+    };
+    const Case cases[] = {
+        {sys_days{1970y / 1 / 1}, 0ms, 2'208'988'800u, 0},
+        {sys_days{2024y / 1 / 1}, 250ms, 3'913'056'000u, 0x40000000u},
+        {sys_days{2036y / 2 / 7}, 6h + 28min + 15s + 500ms, 0xFFFFFFFFu, 0x80000000u},
+        {sys_days{2036y / 2 / 7}, 6h + 28min + 17s, 1u, 0},
+        {sys_days{2040y / 1 / 1}, 0ms, 123'010'304u, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.expected.ToIsoString());
+        SCOPED_TRACE(c.ntpSeconds);
         const NtpTimestamp stamp = ToNtpTimestamp(c.day + c.timeOfDay);
         EXPECT_EQ(stamp.Seconds, c.ntpSeconds);
         EXPECT_EQ(stamp.Fraction, c.ntpFraction);
-
-        const auto reply = MakeSntpReply(Request(0x1B), stamp, stamp);
-        ASSERT_TRUE(reply);
-        EXPECT_EQ(Services::Ntp::ReadTransmitTime(*reply), c.expected);
     }
 }
 
-TEST(SntpPacket, AClientRequestGetsAServerReplyToIt) {
+TEST(SntpReply, AClientRequestGetsAServerReplyToIt) {
     const NtpTimestamp received{3'913'056'000u, 0x12345678u};
     const NtpTimestamp transmit{3'913'056'001u, 0x9ABCDEF0u};
     struct Case {
@@ -93,7 +81,7 @@ TEST(SntpPacket, AClientRequestGetsAServerReplyToIt) {
     }
 }
 
-TEST(SntpPacket, AnythingButAWholeClientRequestGetsNoReply) {
+TEST(SntpReply, AnythingButAWholeClientRequestGetsNoReply) {
     const NtpTimestamp now{3'913'056'000u, 0};
     const std::vector<std::uint8_t> datagrams[] = {
         Request(0x1B, 0),   // empty
