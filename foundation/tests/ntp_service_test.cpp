@@ -65,7 +65,7 @@ class NtpServiceTest : public ::testing::Test {
     // The responder answers from a thread of its own: a reply is waited for long enough that a
     // loaded machine still delivers it in time. Tests where no reply comes pass a short wait.
     std::shared_ptr<NtpService> MakeService(bool useLocalTime = false,
-                                            std::chrono::milliseconds replyTimeout = 30s) {
+                                            std::chrono::milliseconds replyTimeout = 10s) {
         auto config = std::make_shared<FakeRemoteConfig>();
         config->values["useLocalTime"] = ParameterVariant(useLocalTime ? "true" : "false");
         auto settings = std::make_shared<NtpSettings>();
