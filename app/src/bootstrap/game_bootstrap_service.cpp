@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "async/exceptions.h"
 #include "engine/exceptions.h"
 #include "foundation/services/bootstrap/bootstrap_signals.h"
 #include "ui/shell/modals/loader_alert.h"
@@ -27,7 +28,8 @@ BootstrapService::BootstrapService(
     std::shared_ptr<Orders::IApplyCustomizationChangesOrderService> applyCustomizationChangesOrderService,
     std::shared_ptr<Palette::IPaletteService> paletteService,
     std::shared_ptr<Zorbin::Navigation::QueueNavigator> alertsNavigator,
-    std::shared_ptr<AdsMonetization::IAdsMonetizationService> adsMonetizationService)
+    std::shared_ptr<AdsMonetization::IAdsMonetizationService> adsMonetizationService,
+    std::shared_ptr<::Services::Bootstrap::StartUpFailure> startUpFailure)
     : _signalBus(Required(std::move(signalBus), "the signal bus")),
       _customizationService(Required(std::move(customizationService), "the customization service")),
       _gameTasksService(Required(std::move(gameTasksService), "the game tasks service")),
@@ -38,7 +40,9 @@ BootstrapService::BootstrapService(
           Required(std::move(applyCustomizationChangesOrderService), "the order looks service")),
       _paletteService(Required(std::move(paletteService), "the palette service")),
       _alertsNavigator(Required(std::move(alertsNavigator), "the root alerts navigator")),
-      _adsMonetizationService(Required(std::move(adsMonetizationService), "the ads policy")) {}
+      _adsMonetizationService(Required(std::move(adsMonetizationService), "the ads policy")),
+      _startUpFailure(startUpFailure ? std::move(startUpFailure)
+                                     : std::make_shared<::Services::Bootstrap::StartUpFailure>()) {}
 
 void BootstrapService::Initialize() {
     _signalBus->Subscribe<::Services::Bootstrap::AppBootstrappedSignal>(this, &BootstrapService::Bootstrap);
@@ -55,14 +59,27 @@ void BootstrapService::Dispose() {
 void BootstrapService::Bootstrap() {
     if (_started) return;
     _started = true;
-    RunBootstrap().Forget();
+    ReportFailure(RunBootstrap()).Forget();
+}
+
+Async::Task<> BootstrapService::ReportFailure(Async::Task<> bootstrap) {
+    auto self = shared_from_this();
+    try {
+        co_await bootstrap;
+    } catch (const Async::OperationCanceledException&) {
+        throw;  // torn down, not failed
+    } catch (...) {
+        // The failure alert takes the loader's place rather than queueing behind it.
+        if (_loader) _alertsNavigator->Dequeue(_loader);
+        _startUpFailure->Report("The game start-up failed", std::current_exception());
+    }
 }
 
 Async::Task<> BootstrapService::RunBootstrap() {
     auto self = shared_from_this();
     // Its own instance: other flows queue alerts on the same navigator, and the head when the services are up
     // need not be this loader.
-    Engine::Ref<Zorbin::Navigation::QueueScreen> loader = _alertsNavigator->Enqueue<UI::Shell::LoaderAlert>();
+    _loader = _alertsNavigator->Enqueue<UI::Shell::LoaderAlert>();
     _tutorialService->Bootstrap();
     _adsMonetizationService->Bootstrap();
     co_await _customizationService->Bootstrap();
@@ -71,7 +88,8 @@ Async::Task<> BootstrapService::RunBootstrap() {
     // Not awaited: its failure is logged and does not stop the start-up.
     _applyCustomizationChangesOrderService->Bootstrap().Forget();
     co_await _levelsRewardsService->Bootstrap();
-    _alertsNavigator->Dequeue(loader);
+    _alertsNavigator->Dequeue(_loader);
+    _loader = {};
     _signalBus->Fire(GameBootstrappedSignal{});
     co_await ShowStartSessionScreens();
     _bootstrapSource.TrySetResult();

@@ -1,0 +1,41 @@
+#pragma once
+// Where a start-up that threw ends up. The app and the game start-up each run once and nothing
+// retries them, so a failure must not leave the splash screen up without a word: it is logged
+// with its cause, the failure alert goes up on the root alerts queue, and the cause is kept for
+// whoever runs the app (the headless runner ends on it).
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "di/injection.h"
+#include "ui/navigation/navigator_ids.h"
+#include "ui/navigation/queue_navigator.h"
+
+namespace Services::Bootstrap {
+
+class StartUpFailure final {
+  public:
+    using Inject = Di::Args<
+        Di::Optional<Di::Id<Zorbin::Navigation::QueueNavigator, UI::NavigatorsIds::AlertsNavigator>>>;
+
+    // Without a navigator a failure is only logged and kept.
+    explicit StartUpFailure(std::shared_ptr<Zorbin::Navigation::QueueNavigator> alertsNavigator = nullptr);
+
+    // Logs one error, `what` followed by the cause (as "[Bootstrap] The app start-up failed at
+    // progress 0.30: <kind>: <message>"); the first failure also shows the alert and is kept.
+    void Report(std::string_view what, std::exception_ptr error);
+
+    // The first failure's log text; empty while the start-up has not failed.
+    const std::optional<std::string>& Cause() const noexcept { return _cause; }
+
+  private:
+    std::shared_ptr<Zorbin::Navigation::QueueNavigator> _alertsNavigator;
+    std::optional<std::string> _cause;
+};
+
+// Start-up progress as the log shows it: two decimals ("0.30").
+std::string ProgressText(float progress);
+
+}  // namespace Services::Bootstrap
