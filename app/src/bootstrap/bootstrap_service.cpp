@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "async/exceptions.h"
 #include "async/waits.h"
 #include "async/when_all.h"
 #include "async/when_any.h"
@@ -66,19 +65,11 @@ BootstrapService::BootstrapService(
       _startUpFailure(startUpFailure ? std::move(startUpFailure) : std::make_shared<StartUpFailure>()) {}
 
 void BootstrapService::Initialize() {
-    ReportFailure(Bootstrap()).Forget();
-}
-
-Async::Task<> BootstrapService::ReportFailure(Async::Task<> bootstrap) {
-    auto self = shared_from_this();
-    try {
-        co_await bootstrap;
-    } catch (const Async::OperationCanceledException&) {
-        throw;  // torn down, not failed
-    } catch (...) {
-        _startUpFailure->Report("The app start-up failed at progress " + ProgressText(_progress),
-                                std::current_exception());
-    }
+    std::weak_ptr<BootstrapService> weak = weak_from_this();
+    ReportFailureOf(Bootstrap(), _startUpFailure, [weak] {
+        auto self = weak.lock();
+        return "The app start-up failed at progress " + ProgressText(self ? self->_progress : 0);
+    }).Forget();
 }
 
 Async::Task<> BootstrapService::Bootstrap() {

@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "async/exceptions.h"
 #include "engine/exceptions.h"
 #include "foundation/services/bootstrap/bootstrap_signals.h"
 #include "ui/shell/modals/loader_alert.h"
@@ -59,20 +58,12 @@ void BootstrapService::Dispose() {
 void BootstrapService::Bootstrap() {
     if (_started) return;
     _started = true;
-    ReportFailure(RunBootstrap()).Forget();
-}
-
-Async::Task<> BootstrapService::ReportFailure(Async::Task<> bootstrap) {
-    auto self = shared_from_this();
-    try {
-        co_await bootstrap;
-    } catch (const Async::OperationCanceledException&) {
-        throw;  // torn down, not failed
-    } catch (...) {
+    std::weak_ptr<BootstrapService> weak = weak_from_this();
+    ::Services::Bootstrap::ReportFailureOf(RunBootstrap(), _startUpFailure, [weak] {
         // The failure alert takes the loader's place rather than queueing behind it.
-        if (_loader) _alertsNavigator->Dequeue(_loader);
-        _startUpFailure->Report("The game start-up failed", std::current_exception());
-    }
+        if (auto self = weak.lock(); self && self->_loader) self->_alertsNavigator->Dequeue(self->_loader);
+        return std::string("The game start-up failed");
+    }).Forget();
 }
 
 Async::Task<> BootstrapService::RunBootstrap() {

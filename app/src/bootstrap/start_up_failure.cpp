@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "async/exceptions.h"
 #include "engine/log.h"
 #include "ui/modals/start_up_failed_alert.h"
 
@@ -22,6 +23,17 @@ void StartUpFailure::Report(std::string_view what, std::exception_ptr error) {
         _alertsNavigator->Enqueue<UI::Root::AlertsNavigator::StartUpFailedAlert>();
     } catch (const std::exception& e) {
         Engine::Debug::LogException(e);
+    }
+}
+
+Async::Task<> ReportFailureOf(Async::Task<> startUp, std::shared_ptr<StartUpFailure> failure,
+                              std::function<std::string()> onFailed) {
+    try {
+        co_await startUp;
+    } catch (const Async::OperationCanceledException&) {
+        throw;
+    } catch (...) {
+        failure->Report(onFailed(), std::current_exception());
     }
 }
 

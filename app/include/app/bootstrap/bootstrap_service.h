@@ -96,7 +96,6 @@ class BootstrapService final : public IBootstrapService,
 
   private:
     Async::Task<> RunBootstrap();
-    Async::Task<> ReportFailure(Async::Task<> bootstrap);
     void ReportProgress(float progress);
     // Waits for the ads SDK's pre-start at most kAdsPreBootstrapTimeout; a failure before then
     // ends the start-up, one after it is only logged.

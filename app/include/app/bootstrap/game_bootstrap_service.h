@@ -70,7 +70,6 @@ class BootstrapService final : public IBootstrapService,
 
   private:
     Async::Task<> RunBootstrap();
-    Async::Task<> ReportFailure(Async::Task<> bootstrap);
 
     std::shared_ptr<Di::SignalBus> _signalBus;
     std::shared_ptr<Customization::ICustomizationService> _customizationService;

@@ -4,11 +4,13 @@
 // with its cause, the failure alert goes up on the root alerts queue, and the cause is kept for
 // whoever runs the app (the headless runner ends on it).
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "async/task.h"
 #include "di/injection.h"
 #include "ui/navigation/navigator_ids.h"
 #include "ui/navigation/queue_navigator.h"
@@ -34,6 +36,12 @@ class StartUpFailure final {
     std::shared_ptr<Zorbin::Navigation::QueueNavigator> _alertsNavigator;
     std::optional<std::string> _cause;
 };
+
+// Awaits a start-up and reports its fault to `failure`; `onFailed` runs first, tidies up what the
+// start-up left, and names the failure ("The game start-up failed"). A teardown's cancellation is
+// no failure and passes through.
+Async::Task<> ReportFailureOf(Async::Task<> startUp, std::shared_ptr<StartUpFailure> failure,
+                              std::function<std::string()> onFailed);
 
 // Start-up progress as the log shows it: two decimals ("0.30").
 std::string ProgressText(float progress);
