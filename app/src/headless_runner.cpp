@@ -33,22 +33,44 @@ std::vector<std::string> PathArguments(const Options& options) {
 }
 
 // As a phone app leaves: it loses focus, which saves the profile and starts its upload, and then
-// quits. The upload may finish within a bound; the device copy is written either way.
-void Leave(Engine::PlayerLoop& loop) {
-    constexpr double kUploadBound = 3.0;
-    Engine::Application::SetFocus(false);
-    const double until = Engine::Time::RealtimeSinceStartup() + kUploadBound;
-    int frames = 0;
-    loop.Run([&] {
-        return ++frames <= 2 ||
-               (Engine::Net::ActiveRequestCount() > 0 && Engine::Time::RealtimeSinceStartup() < until);
-    });
+// quits. The upload may finish within a bound; the device copy is written either way. After a
+// failed start-up it only quits: a profile that may never have been loaded is not saved over the
+// stored one.
+void Leave(Engine::PlayerLoop& loop, bool save) {
+    if (save) {
+        constexpr double kUploadBound = 3.0;
+        Engine::Application::SetFocus(false);
+        const double until = Engine::Time::RealtimeSinceStartup() + kUploadBound;
+        int frames = 0;
+        loop.Run([&] {
+            return ++frames <= 2 ||
+                   (Engine::Net::ActiveRequestCount() > 0 && Engine::Time::RealtimeSinceStartup() < until);
+        });
+    }
     Engine::Application::Quit();
-    frames = 0;
+    int frames = 0;
     loop.Run([&] { return ++frames <= 1; });
 }
 
 }  // namespace
+
+bool HeadlessRunWatch::KeepRunning() {
+    if (!_started && !_failed && _app.IsMainStateApplied()) {
+        _started = true;
+        Engine::Debug::Log("[App] main state applied after " +
+                           std::to_string(Engine::Time::RealtimeSinceStartup()) + " s");
+    }
+    if (!_started && !_failed) {
+        if (auto cause = _app.StartUpFailureCause()) {
+            _failed = true;
+            Engine::Debug::LogError(_exitAfterStart ? "[App] Leaving, the start-up failed: " + *cause
+                                                    : "[App] The start-up failed; the app shows its failure "
+                                                      "alert until it is closed: " +
+                                                          *cause);
+        }
+    }
+    return !(_exitAfterStart && (_started || _failed));
+}
 
 int RunHeadless(const Options& options) {
     stopRequested = 0;
@@ -62,17 +84,10 @@ int RunHeadless(const Options& options) {
     {
         AppHost app(loop, DesktopPlatform(paths, settings, DefaultConfigsFolder()));
         app.Start();
-        bool announced = false;
-        loop.Run([&] {
-            if (!announced && app.IsMainStateApplied()) {
-                announced = true;
-                Engine::Debug::Log("[App] main state applied after " +
-                                   std::to_string(Engine::Time::RealtimeSinceStartup()) + " s");
-            }
-            return stopRequested == 0 && !(options.exitAfterStart && announced);
-        });
-        if (options.exitAfterStart && !announced) exitCode = 1;
-        Leave(loop);
+        HeadlessRunWatch watch(app, options.exitAfterStart);
+        loop.Run([&] { return stopRequested == 0 && watch.KeepRunning(); });
+        exitCode = watch.ExitCode();
+        Leave(loop, !watch.StartUpFailed());
         app.Stop();
     }
     Engine::Debug::Log("[App] headless run ended after " + std::to_string(Engine::Time::FrameCount()) +

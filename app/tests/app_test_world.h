@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/composition/app_host.h"
 #include "app/composition/platform_services.h"
@@ -72,8 +73,9 @@ class AppWorld : public Peers, public ::testing::Test {
                                      playGames};
     }
 
-    void Start() {
-        app = std::make_unique<App::AppHost>(loop.Loop(), Platform(), script);
+    void Start() { Start(Platform()); }
+    void Start(App::PlatformServices platform) {
+        app = std::make_unique<App::AppHost>(loop.Loop(), std::move(platform), script);
         app->Start();
     }
     // Frames until `condition` holds; the loopback peers answer in real time.

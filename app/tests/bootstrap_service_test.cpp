@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/bootstrap/bootstrap_service.h"
+#include "app/bootstrap/start_up_failure.h"
 #include "di/context.h"
 #include "engine/log.h"
 #include "engine/storage/memory_preferences.h"
@@ -16,6 +17,8 @@
 #include "foundation/services/bootstrap/bootstrap_signals.h"
 #include "profile/migrations/migrator.h"
 #include "startup_fakes.h"
+#include "ui/modals/modal_templates.h"
+#include "ui/modals/start_up_failed_alert.h"
 #include "ui/navigation/navigator_installer.h"
 #include "ui/shell/shell_templates.h"
 #include "ui/shell/splash/bootstrap_ui_screen.h"
@@ -48,6 +51,10 @@ class AppStartup : public UiTest::UiWorld {
                              ->AddComponent<Zorbin::Navigation::StackNavigatorInstaller>();
         installer->SetNavigatorId(UI::NavigatorsIds::RootScreens);
         installer->Settings().ScreensPrefabs = {UI::Shell::Templates::BootstrapUIScreen()};
+        auto alertsInstaller = Engine::GameObject::CreateRect("RootAlerts", canvas->Transform())
+                                   ->AddComponent<Zorbin::Navigation::QueueNavigatorInstaller>();
+        alertsInstaller->SetNavigatorId(UI::NavigatorsIds::AlertsNavigator);
+        alertsInstaller->Settings().ScreensPrefabs = {UI::Root::Templates::StartUpFailedAlert()};
 
         context.AddBindings([this](Di::Container& c) {
             Di::SignalBusInstaller::Install(c);
@@ -79,6 +86,7 @@ class AppStartup : public UiTest::UiWorld {
             c.BindInstance(analyticsConfig);
         });
         context.AddInstaller(installer.Lock());
+        context.AddInstaller(alertsInstaller.Lock());
         context.AddInstaller<Services::Bootstrap::BootstrapServiceInstaller>();
     }
     ~AppStartup() override {
@@ -98,6 +106,8 @@ class AppStartup : public UiTest::UiWorld {
         bus.Subscribe<AppBootstrappedSignal>(
             Engine::Delegate<void()>([this] { journal->entries.push_back("AppBootstrapped"); }));
         root = context.Container().ResolveId<StackNavigator>(UI::NavigatorsIds::RootScreens);
+        alerts = context.Container().ResolveId<Zorbin::Navigation::QueueNavigator>(
+            UI::NavigatorsIds::AlertsNavigator);
     }
 
     bool SplashShown() const {
@@ -118,6 +128,7 @@ class AppStartup : public UiTest::UiWorld {
     Engine::LogCapture log;
     Di::Context context{"Project"};
     std::shared_ptr<StackNavigator> root;
+    std::shared_ptr<Zorbin::Navigation::QueueNavigator> alerts;
     std::vector<float> progress;
 };
 
@@ -238,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AdsPreBootstrap,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A step that throws ends the sequence there: no later step, no later progress, no signal, the splash stays,
-// and the failure is in the log.
+// the failure alert goes up over it, and one error line says how far the start-up came and why it failed.
 struct FailingStepCase {
     const char* step;
     const char* nextStep;  // never reached
@@ -258,7 +269,14 @@ TEST_P(FailingStep, StopsTheSequenceThere) {
     EXPECT_EQ(journal->Count(c.nextStep), 0);
     EXPECT_FALSE(Bootstrapped());
     EXPECT_TRUE(SplashShown());
-    EXPECT_TRUE(log.Contains(std::string(c.step) + " failed"));
+    auto alert = alerts->Current().Lock();
+    EXPECT_TRUE(dynamic_cast<UI::Root::AlertsNavigator::StartUpFailedAlert*>(alert.get()));
+    const auto errors = log.Messages(Engine::LogType::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "[Bootstrap] The app start-up failed at progress " +
+                             Services::Bootstrap::ProgressText(c.progress.empty() ? 0 : c.progress.back()) +
+                             ": std::runtime_error: " + c.step + " failed");
+    EXPECT_EQ(context.Container().Resolve<Services::Bootstrap::StartUpFailure>()->Cause(), errors[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,11 +6,14 @@
 #include <string>
 
 #include "app/bootstrap/game_bootstrap_service.h"
+#include "app/bootstrap/start_up_failure.h"
 #include "di/context.h"
 #include "engine/log.h"
 #include "engine/testing/ui_world.h"
 #include "foundation/services/bootstrap/bootstrap_signals.h"
 #include "startup_fakes.h"
+#include "ui/modals/modal_templates.h"
+#include "ui/modals/start_up_failed_alert.h"
 #include "ui/navigation/navigator_installer.h"
 #include "ui/navigation/queue_screen.h"
 #include "ui/navigation/screen_template.h"
@@ -38,12 +41,13 @@ class GameStartup : public UiTest::UiWorld {
                              ->AddComponent<Zorbin::Navigation::QueueNavigatorInstaller>();
         installer->SetNavigatorId(UI::NavigatorsIds::AlertsNavigator);
         installer->Settings().ScreensPrefabs = {
-            UI::Shell::Templates::LoaderAlert(),
+            UI::Shell::Templates::LoaderAlert(), UI::Root::Templates::StartUpFailedAlert(),
             Zorbin::Navigation::MakeScreenTemplate<OtherAlert>("Alerts/Other")};
 
         context.AddBindings([this](Di::Container& c) {
             Di::SignalBusInstaller::Install(c);
             c.DeclareSignal<Services::Bootstrap::AppBootstrappedSignal>().OptionalSubscriber();
+            c.Bind<Services::Bootstrap::StartUpFailure>().AsSingle();
             c.Bind<Game::Services::Customization::ICustomizationService>().FromInstance(
                 std::make_shared<FakeCustomization>(journal));
             c.Bind<Game::Services::GameTasks::IGameTasksService>().FromInstance(
@@ -165,15 +169,22 @@ INSTANTIATE_TEST_SUITE_P(
                       OnBoardingCase{"OnStart", true, false, OnBoardingPlacement::OnStart, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GameStartup, AFailingStepLeavesTheLoaderUpAndTheTaskPending) {
+// Nothing retries a start-up: a step that throws ends it with the failure alert in its loader's
+// place, the cause logged and kept, and the task pending.
+TEST_F(GameStartup, AFailingStepShowsTheFailureAlertInTheLoadersPlace) {
     journal->Fail("Customization.Bootstrap");
     FireAppBootstrapped();
     loop.RunFor(3);
-    EXPECT_TRUE(Showing<UI::Shell::LoaderAlert>());
+    EXPECT_TRUE(Showing<UI::Root::AlertsNavigator::StartUpFailedAlert>());
+    EXPECT_EQ(alerts->QueueSize(), 1) << "the loader is gone";
     EXPECT_EQ(journal->entries.back(), "Customization.Bootstrap");
     EXPECT_EQ(journal->Count("GameBootstrapped"), 0);
     EXPECT_FALSE(Done());
-    EXPECT_TRUE(log.Contains("Customization.Bootstrap failed"));
+    const auto errors = log.Messages(Engine::LogType::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], ::testing::StartsWith("[Bootstrap] The game start-up failed: "));
+    EXPECT_THAT(errors[0], ::testing::HasSubstr("Customization.Bootstrap failed"));
+    EXPECT_EQ(context.Container().Resolve<Services::Bootstrap::StartUpFailure>()->Cause(), errors[0]);
 }
 
 TEST_F(GameStartup, AFailingOrderLooksStartIsLoggedAndTheStartUpGoesOn) {

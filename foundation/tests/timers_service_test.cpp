@@ -68,6 +68,21 @@ TEST_F(TimersServiceTest, NewExpiryRestartsTheCountdownWithoutFiringTheOldOne) {
     EXPECT_EQ(expired.Count(), 1u);
 }
 
+// A running timer moved to a date that has passed is stopped before its new date is set: its next
+// tick would otherwise find no time left and announce an expiry that nobody set.
+TEST_F(TimersServiceTest, ARunningTimerMovedToAPassedDateStopsWithoutFiring) {
+    SignalLog<TimerExpiredSignal> expired(Bus());
+    auto timer = Timers()->SetupTimer("GIFT", DateTime::Now().AddSeconds(20));
+    loop.RunFor(3);
+    ASSERT_TRUE(timer->IsRunning());
+
+    EXPECT_EQ(Timers()->SetupTimer("GIFT", DateTime::Now().AddSeconds(-5)), timer);
+    EXPECT_FALSE(timer->IsRunning());
+    loop.RunFor(30);
+    EXPECT_EQ(expired.Count(), 0u);
+    EXPECT_TRUE(Timers()->IsExpired("GIFT"));
+}
+
 TEST_F(TimersServiceTest, RestartRecreatesStoredTimersAndPassedOnesStayQuiet) {
     Timers()->SetupTimer("SOON", DateTime::Now().AddMinutes(10));
     Timers()->SetupTimer("LATE", DateTime::Now().AddMinutes(30));

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/objects/destroy.h"
 #include "engine/objects/game_object.h"
@@ -119,3 +121,65 @@ TEST_F(ComponentAnimationsTest, ButtonClickRestartsItsScaleAnimation) {
     EXPECT_FLOAT_EQ(ScaleX(object), 0);
     Engine::DestroyImmediate(object);
 }
+
+namespace {
+
+// One exit animation of each kind: where the element stands when the sequence has run out
+// forwards, and where it started.
+struct BackwardsCase {
+    const char* name;
+    std::function<Engine::Ref<BaseComponentAnimation>(Engine::GameObject&)> add;
+    std::function<float(Engine::GameObject&)> read;
+    float start;
+    float end;
+    friend void PrintTo(const BackwardsCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ComponentAnimationsBackwards : public ComponentAnimationsTest,
+                                     public ::testing::WithParamInterface<BackwardsCase> {};
+
+}  // namespace
+
+// Screens leave by playing their elements' animations backwards once they have finished: each
+// element must come back to its start state, not stay where the entrance left it.
+TEST_P(ComponentAnimationsBackwards, AFinishedAnimationPlayedBackwardsEndsWhereItStarted) {
+    const auto& c = GetParam();
+    auto object = Engine::GameObject::Create("Element");
+    object->SetActive(false);
+    object->Transform().SetLocalPosition({10, 0, 0});
+    auto animation = c.add(*object);
+    animation->delay = 0.1f;
+    object->SetActive(true);
+    EXPECT_FLOAT_EQ(c.read(*object), c.start);
+    loop.RunFor(1);
+    ASSERT_FLOAT_EQ(c.read(*object), c.end) << "the entrance has finished";
+
+    auto left = animation->PlayBackwardsAsync();
+    loop.RunUntil([&] { return left.IsCompleted(); });
+    loop.RunFor(0.1);
+    EXPECT_FLOAT_EQ(c.read(*object), c.start);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ExitAnimations, ComponentAnimationsBackwards,
+    ::testing::Values(
+        BackwardsCase{
+            "Fade",
+            [](Engine::GameObject& o) -> Engine::Ref<BaseComponentAnimation> {
+                o.AddComponent<Engine::UI::CanvasGroup>();
+                return o.AddComponent<ComponentFadeAnimation>();
+            },
+            [](Engine::GameObject& o) { return o.GetComponent<Engine::UI::CanvasGroup>()->Alpha(); }, 0, 1},
+        BackwardsCase{"Offset",
+                      [](Engine::GameObject& o) -> Engine::Ref<BaseComponentAnimation> {
+                          auto offset = o.AddComponent<ComponentOffsetAnimation>();
+                          offset->fromOffset = {-200, 0, 0};
+                          return offset;
+                      },
+                      [](Engine::GameObject& o) { return o.Transform().LocalPosition().x; }, -190, 10},
+        BackwardsCase{"Scale",
+                      [](Engine::GameObject& o) -> Engine::Ref<BaseComponentAnimation> {
+                          return o.AddComponent<ComponentScaleAnimation>();
+                      },
+                      [](Engine::GameObject& o) { return o.Transform().LocalScale().x; }, 0, 1}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -119,6 +119,16 @@ INSTANTIATE_TEST_SUITE_P(Answers, SkipTutorialAnswers,
                                            SkipCase{"Confirm", SkipPress::Confirm, "skip, queued 0"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A tap on the backdrop beside the popup is one of the base modal's close buttons: it dismisses
+// the question with the same answer as the close button, so the tutorial never waits for good.
+TEST_F(ShellModals, ATapBesideTheSkipModalsPopupAnswersStay) {
+    auto modal = modals->Enqueue<SkipTutorialModal>();
+    AwaitAnswer(modal->PopupResult.Task(), modals, &log).Forget();
+    loop.RunFor(0.5);
+    ui.TapAt({40, 40});
+    EXPECT_THAT(log, ElementsAre("stay, queued 0"));
+}
+
 TEST_F(ShellModals, APressWhileTheSkipModalFadesOutChangesNothing) {
     auto modal = modals->Enqueue<SkipTutorialModal>();
     auto next = modals->Enqueue<DiscardVideoModal>();

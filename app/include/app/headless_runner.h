@@ -1,4 +1,5 @@
 #pragma once
+#include "app/composition/app_host.h"
 #include "app/options.h"
 
 namespace App {
@@ -6,5 +7,25 @@ namespace App {
 // Composes the project context and runs the player loop on the real clock for the configured
 // time; returns the process exit code.
 int RunHeadless(const Options& options);
+
+// Watches a headless run once a frame and says when it is over. With exitAfterStart it ends as
+// soon as the pet's main state is applied (exit code 0) or the start-up has failed (1, with the
+// cause in the log); otherwise it runs on after a failure with the failure alert up, as the app on
+// a phone would, until it is interrupted.
+class HeadlessRunWatch {
+  public:
+    HeadlessRunWatch(const AppHost& app, bool exitAfterStart) : _app(app), _exitAfterStart(exitAfterStart) {}
+
+    bool KeepRunning();
+    bool StartUpFailed() const noexcept { return _failed; }
+    // 1 when an exitAfterStart run ended without the main state.
+    int ExitCode() const noexcept { return _exitAfterStart && !_started ? 1 : 0; }
+
+  private:
+    const AppHost& _app;
+    bool _exitAfterStart;
+    bool _started = false;
+    bool _failed = false;
+};
 
 }  // namespace App

@@ -40,7 +40,7 @@ BootstrapService::BootstrapService(
     std::shared_ptr<Di::SignalBus> signalBus, std::shared_ptr<Configs::AnalyticsConfig> analyticsConfig,
     std::shared_ptr<Zorbin::Navigation::StackNavigator> stackNavigator,
     std::shared_ptr<QuilloSdk::Core::IQuillo> quillo, std::shared_ptr<FirebaseApp> firebaseApp,
-    std::shared_ptr<AttributionDeviceId> attributionDeviceId)
+    std::shared_ptr<AttributionDeviceId> attributionDeviceId, std::shared_ptr<StartUpFailure> startUpFailure)
     : _appSessionService(Required(std::move(appSessionService), "the session service")),
       _appStateService(Required(std::move(appStateService), "the app-state service")),
       _networkService(Required(std::move(networkService), "the network service")),
@@ -61,10 +61,15 @@ BootstrapService::BootstrapService(
       _stackNavigator(Required(std::move(stackNavigator), "the root screens navigator")),
       _quillo(Required(std::move(quillo), "the service SDK")),
       _firebaseApp(std::move(firebaseApp)),
-      _attributionDeviceId(std::move(attributionDeviceId)) {}
+      _attributionDeviceId(std::move(attributionDeviceId)),
+      _startUpFailure(startUpFailure ? std::move(startUpFailure) : std::make_shared<StartUpFailure>()) {}
 
 void BootstrapService::Initialize() {
-    Bootstrap().Forget();
+    std::weak_ptr<BootstrapService> weak = weak_from_this();
+    ReportFailureOf(Bootstrap(), _startUpFailure, [weak] {
+        auto self = weak.lock();
+        return "The app start-up failed at progress " + ProgressText(self ? self->_progress : 0);
+    }).Forget();
 }
 
 Async::Task<> BootstrapService::Bootstrap() {
@@ -130,6 +135,7 @@ void BootstrapService::OnOnBoardingResponsePrepared(float preparingProgress) {
 }
 
 void BootstrapService::ReportProgress(float progress) {
+    _progress = progress;
     _signalBus->Fire(AppLoadingProgressSignal{progress});
 }
 
@@ -191,6 +197,7 @@ void BootstrapService::AddAssistantProgressHandler() {
 void BootstrapServiceInstaller::InstallBindings(Di::Container& container) {
     container.DeclareSignal<AppLoadingProgressSignal>().OptionalSubscriber();
     container.DeclareSignal<AppBootstrappedSignal>().OptionalSubscriber();
+    container.Bind<StartUpFailure>().AsSingle();
     container.BindInterfacesAndSelfTo<BootstrapService>().AsSingle().NonLazy();
 }
 

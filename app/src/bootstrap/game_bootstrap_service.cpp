@@ -27,7 +27,8 @@ BootstrapService::BootstrapService(
     std::shared_ptr<Orders::IApplyCustomizationChangesOrderService> applyCustomizationChangesOrderService,
     std::shared_ptr<Palette::IPaletteService> paletteService,
     std::shared_ptr<Zorbin::Navigation::QueueNavigator> alertsNavigator,
-    std::shared_ptr<AdsMonetization::IAdsMonetizationService> adsMonetizationService)
+    std::shared_ptr<AdsMonetization::IAdsMonetizationService> adsMonetizationService,
+    std::shared_ptr<::Services::Bootstrap::StartUpFailure> startUpFailure)
     : _signalBus(Required(std::move(signalBus), "the signal bus")),
       _customizationService(Required(std::move(customizationService), "the customization service")),
       _gameTasksService(Required(std::move(gameTasksService), "the game tasks service")),
@@ -38,7 +39,9 @@ BootstrapService::BootstrapService(
           Required(std::move(applyCustomizationChangesOrderService), "the order looks service")),
       _paletteService(Required(std::move(paletteService), "the palette service")),
       _alertsNavigator(Required(std::move(alertsNavigator), "the root alerts navigator")),
-      _adsMonetizationService(Required(std::move(adsMonetizationService), "the ads policy")) {}
+      _adsMonetizationService(Required(std::move(adsMonetizationService), "the ads policy")),
+      _startUpFailure(startUpFailure ? std::move(startUpFailure)
+                                     : std::make_shared<::Services::Bootstrap::StartUpFailure>()) {}
 
 void BootstrapService::Initialize() {
     _signalBus->Subscribe<::Services::Bootstrap::AppBootstrappedSignal>(this, &BootstrapService::Bootstrap);
@@ -55,14 +58,19 @@ void BootstrapService::Dispose() {
 void BootstrapService::Bootstrap() {
     if (_started) return;
     _started = true;
-    RunBootstrap().Forget();
+    std::weak_ptr<BootstrapService> weak = weak_from_this();
+    ::Services::Bootstrap::ReportFailureOf(RunBootstrap(), _startUpFailure, [weak] {
+        // The failure alert takes the loader's place rather than queueing behind it.
+        if (auto self = weak.lock(); self && self->_loader) self->_alertsNavigator->Dequeue(self->_loader);
+        return std::string("The game start-up failed");
+    }).Forget();
 }
 
 Async::Task<> BootstrapService::RunBootstrap() {
     auto self = shared_from_this();
     // Its own instance: other flows queue alerts on the same navigator, and the head when the services are up
     // need not be this loader.
-    Engine::Ref<Zorbin::Navigation::QueueScreen> loader = _alertsNavigator->Enqueue<UI::Shell::LoaderAlert>();
+    _loader = _alertsNavigator->Enqueue<UI::Shell::LoaderAlert>();
     _tutorialService->Bootstrap();
     _adsMonetizationService->Bootstrap();
     co_await _customizationService->Bootstrap();
@@ -71,7 +79,8 @@ Async::Task<> BootstrapService::RunBootstrap() {
     // Not awaited: its failure is logged and does not stop the start-up.
     _applyCustomizationChangesOrderService->Bootstrap().Forget();
     co_await _levelsRewardsService->Bootstrap();
-    _alertsNavigator->Dequeue(loader);
+    _alertsNavigator->Dequeue(_loader);
+    _loader = {};
     _signalBus->Fire(GameBootstrappedSignal{});
     co_await ShowStartSessionScreens();
     _bootstrapSource.TrySetResult();

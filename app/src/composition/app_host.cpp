@@ -1,10 +1,10 @@
 #include "app/composition/app_host.h"
 
-#include <cstdio>
 #include <string>
 #include <utility>
 
 #include "app/bootstrap/app_entry_point.h"
+#include "app/bootstrap/start_up_failure.h"
 #include "app/composition/game_services_installer.h"
 #include "app/composition/services_installer.h"
 #include "app/interim/interim_main_scene.h"
@@ -20,16 +20,6 @@
 #include "ui/shell/mooble_screen.h"
 
 namespace App {
-
-namespace {
-
-std::string ProgressText(float progress) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(progress));
-    return text;
-}
-
-}  // namespace
 
 AppHost::AppHost(Engine::PlayerLoop& loop, PlatformServices platform,
                  std::shared_ptr<Engine::Input::IInputSource> input)
@@ -82,7 +72,8 @@ void AppHost::WatchStartUp(Di::Container& container) {
     bus->Subscribe<Services::Bootstrap::AppLoadingProgressSignal>(
         Engine::Delegate<void(const Services::Bootstrap::AppLoadingProgressSignal&)>(
             [](const Services::Bootstrap::AppLoadingProgressSignal& signal) {
-                Engine::Debug::Log("[App] start-up progress " + ProgressText(signal.progress));
+                Engine::Debug::Log("[App] start-up progress " +
+                                   Services::Bootstrap::ProgressText(signal.progress));
             }));
     bus->Subscribe<Services::Bootstrap::AppBootstrappedSignal>(
         Engine::Delegate<void()>([] { Engine::Debug::Log("[App] AppBootstrappedSignal"); }));
@@ -95,6 +86,12 @@ bool AppHost::IsMainStateApplied() const {
     auto root = Container().TryResolveId<Zorbin::Navigation::StackNavigator>(UI::NavigatorsIds::RootScreens);
     if (!root || !root->Current().As<UI::Shell::MoobleScreen>()) return false;
     return Engine::SceneManager::GetSceneByName("Main") != nullptr;
+}
+
+std::optional<std::string> AppHost::StartUpFailureCause() const {
+    if (!_kernel->Project()) return std::nullopt;
+    auto failure = Container().TryResolve<Services::Bootstrap::StartUpFailure>();
+    return failure ? failure->Cause() : std::nullopt;
 }
 
 }  // namespace App

@@ -76,7 +76,8 @@ void RootUi::Build(Di::Context& project) {
                                           {UI::Root::Templates::PermissionRequestModal(),
                                            Shell::SkipTutorialModal(), Shell::DiscardVideoModal()});
     AddNavigator<QueueNavigatorInstaller>(project, canvas, NavigatorsIds::AlertsNavigator,
-                                          {UI::Root::Templates::NetworkAlert(), Shell::LoaderAlert()});
+                                          {UI::Root::Templates::NetworkAlert(), Shell::LoaderAlert(),
+                                           UI::Root::Templates::StartUpFailedAlert()});
     project.AddInstaller<UI::Root::AlertsNavigator::NetworkAlertInstaller>();
 
     // Above the navigators' screens.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -65,12 +66,31 @@ TEST(ReplaySubject, HandsLastValueToNewSubscribersDuringSubscribe) {
     EXPECT_TRUE(focus.Value());
 }
 
+// A slot outlives its subject only in the list of a delivery under way: an observer that drops
+// the subject and then disposes a later subscription must not reach the gone subject, and the
+// disposed observer is not called. Neither the subject's end nor a dispose calls an observer.
 TEST(Subject, DisposingAfterTheSubjectIsGoneIsSafe) {
+    int calls = 0;
+    auto counting = [&calls] {
+        return Observer<int>{[&calls](const int&) { ++calls; }, [&calls](std::exception_ptr) { ++calls; },
+                             [&calls] { ++calls; }};
+    };
     std::shared_ptr<System::IDisposable> sub;
     {
         Subject<int> subject;
-        sub = subject.Subscribe([](const int&) {});
+        sub = subject.Subscribe(counting());
     }
     sub->Dispose();
-    SUCCEED();
+    EXPECT_EQ(calls, 0);
+
+    auto owned = std::make_unique<Subject<int>>();
+    std::shared_ptr<System::IDisposable> later;
+    owned->Subscribe([&](const int&) {
+        owned.reset();
+        later->Dispose();
+    });
+    later = owned->Subscribe(counting());
+    owned->OnNext(1);
+    EXPECT_EQ(owned, nullptr);
+    EXPECT_EQ(calls, 0);
 }

@@ -7,6 +7,7 @@
 #include "shell/shell_layout.h"
 #include "ui/modals/network_alert.h"
 #include "ui/modals/permission_request_modal.h"
+#include "ui/modals/start_up_failed_alert.h"
 
 namespace UI::Root::Templates {
 
@@ -32,6 +33,20 @@ Zorbin::Navigation::ScreenTemplate NetworkAlert() {
             Label("Title", popup->Transform(), Centered({560, 80}, {0, 120}), "No internet connection");
             alert.SetTryAgainButton(
                 Button("TryAgainButton", popup->Transform(), Centered({280, 100}, {0, -120})));
+        });
+}
+
+Zorbin::Navigation::ScreenTemplate StartUpFailedAlert() {
+    return Zorbin::Navigation::MakeScreenTemplate<AlertsNavigator::StartUpFailedAlert>(
+        "Alerts/StartUpFailedAlert", [](AlertsNavigator::StartUpFailedAlert& alert) {
+            auto& root = MakeInteractive(alert);
+            // Swallows taps: the app behind it cannot go on.
+            Image("Shade", root, Stretched());
+            auto popup = Image("Popup", root, Centered({640, 420}));
+            Label("Title", popup->Transform(), Centered({560, 80}, {0, 120}), "Something went wrong");
+            Label("Message", popup->Transform(), Centered({560, 160}, {0, -40}),
+                  "Please close the app and open it again.")
+                ->SetWordWrapping(true);
         });
 }
 

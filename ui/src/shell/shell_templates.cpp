@@ -84,7 +84,10 @@ Zorbin::Navigation::ScreenTemplate SkipTutorialModal() {
     return Zorbin::Navigation::MakeScreenTemplate<
         Shell::SkipTutorialModal>("Modals/SkipTutorialModal", [](Shell::SkipTutorialModal& modal) {
         auto& root = MakeInteractive(modal);
-        modal.SetBackground(BlurredBackdrop("Background", root));
+        auto backdrop = BlurredBackdrop("Background", root);
+        modal.SetBackground(backdrop);
+        // A tap beside the popup dismisses the question, and the tutorial goes on.
+        modal.SetCloseButtons({backdrop->GameObject().AddComponent<Engine::UI::Button>()});
         auto popup = Image("Popup", root, Centered({640, 420}));
         auto group = popup->GameObject().AddComponent<Engine::UI::CanvasGroup>();
         // Faded in as it appears.

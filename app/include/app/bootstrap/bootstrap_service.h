@@ -1,8 +1,8 @@
 #pragma once
 // The app start-up: started by the container right after composition, it brings the app services
 // up in a fixed order while the splash screen shows its progress, and fires AppBootstrappedSignal
-// at the end. It runs once per process; a step that throws ends it there (the splash stays, and
-// the failure reaches the log as an unobserved task error).
+// at the end. It runs once per process; a step that throws ends it there: the splash stays, and
+// the failure goes to StartUpFailure (logged with how far the start-up came, the failure alert).
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -10,6 +10,7 @@
 #include "ads_analytics/ads/i_ads_service.h"
 #include "ads_analytics/attribution/i_attribution_device_id.h"
 #include "ads_analytics/quillo/i_quillo.h"
+#include "app/bootstrap/start_up_failure.h"
 #include "assistant/i_assistant_service.h"
 #include "assistant/tokens/i_tokens_service.h"
 #include "assistant_screen/onboarding/i_user_on_boarding_service.h"
@@ -50,18 +51,18 @@ class BootstrapService final : public IBootstrapService,
     static constexpr std::chrono::seconds kAdsPreBootstrapTimeout{10};
 
     using Interfaces = Di::Interfaces<IBootstrapService>;
-    using Inject =
-        Di::Args<AppState::IAppSessionService, AppState::IAppStateService, Network::INetworkService,
-                 RemoteConfig::IRemoteConfigService, Analytics::IAnalyticsService, Settings::ISettingsService,
-                 Ntp::INtpService, SavingService::ISavingService, Backend::IBackendService,
-                 Timers::ITimersService, TextSpeech::IAssistantService,
-                 UserOnBoarding::IUserOnBoardingService, Ads::IAdsService, Tokens::ITokensService,
-                 Di::SignalBus, Configs::AnalyticsConfig,
-                 Di::Id<Zorbin::Navigation::StackNavigator, UI::NavigatorsIds::RootScreens>,
-                 QuilloSdk::Core::IQuillo, Di::Optional<FirebaseApp>, Di::Optional<AttributionDeviceId>>;
+    using Inject = Di::Args<
+        AppState::IAppSessionService, AppState::IAppStateService, Network::INetworkService,
+        RemoteConfig::IRemoteConfigService, Analytics::IAnalyticsService, Settings::ISettingsService,
+        Ntp::INtpService, SavingService::ISavingService, Backend::IBackendService, Timers::ITimersService,
+        TextSpeech::IAssistantService, UserOnBoarding::IUserOnBoardingService, Ads::IAdsService,
+        Tokens::ITokensService, Di::SignalBus, Configs::AnalyticsConfig,
+        Di::Id<Zorbin::Navigation::StackNavigator, UI::NavigatorsIds::RootScreens>, QuilloSdk::Core::IQuillo,
+        Di::Optional<FirebaseApp>, Di::Optional<AttributionDeviceId>, Di::Optional<StartUpFailure>>;
 
     // The crash-reporting SDK and the attribution SDK's device id are optional: without them the
-    // SDK start is skipped and the device id is "".
+    // SDK start is skipped and the device id is "". Without a StartUpFailure a failure is only
+    // logged.
     BootstrapService(std::shared_ptr<AppState::IAppSessionService> appSessionService,
                      std::shared_ptr<AppState::IAppStateService> appStateService,
                      std::shared_ptr<Network::INetworkService> networkService,
@@ -81,9 +82,10 @@ class BootstrapService final : public IBootstrapService,
                      std::shared_ptr<Zorbin::Navigation::StackNavigator> stackNavigator,
                      std::shared_ptr<QuilloSdk::Core::IQuillo> quillo,
                      std::shared_ptr<FirebaseApp> firebaseApp,
-                     std::shared_ptr<AttributionDeviceId> attributionDeviceId);
+                     std::shared_ptr<AttributionDeviceId> attributionDeviceId,
+                     std::shared_ptr<StartUpFailure> startUpFailure = nullptr);
 
-    // Starts Bootstrap and returns at once.
+    // Starts Bootstrap and returns at once; a failure of the sequence is reported, not thrown.
     void Initialize() override;
     // The sequence; runs once, later calls return the same task.
     Async::Task<> Bootstrap();
@@ -122,12 +124,16 @@ class BootstrapService final : public IBootstrapService,
     std::shared_ptr<QuilloSdk::Core::IQuillo> _quillo;
     std::shared_ptr<FirebaseApp> _firebaseApp;
     std::shared_ptr<AttributionDeviceId> _attributionDeviceId;
+    std::shared_ptr<StartUpFailure> _startUpFailure;
     std::optional<Async::Task<>> _bootstrap;
+    // The last progress reported, for the failure's log line.
+    float _progress = 0;
     Async::CancellationTokenSource _disposeSource;
 };
 
-// Declares AppLoadingProgressSignal and AppBootstrappedSignal with optional subscribers and binds
-// BootstrapService to its interfaces (the start hook included) and itself, made at start.
+// Declares AppLoadingProgressSignal and AppBootstrappedSignal with optional subscribers, binds
+// BootstrapService to its interfaces (the start hook included) and itself, made at start, and the
+// StartUpFailure that both start-ups report to.
 class BootstrapServiceInstaller final : public Di::Installer {
   public:
     void InstallBindings(Di::Container& container) override;

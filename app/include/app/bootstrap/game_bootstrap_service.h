@@ -2,10 +2,12 @@
 // The game start-up: on AppBootstrappedSignal it starts the game services behind the loader
 // alert, fires GameBootstrappedSignal (which leads into the pet's main state) and then shows the
 // start-of-session screen, the parents' questionnaire, when it is due. Runs once per process; a
-// step that throws ends it there and is logged, and BootstrapTask then never completes.
+// step that throws ends it there and BootstrapTask then never completes: its loader goes and the
+// failure goes to StartUpFailure (logged, the failure alert in the loader's place).
 #include <memory>
 
 #include "ads_analytics/ads_monetization/i_ads_monetization_service.h"
+#include "app/bootstrap/start_up_failure.h"
 #include "assistant_screen/onboarding/i_user_on_boarding_service.h"
 #include "async/cancellation.h"
 #include "async/completion_source.h"
@@ -39,7 +41,8 @@ class BootstrapService final : public IBootstrapService,
                             LevelsRewards::ILevelsRewardsService,
                             Orders::IApplyCustomizationChangesOrderService, Palette::IPaletteService,
                             Di::Id<Zorbin::Navigation::QueueNavigator, UI::NavigatorsIds::AlertsNavigator>,
-                            AdsMonetization::IAdsMonetizationService>;
+                            AdsMonetization::IAdsMonetizationService,
+                            Di::Optional<::Services::Bootstrap::StartUpFailure>>;
 
     BootstrapService(
         std::shared_ptr<Di::SignalBus> signalBus,
@@ -51,7 +54,8 @@ class BootstrapService final : public IBootstrapService,
         std::shared_ptr<Orders::IApplyCustomizationChangesOrderService> applyCustomizationChangesOrderService,
         std::shared_ptr<Palette::IPaletteService> paletteService,
         std::shared_ptr<Zorbin::Navigation::QueueNavigator> alertsNavigator,
-        std::shared_ptr<AdsMonetization::IAdsMonetizationService> adsMonetizationService);
+        std::shared_ptr<AdsMonetization::IAdsMonetizationService> adsMonetizationService,
+        std::shared_ptr<::Services::Bootstrap::StartUpFailure> startUpFailure = nullptr);
 
     Async::Task<> BootstrapTask() const override { return _bootstrapSource.Task(); }
 
@@ -77,7 +81,9 @@ class BootstrapService final : public IBootstrapService,
     std::shared_ptr<Palette::IPaletteService> _paletteService;
     std::shared_ptr<Zorbin::Navigation::QueueNavigator> _alertsNavigator;
     std::shared_ptr<AdsMonetization::IAdsMonetizationService> _adsMonetizationService;
+    std::shared_ptr<::Services::Bootstrap::StartUpFailure> _startUpFailure;
     Async::CompletionSource<> _bootstrapSource;
+    Engine::Ref<Zorbin::Navigation::QueueScreen> _loader;
     bool _started = false;
     bool _subscribed = false;
 };

@@ -4,6 +4,8 @@
 // installers over the platform services. Starting it runs the start-up sequence; a restart
 // recomposes everything in-process.
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/composition/platform_services.h"
 #include "app/composition/root_ui.h"
@@ -31,6 +33,8 @@ class AppHost {
 
     // The pet's main state: the root stack shows the pet's root screen and "Main" is loaded.
     bool IsMainStateApplied() const;
+    // Set once the app or the game start-up has failed: the failure's log text.
+    std::optional<std::string> StartUpFailureCause() const;
 
     Di::ProjectKernel& Kernel() { return *_kernel; }
     Di::Container& Container() const;

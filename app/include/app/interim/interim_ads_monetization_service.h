@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads_analytics/ads_monetization/i_ads_monetization_service.h"
+#include "ads_analytics/ads_monetization/inter_shown_signal.h"
 #include "async/task.h"
 #include "di/container.h"
 #include "di/installer.h"
@@ -21,6 +22,7 @@ class InterimAdsMonetizationService final : public IAdsMonetizationService {
 class AdsMonetizationServiceInstaller final : public Di::Installer {
   public:
     void InstallBindings(Di::Container& container) override {
+        container.DeclareSignal<Signals::InterShownSignal>().OptionalSubscriber();
         container.BindInterfacesTo<InterimAdsMonetizationService>().AsSingle().NonLazy();
     }
 };

@@ -1,5 +1,6 @@
 // Stands in for the ads service until ads, analytics and the service SDK are built.
 #pragma once
+#include "ads_analytics/ads/ads_signals.h"
 #include "ads_analytics/ads/i_ads_service.h"
 #include "async/task.h"
 #include "di/container.h"
@@ -19,6 +20,12 @@ class InterimAdsService final : public IAdsService {
 class AdsServicesInstaller final : public Di::Installer {
   public:
     void InstallBindings(Di::Container& container) override {
+        container.DeclareSignal<Signals::InterstitialShowSignal>().OptionalSubscriber();
+        container.DeclareSignal<Signals::RewardedShowSignal>().OptionalSubscriber();
+        container.DeclareSignal<Signals::InterstitialShownSignal>().OptionalSubscriber();
+        container.DeclareSignal<Signals::RewardedShownSignal>().OptionalSubscriber();
+        container.DeclareSignal<Signals::BannerShowSignal>().OptionalSubscriber();
+        container.DeclareSignal<Signals::BannerHideSignal>().OptionalSubscriber();
         container.BindInterfacesAndSelfTo<InterimAdsService>().AsSingle();
     }
 };

@@ -1,5 +1,6 @@
 // Stands in for the chat service until the assistant conversation is built.
 #pragma once
+#include "assistant/assistant_response_received.h"
 #include "assistant/i_assistant_service.h"
 #include "async/task.h"
 #include "di/container.h"
@@ -28,6 +29,7 @@ class AssistantServiceInstaller final : public Di::Installer {
   public:
     void InstallBindings(Di::Container& container) override {
         container.BindInterfacesAndSelfTo<InterimAssistantService>().AsSingle();
+        container.DeclareSignal<AssistantResponseReceived>().OptionalSubscriber();
     }
 };
 

@@ -1,6 +1,7 @@
 // Stands in for the preview renderer until customization is built.
 #pragma once
 #include "customization/i_customization_preview_service.h"
+#include "customization/preview_scene_requests.h"
 #include "di/container.h"
 #include "di/installer.h"
 
@@ -16,6 +17,8 @@ class CustomizationPreviewServiceInstaller final : public Di::Installer {
   public:
     void InstallBindings(Di::Container& container) override {
         container.BindInterfacesTo<InterimCustomizationPreviewService>().AsSingle().NonLazy();
+        container.DeclareSignal<PreviewSceneLoadingRequest>().OptionalSubscriber();
+        container.DeclareSignal<PreviewSceneUnloadingRequest>().OptionalSubscriber();
     }
 };
 

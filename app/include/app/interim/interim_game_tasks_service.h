@@ -2,6 +2,7 @@
 #pragma once
 #include "di/container.h"
 #include "di/installer.h"
+#include "orders/game_task_signals.h"
 #include "orders/i_game_tasks_service.h"
 
 namespace Game::Services::GameTasks {
@@ -20,6 +21,16 @@ class InterimGameTasksService final : public IGameTasksService {
 class GameTasksServiceInstaller final : public Di::Installer {
   public:
     void InstallBindings(Di::Container& container) override {
+        container.DeclareSignal<DailyGameTaskUpdatedSignal>().OptionalSubscriber();
+        container.DeclareSignal<DailyGameTaskCompletedSignal>().OptionalSubscriber();
+        // Nobody hearing a claimed daily reward is worth a warning.
+        container.DeclareSignal<DailyGameTaskRewardClaimedSignal>();
+        container.DeclareSignal<GameTasksAssignedSignal>().OptionalSubscriber();
+        container.DeclareSignal<PremiumTaskAssignedSignal>().OptionalSubscriber();
+        container.DeclareSignal<GameTaskUpdatedSignal>().OptionalSubscriber();
+        container.DeclareSignal<GameTaskCompletedSignal>().OptionalSubscriber();
+        container.DeclareSignal<GameTaskRewardClaimedSignal>().OptionalSubscriber();
+        container.DeclareSignal<GameTasksResetSignal>().OptionalSubscriber();
         container.BindInterfacesTo<InterimGameTasksService>().AsSingle().NonLazy();
     }
 };

@@ -3,6 +3,7 @@
 #include "di/container.h"
 #include "di/installer.h"
 #include "tutorials/i_tutorial_service.h"
+#include "tutorials/tutorial_signals.h"
 
 namespace Game::Services::Tutorial {
 
@@ -17,6 +18,8 @@ class TutorialServiceInstaller final : public Di::Installer {
   public:
     void InstallBindings(Di::Container& container) override {
         container.BindInterfacesAndSelfTo<InterimTutorialService>().AsSingle().NonLazy();
+        container.DeclareSignal<TutorialStepCompleted>().OptionalSubscriber();
+        container.DeclareSignal<GameFlowTutorialCompleted>().OptionalSubscriber();
     }
 };
 

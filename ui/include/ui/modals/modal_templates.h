@@ -7,6 +7,8 @@ namespace UI::Root::Templates {
 
 // The no-internet alert of "RootAlertsNavigator", with its try-again button.
 Zorbin::Navigation::ScreenTemplate NetworkAlert();
+// The alert of "RootAlertsNavigator" that a failed start-up leaves.
+Zorbin::Navigation::ScreenTemplate StartUpFailedAlert();
 // The camera and microphone permission request of "RootModalsNavigator".
 Zorbin::Navigation::ScreenTemplate PermissionRequestModal();
 
