@@ -9,6 +9,7 @@
 
 #include "engine/exceptions.h"
 #include "json/value.h"
+#include "owner_only.h"
 #include "stand_ins/user_backend_store.h"
 
 namespace StandIns {
@@ -51,10 +52,7 @@ struct StandInServer::Impl {
     explicit Impl(const std::filesystem::path& dataDir) : store(PrepareFolder(dataDir) / "users.sqlite") {}
 
     static std::filesystem::path PrepareFolder(const std::filesystem::path& dataDir) {
-        std::error_code error;
-        std::filesystem::create_directories(dataDir, error);
-        if (error)
-            throw System::Exception("cannot create data folder " + dataDir.string() + ": " + error.message());
+        PrepareOwnerOnlyFolder(dataDir);
         return dataDir;
     }
 

@@ -8,6 +8,7 @@
 
 #include "engine/exceptions.h"
 #include "engine/storage/sqlite_database.h"
+#include "owner_only.h"
 
 namespace StandIns {
 namespace {
@@ -51,7 +52,7 @@ std::string RandomHexToken() {
 
 struct UserBackendStore::Statements {
     explicit Statements(const std::filesystem::path& file)
-        : db(file, {}),
+        : db(file, {.prepareFile = &PrepareOwnerOnlyDatabase}),
           schema((db.Exec("CREATE TABLE IF NOT EXISTS accounts ("
                           " id INTEGER PRIMARY KEY, token_sha256 TEXT NOT NULL UNIQUE,"
                           " profile TEXT);"

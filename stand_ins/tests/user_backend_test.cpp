@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -156,6 +159,43 @@ TEST_F(UserBackendTest, ASecondServerOnTheSameFolderKeepsAccountsProfilesAndBind
     auto found = peer.Post("/google/get", token, Peer::AuthDocument(code));
     ASSERT_EQ(found->status, 200);
     EXPECT_EQ(Json::Parse(found->body), profile);
+}
+
+mode_t ModeOf(const std::filesystem::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+// Under an open umask, in a new folder and in one an earlier run left readable to everyone.
+TEST(UserBackendFilesTest, TheDataFolderAndItsFilesAreTheOwnersAlone) {
+    StorageTesting::TempDir dir;
+    const auto fresh = dir.Path() / "fresh";
+    const auto earlier = dir.Path() / "earlier";
+    std::filesystem::create_directory(earlier);
+    std::filesystem::permissions(earlier, std::filesystem::perms(0755));
+    for (const char* name :
+         {"users.sqlite", "users.sqlite-wal", "users.sqlite-shm", "users.sqlite-journal"}) {
+        std::ofstream(earlier / name).flush();
+        std::filesystem::permissions(earlier / name, std::filesystem::perms(0644));
+    }
+    struct OpenUmask {
+        mode_t saved = ::umask(0);
+        ~OpenUmask() { ::umask(saved); }
+    } openUmask;
+    for (const auto& folder : {fresh, earlier}) {
+        SCOPED_TRACE(folder.filename().string());
+        {
+            StandInServer server(folder, 0);
+            ASSERT_EQ(Peer(server.Port()).Register()->status, 200);
+            EXPECT_EQ(ModeOf(folder), 0700u);
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                EXPECT_EQ(ModeOf(entry.path()), 0600u) << entry.path().filename();
+            EXPECT_TRUE(std::filesystem::exists(folder / "users.sqlite-wal"));
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            EXPECT_EQ(ModeOf(entry.path()), 0600u) << entry.path().filename();
+    }
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 // A code is spent by the first /google/* call that presents it; unknown or spent: 401.
 //
 // Bodies over MaxBodyBytes: 413; bodies that are not the JSON object expected: 400. Tokens,
-// codes and profiles are never logged.
+// codes and profiles are never logged. The data folder is its owner's alone (0700, files 0600).
 #include <filesystem>
 #include <memory>
 #include <string_view>
