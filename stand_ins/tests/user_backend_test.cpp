@@ -2,6 +2,9 @@
 #include <httplib.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -30,8 +33,11 @@ class Peer {
         return _client.Post(path.starts_with("/signin") ? path : kBase + path, Headers(token), body,
                             "application/json");
     }
+    httplib::Result RequestCode(const std::string& account, const std::string& secret) {
+        return Post("/signin/code", "", Json::Dump(Json::Value{{"account", account}, {"secret", secret}}));
+    }
     std::string SignInCode(const std::string& account) {
-        auto res = Post("/signin/code", "", Json::Dump(Json::Value{{"account", account}}));
+        auto res = RequestCode(account, "secret of " + account);
         EXPECT_EQ(res->status, 200);
         return Json::Parse(res->body).at("code").get<std::string>();
     }
@@ -50,8 +56,17 @@ class Peer {
 
 class UserBackendTest : public ::testing::Test {
   protected:
+    StandIns::ServerOptions Options() {
+        return {.now = [this] {
+            return std::chrono::system_clock::time_point(std::chrono::seconds(_now.load()));
+        }};
+    }
+    void Advance(std::chrono::seconds by) { _now += by.count(); }
+
+    // The server's clock, in seconds since the epoch.
+    std::atomic<std::int64_t> _now = 1'800'000'000;
     StorageTesting::TempDir _dir;
-    std::optional<StandInServer> _server{std::in_place, _dir.Path(), 0};
+    std::optional<StandInServer> _server{std::in_place, _dir.Path(), 0, Options()};
     Peer _peer{_server->Port()};
 
     std::string RegisterToken() {
@@ -111,6 +126,34 @@ TEST_F(UserBackendTest, SignInCodesAreSpentOnceAndUnknownOnesRefused) {
     EXPECT_EQ(_peer.Post("/google/bind", token, Peer::AuthDocument(code))->status, 401);
     EXPECT_EQ(_peer.Post("/google/get", token, Peer::AuthDocument(code))->status, 401);
     EXPECT_EQ(_peer.Post("/google/get", token, Peer::AuthDocument("made-up"))->status, 401);
+}
+
+// Another program on the machine cannot mint codes for an account, nor take it over.
+TEST_F(UserBackendTest, CodesAreForTheHolderOfTheAccountsFirstSecretAlone) {
+    EXPECT_EQ(_peer.Post("/signin/code", "", R"({"account": "child"})")->status, 401);
+    EXPECT_EQ(_peer.Post("/signin/code", "", R"({"account": "child", "secret": ""})")->status, 401);
+    EXPECT_EQ(_peer.RequestCode("child", "first")->status, 200);
+    EXPECT_EQ(_peer.RequestCode("child", "second")->status, 403);
+    EXPECT_EQ(_peer.RequestCode("child", "first")->status, 200);
+    EXPECT_EQ(_peer.RequestCode("sibling", "second")->status, 200) << "each account keeps its own";
+
+    _server.reset();
+    StandInServer second(_dir.Path(), 0);
+    Peer peer(second.Port());
+    EXPECT_EQ(peer.RequestCode("child", "second")->status, 403);
+    EXPECT_EQ(peer.RequestCode("child", "first")->status, 200);
+}
+
+TEST_F(UserBackendTest, UnusedCodesExpire) {
+    const std::string token = RegisterToken();
+    const std::string early = _peer.SignInCode("child");
+    Advance(StandIns::SignInCodeLifetime - std::chrono::seconds(1));
+    const std::string late = _peer.SignInCode("child");
+    EXPECT_EQ(_peer.Post("/google/bind", token, Peer::AuthDocument(early))->status, 200);
+    const std::string expired = _peer.SignInCode("child");
+    Advance(StandIns::SignInCodeLifetime);
+    EXPECT_EQ(_peer.Post("/google/bind", token, Peer::AuthDocument(late))->status, 401);
+    EXPECT_EQ(_peer.Post("/google/get", token, Peer::AuthDocument(expired))->status, 401);
 }
 
 TEST_F(UserBackendTest, MalformedBodiesAreRefusedWith400) {
