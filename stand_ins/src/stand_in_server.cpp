@@ -170,16 +170,12 @@ struct StandInServer::Impl {
 
     std::int64_t Now() const { return Seconds(options.now()); }
 
-    // Runs `handler` with the caller's account, or answers 401.
-    template <typename Handler>
-    auto Authorized(Handler handler) {
-        return [this, handler](const httplib::Request& req, auto&&... rest) {
-            auto& res = std::get<sizeof...(rest) - 1>(std::forward_as_tuple(rest...));
-            const std::string token = req.get_header_value("Authorization");
-            const auto account = token.empty() ? std::nullopt : store.FindAccount(token);
-            if (!account) return Fail(res, 401, "unknown or missing token");
-            handler(*account, req, rest...);
-        };
+    // The caller's account, or none after answering 401.
+    std::optional<std::int64_t> Caller(const httplib::Request& req, httplib::Response& res) {
+        const std::string token = req.get_header_value("Authorization");
+        auto account = token.empty() ? std::nullopt : store.FindAccount(token);
+        if (!account) Fail(res, 401, "unknown or missing token");
+        return account;
     }
 
     void Post(const std::string& path, BodyHandler handler) {
@@ -192,26 +188,29 @@ struct StandInServer::Impl {
         server.Get(base + "/register", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(store.Register(), kText);
         });
-        server.Get(base + "/id",
-                   Authorized([](std::int64_t account, const httplib::Request&, httplib::Response& res) {
-                       res.set_content(std::to_string(account), kText);
-                   }));
-        Post(base + "/data", Authorized([this](std::int64_t account, const httplib::Request&,
-                                               const std::string& body, httplib::Response& res) {
+        server.Get(base + "/id", [this](const httplib::Request& req, httplib::Response& res) {
+            const auto account = Caller(req, res);
+            if (account) res.set_content(std::to_string(*account), kText);
+        });
+        Post(base + "/data",
+             [this](const httplib::Request& req, const std::string& body, httplib::Response& res) {
+                 const auto account = Caller(req, res);
+                 if (!account) return;
                  if (!Bodies::IsProfile(body)) return Fail(res, 400, "body is not a JSON object");
-                 store.SaveProfile(account, body);
-                 res.set_content(Json::Dump(Json::Value{{"userId", std::to_string(account)}}), kJson);
-             }));
-        Post(base + "/google/bind", Authorized([this](std::int64_t account, const httplib::Request&,
-                                                      const std::string& body, httplib::Response& res) {
-                 const auto platformAccount = Redeem(body, res);
+                 store.SaveProfile(*account, body);
+                 res.set_content(Json::Dump(Json::Value{{"userId", std::to_string(*account)}}), kJson);
+             });
+        Post(base + "/google/bind",
+             [this](const httplib::Request& req, const std::string& body, httplib::Response& res) {
+                 const auto account = Caller(req, res);
+                 const auto platformAccount = account ? Redeem(body, res) : std::nullopt;
                  if (!platformAccount) return;
-                 store.Bind(*platformAccount, account);
-                 res.set_content(Json::Dump(Json::Value{{"userId", std::to_string(account)}}), kJson);
-             }));
-        Post(base + "/google/get", Authorized([this](std::int64_t, const httplib::Request&,
-                                                     const std::string& body, httplib::Response& res) {
-                 const auto platformAccount = Redeem(body, res);
+                 store.Bind(*platformAccount, *account);
+                 res.set_content(Json::Dump(Json::Value{{"userId", std::to_string(*account)}}), kJson);
+             });
+        Post(base + "/google/get",
+             [this](const httplib::Request& req, const std::string& body, httplib::Response& res) {
+                 const auto platformAccount = Caller(req, res) ? Redeem(body, res) : std::nullopt;
                  if (!platformAccount) return;
                  const auto bound = store.BoundAccount(*platformAccount);
                  const auto profile = bound ? store.Profile(*bound) : std::nullopt;
@@ -220,7 +219,7 @@ struct StandInServer::Impl {
                      return;
                  }
                  res.set_content(*profile, kJson);
-             }));
+             });
         Post("/signin/code",
              [this](const httplib::Request&, const std::string& body, httplib::Response& res) {
                  const auto request = Bodies::ParseCodeRequest(body);
