@@ -7,7 +7,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <optional>
 #include <set>
 #include <string>
@@ -83,12 +85,54 @@ httplib::Server::HandlerWithContentReader WithBody(BodyHandler handler) {
     };
 }
 
+// A request held in memory, its answer collected.
+class MemoryStream final : public httplib::Stream {
+  public:
+    explicit MemoryStream(std::string_view input) : _input(input) {}
+
+    std::string TakeOutput() { return std::move(_output); }
+
+    bool is_readable() const override { return !_input.empty(); }
+    bool is_writable() const override { return true; }
+    ssize_t read(char* data, size_t size) override {
+        if (_input.empty()) return -1;
+        const std::size_t count = std::min(size, _input.size());
+        std::memcpy(data, _input.data(), count);
+        _input.remove_prefix(count);
+        return static_cast<ssize_t>(count);
+    }
+    ssize_t write(const char* data, size_t size) override {
+        _output.append(data, size);
+        return static_cast<ssize_t>(size);
+    }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        ip = "127.0.0.1";
+        port = 0;
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        get_remote_ip_and_port(ip, port);
+    }
+    socket_t socket() const override { return INVALID_SOCKET; }
+
+  private:
+    std::string_view _input;
+    std::string _output;
+};
+
 // cpp-httplib bounds neither the time a request may take as a whole, nor the number of header
 // lines, nor a chunked or compressed body; each connection is read through a BoundedStream here.
 class BoundedServer final : public httplib::Server {
   public:
     BoundedServer(ConnectionLimits limits, std::chrono::milliseconds keepAliveTimeout)
         : _limits(limits), _keepAliveTimeout(keepAliveTimeout) {}
+
+    std::string Answer(std::string_view request) {
+        MemoryStream stream(request);
+        endConnection = false;
+        bool closed = false;
+        process_request(stream, true, closed, nullptr);
+        return stream.TakeOutput();
+    }
 
     // cpp-httplib listens with a backlog of 5: a burst of clients would wait for SYN retries.
     // Listening again on the bound socket only widens the queue.
@@ -295,6 +339,10 @@ StandInServer::~StandInServer() {
 
 int StandInServer::Port() const {
     return _impl->port;
+}
+
+std::string StandInServer::Answer(std::string_view request) {
+    return _impl->server.Answer(request);
 }
 
 }  // namespace StandIns

@@ -156,6 +156,17 @@ TEST_F(UserBackendTest, UnusedCodesExpire) {
     EXPECT_EQ(_peer.Post("/google/get", token, Peer::AuthDocument(expired))->status, 401);
 }
 
+// The in-process entry that the fuzz target drives answers as a connection would.
+TEST_F(UserBackendTest, ARequestGivenAsBytesIsAnsweredAsOnAConnection) {
+    const std::string answer = _server->Answer("GET " + kBase + "/register HTTP/1.1\r\nHost: x\r\n\r\n");
+    ASSERT_TRUE(answer.starts_with("HTTP/1.1 200 OK\r\n")) << answer;
+    const std::string token = answer.substr(answer.find("\r\n\r\n") + 4);
+    EXPECT_EQ(_peer.Get("/id", token)->status, 200);
+    EXPECT_TRUE(_server->Answer("POST /signin/code HTTP/1.1\r\nContent-Length: 2\r\n\r\n{}")
+                    .starts_with("HTTP/1.1 400 "));
+    EXPECT_EQ(_server->Answer("not http"), "");
+}
+
 TEST_F(UserBackendTest, MalformedBodiesAreRefusedWith400) {
     const std::string token = RegisterToken();
     struct Case {

@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace StandIns {
@@ -63,6 +64,9 @@ class StandInServer {
     StandInServer& operator=(const StandInServer&) = delete;
 
     int Port() const;
+    // The answer to one request given as its bytes, as a connection that then closes would get
+    // it, without a socket (the time bound aside): for tests and fuzzing.
+    std::string Answer(std::string_view request);
 
   private:
     struct Impl;
