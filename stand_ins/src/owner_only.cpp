@@ -20,11 +20,21 @@ constexpr mode_t kOwnerOnlyFile = S_IRUSR | S_IWUSR;
     throw System::Exception(std::string(what) + " " + path.string() + ": " + std::strerror(errno));
 }
 
-// Through the descriptor, so a file swapped for a link meanwhile is not the one changed.
-void Restrict(int fd, const std::filesystem::path& path, mode_t mode) {
+// Through a descriptor, so a path swapped for a link meanwhile is not the one changed. A path that
+// names nothing is left so, unless `flags` creates it.
+void Restrict(const std::filesystem::path& path, int flags, mode_t mode) {
+    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) {
+        if (errno == ENOENT && !(flags & O_CREAT)) return;
+        Fail(path, "cannot open");
+    }
     struct stat info {};
-    if (::fstat(fd, &info) != 0) Fail(path, "cannot read the mode of");
-    if ((info.st_mode & 07777) != mode && ::fchmod(fd, mode) != 0) Fail(path, "cannot restrict");
+    const bool ok = ::fstat(fd, &info) == 0 && ((info.st_mode & 07777) == mode || ::fchmod(fd, mode) == 0);
+    const int error = errno;
+    // Closed before SQLite opens the file, so no lock of its is dropped.
+    ::close(fd);
+    errno = error;
+    if (!ok) Fail(path, "cannot restrict");
 }
 
 }  // namespace
@@ -36,35 +46,13 @@ void PrepareOwnerOnlyFolder(const std::filesystem::path& folder) {
         error = std::error_code(errno, std::generic_category());
     if (error)
         throw System::Exception("cannot create data folder " + folder.string() + ": " + error.message());
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) Fail(folder, "cannot open data folder");
-    try {
-        Restrict(fd, folder, kOwnerOnlyFolder);
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    ::close(fd);
+    Restrict(folder, O_RDONLY | O_DIRECTORY, kOwnerOnlyFolder);
 }
 
 void PrepareOwnerOnlyDatabase(const std::filesystem::path& file) {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-        const std::filesystem::path path = file.string() + suffix;
-        const int flags = O_RDWR | O_NOFOLLOW | O_CLOEXEC | (*suffix ? 0 : O_CREAT);
-        const int fd = ::open(path.c_str(), flags, kOwnerOnlyFile);
-        if (fd < 0) {
-            if (errno == ENOENT) continue;
-            Fail(path, "cannot open");
-        }
-        try {
-            Restrict(fd, path, kOwnerOnlyFile);
-        } catch (...) {
-            ::close(fd);
-            throw;
-        }
-        // SQLite has not opened the file yet, so closing drops none of its locks.
-        ::close(fd);
-    }
+    Restrict(file, O_RDWR | O_CREAT, kOwnerOnlyFile);
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        Restrict(file.string() + suffix, O_RDWR, kOwnerOnlyFile);
 }
 
 }  // namespace StandIns
