@@ -92,6 +92,12 @@ TEST_F(ServerLimitsTest, OversizeOrMisplacedBodiesAndOverlongHeadsAreRefused) {
         chunked += size + piece + "\r\n";
     }
     chunked += "0\r\n\r\n";
+    std::string compressed;
+    httplib::detail::gzip_compressor().compress(chunk.data(), chunk.size(), true,
+                                                [&](const char* data, std::size_t size) {
+                                                    compressed.append(data, size);
+                                                    return true;
+                                                });
     const std::string register_ = "GET " + kBase + "/register HTTP/1.1\r\nHost: x\r\n";
     struct Case {
         const char* name;
@@ -107,6 +113,10 @@ TEST_F(ServerLimitsTest, OversizeOrMisplacedBodiesAndOverlongHeadsAreRefused) {
          "HTTP/1.1 400 Bad Request"},
         {"a chunked body too large",
          "POST /signin/code HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked,
+         "HTTP/1.1 413 Payload Too Large"},
+        {"a compressed body too large once decoded",
+         "POST /signin/code HTTP/1.1\r\nHost: x\r\nContent-Encoding: gzip\r\nContent-Length: " +
+             std::to_string(compressed.size()) + "\r\n\r\n" + compressed,
          "HTTP/1.1 413 Payload Too Large"},
         {"a body on a call that takes none", register_ + "Transfer-Encoding: chunked\r\n\r\n" + chunked,
          "HTTP/1.1 400 Bad Request"},
