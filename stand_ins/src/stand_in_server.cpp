@@ -312,6 +312,10 @@ StandInServer::StandInServer(const std::filesystem::path& dataDir, int port, Ser
     auto& impl = *_impl;
     impl.server.set_payload_max_length(MaxBodyBytes);
     impl.server.set_tcp_nodelay(true);
+    // Only what the "Keep-Alive" answer header tells; the connection loop keeps to them itself.
+    impl.server.set_keep_alive_max_count(kKeepAliveMaxRequests);
+    impl.server.set_keep_alive_timeout(
+        std::chrono::duration_cast<std::chrono::seconds>(impl.options.keepAliveTimeout).count());
     impl.server.new_task_queue = [&impl] {
         return new ConnectionPool(impl.options.initialThreads, impl.options.maxThreads);
     };
