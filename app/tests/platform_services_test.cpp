@@ -4,8 +4,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/composition/platform_services.h"
+#include "app_test_world.h"
 #include "di/container.h"
 #include "engine/log.h"
 #include "engine/net/web_request.h"
@@ -93,6 +95,20 @@ TEST_F(DesktopPlatformTest, ABackendUrlThatIsNoAddressLeavesTheProgramRunning) {
         EXPECT_EQ(Code(*platform->playGames), "");
         platform.reset();
     }
+}
+
+// Where the desktop sign-in learns the project's remote configuration: at every composition.
+class PlatformServicesComposition : public AppTest::AppWorld {};
+
+TEST_F(PlatformServicesComposition, EveryCompositionHandsItsContainerToThePlatform) {
+    std::vector<std::weak_ptr<Di::Container>> composed;
+    onComposed = [&](Di::Container& project) { composed.push_back(project.weak_from_this()); };
+    Start();
+    Settle([&] { return app->IsMainStateApplied(); });
+    ASSERT_EQ(composed.size(), 1u);
+    auto project = composed[0].lock();
+    ASSERT_EQ(project.get(), &app->Container());
+    EXPECT_NE(project->TryResolve<Services::RemoteConfig::IRemoteConfigService>(), nullptr);
 }
 
 }  // namespace
