@@ -70,7 +70,8 @@ class AppWorld : public Peers, public ::testing::Test {
                                      credentials,
                                      std::make_shared<Sdk::Testing::RecordingHaptics>(),
                                      std::make_shared<Sdk::Testing::ScriptedPermissionPlatform>(),
-                                     playGames};
+                                     playGames,
+                                     onComposed};
     }
 
     void Start() { Start(Platform()); }
@@ -90,6 +91,7 @@ class AppWorld : public Peers, public ::testing::Test {
         std::make_shared<Engine::MemoryCredentialStore>();
     std::shared_ptr<Sdk::Testing::ScriptedPlayGamesPlatform> playGames =
         std::make_shared<Sdk::Testing::ScriptedPlayGamesPlatform>();
+    std::function<void(Di::Container&)> onComposed;
     std::unique_ptr<App::AppHost> app;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/net/web_request.h"
+#include "engine/storage/credential_store.h"
 #include "engine/testing/temp_dir.h"
 #include "sdk/play_games/desktop_play_games_platform.h"
 #include "stand_ins/stand_in_server.h"
@@ -35,7 +36,9 @@ class IntegrationTest : public StandInBackend, public StoreWorld {
         realPacedFrames = true;
         SetBackendUrl(origin + std::string(StandIns::UserBackendBasePath));
         Sdk::PlayGames::PlayGamesPlatform::SetInstance(
-            std::make_shared<Sdk::PlayGames::DesktopPlayGamesPlatform>("child-account", origin));
+            std::make_shared<Sdk::PlayGames::DesktopPlayGamesPlatform>(
+                "child-account", std::make_shared<Engine::MemoryCredentialStore>(),
+                [url = origin] { return url; }));
     }
     ~IntegrationTest() override {
         // What the flows logged tells most about a failure here.

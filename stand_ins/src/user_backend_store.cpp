@@ -8,6 +8,7 @@
 
 #include "engine/exceptions.h"
 #include "engine/storage/sqlite_database.h"
+#include "owner_only.h"
 
 namespace StandIns {
 namespace {
@@ -51,30 +52,43 @@ std::string RandomHexToken() {
 
 struct UserBackendStore::Statements {
     explicit Statements(const std::filesystem::path& file)
-        : db(file, {}),
+        : db(file, {.prepareFile = &PrepareOwnerOnlyDatabase}),
           schema((db.Exec("CREATE TABLE IF NOT EXISTS accounts ("
                           " id INTEGER PRIMARY KEY, token_sha256 TEXT NOT NULL UNIQUE,"
                           " profile TEXT);"
                           "CREATE TABLE IF NOT EXISTS bindings ("
                           " platform_account TEXT PRIMARY KEY,"
                           " account INTEGER NOT NULL UNIQUE REFERENCES accounts(id));"
-                          "CREATE TABLE IF NOT EXISTS signin_codes ("
-                          " code_sha256 TEXT PRIMARY KEY, platform_account TEXT NOT NULL);"),
+                          // Codes of earlier runs never expired: they go.
+                          "DROP TABLE IF EXISTS signin_codes;"
+                          "CREATE TABLE IF NOT EXISTS sign_in_codes ("
+                          " code_sha256 TEXT PRIMARY KEY, platform_account TEXT NOT NULL,"
+                          " expires_at INTEGER NOT NULL);"
+                          "CREATE TABLE IF NOT EXISTS sign_in_secrets ("
+                          " platform_account TEXT PRIMARY KEY, secret_sha256 TEXT NOT NULL);"),
                   true)),
           insertAccount(db, "INSERT INTO accounts (token_sha256) VALUES (?1)"),
           findAccount(db, "SELECT id FROM accounts WHERE token_sha256 = ?1"),
           saveProfile(db, "UPDATE accounts SET profile = ?2 WHERE id = ?1"),
           profile(db, "SELECT profile FROM accounts WHERE id = ?1 AND profile IS NOT NULL"),
-          insertCode(db, "INSERT INTO signin_codes (code_sha256, platform_account) VALUES (?1, ?2)"),
-          takeCode(db, "DELETE FROM signin_codes WHERE code_sha256 = ?1 RETURNING platform_account"),
+          insertCode(
+              db,
+              "INSERT INTO sign_in_codes (code_sha256, platform_account, expires_at) VALUES (?1, ?2, ?3)"),
+          takeCode(db,
+                   "DELETE FROM sign_in_codes WHERE code_sha256 = ?1 RETURNING platform_account, expires_at"),
+          dropExpiredCodes(db, "DELETE FROM sign_in_codes WHERE expires_at <= ?1"),
+          trustSecret(db,
+                      "INSERT INTO sign_in_secrets (platform_account, secret_sha256) VALUES (?1, ?2) "
+                      "ON CONFLICT (platform_account) DO NOTHING"),
+          secretOf(db, "SELECT secret_sha256 FROM sign_in_secrets WHERE platform_account = ?1"),
           unbind(db, "DELETE FROM bindings WHERE platform_account = ?1 OR account = ?2"),
           bind(db, "INSERT INTO bindings (platform_account, account) VALUES (?1, ?2)"),
           bound(db, "SELECT account FROM bindings WHERE platform_account = ?1") {}
 
     SqliteDatabase db;
     bool schema;
-    SqliteStatement insertAccount, findAccount, saveProfile, profile, insertCode, takeCode, unbind, bind,
-        bound;
+    SqliteStatement insertAccount, findAccount, saveProfile, profile, insertCode, takeCode, dropExpiredCodes,
+        trustSecret, secretOf, unbind, bind, bound;
 };
 
 namespace {
@@ -123,25 +137,41 @@ std::optional<std::string> UserBackendStore::Profile(std::int64_t account) {
     return _s->profile.ColumnBytes(0);
 }
 
-std::string UserBackendStore::IssueSignInCode(std::string_view platformAccount) {
+std::optional<std::string> UserBackendStore::IssueSignInCode(std::string_view platformAccount,
+                                                             std::string_view secret, std::int64_t now,
+                                                             std::int64_t expiresAt) {
     std::lock_guard lock(_mutex);
+    const std::string secretDigest = Digest(secret);
+    _s->trustSecret.BindText(1, platformAccount);
+    _s->trustSecret.BindText(2, secretDigest);
+    RunOnce(_s->trustSecret);
+    {
+        SqliteStatement::Use use(_s->secretOf);
+        _s->secretOf.BindText(1, platformAccount);
+        if (!_s->secretOf.Step() || _s->secretOf.ColumnBytes(0) != secretDigest) return std::nullopt;
+    }
+    _s->dropExpiredCodes.BindInt(1, now);
+    RunOnce(_s->dropExpiredCodes);
     std::string code = RandomHexToken();
     const std::string digest = Digest(code);
     _s->insertCode.BindText(1, digest);
     _s->insertCode.BindText(2, platformAccount);
+    _s->insertCode.BindInt(3, expiresAt);
     RunOnce(_s->insertCode);
     return code;
 }
 
-std::optional<std::string> UserBackendStore::RedeemSignInCode(std::string_view code) {
+std::optional<std::string> UserBackendStore::RedeemSignInCode(std::string_view code, std::int64_t now) {
     std::lock_guard lock(_mutex);
     const std::string digest = Digest(code);
     SqliteStatement::Use use(_s->takeCode);
     _s->takeCode.BindText(1, digest);
     if (!_s->takeCode.Step()) return std::nullopt;
     std::string account = _s->takeCode.ColumnBytes(0);
+    const bool expired = _s->takeCode.ColumnInt(1) <= now;
     while (_s->takeCode.Step()) {
     }
+    if (expired) return std::nullopt;
     return account;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/net/web_request.h"
 #include "engine/storage/app_settings.h"
+#include "engine/storage/credential_store.h"
 #include "engine/testing/temp_dir.h"
 #include "engine/testing/virtual_loop.h"
 #include "json/value.h"
@@ -23,6 +24,10 @@ namespace {
 
 std::string Origin(int port) {
     return "http://127.0.0.1:" + std::to_string(port);
+}
+
+DesktopPlayGamesPlatform::BackendUrlSource Fixed(std::string url) {
+    return [url = std::move(url)] { return url; };
 }
 
 class DesktopPlayGamesTest : public ::testing::Test {
@@ -43,14 +48,20 @@ class DesktopPlayGamesTest : public ::testing::Test {
         return Engine::Testing::AwaitResult(_loop, request.Send());
     }
 
+    DesktopPlayGamesPlatform Platform(std::string account, std::string url) {
+        return DesktopPlayGamesPlatform(std::move(account), _credentials, Fixed(std::move(url)));
+    }
+
     StorageTesting::TempDir _dir;
     StandIns::StandInServer _server{_dir.Path(), 0};
+    std::shared_ptr<Engine::MemoryCredentialStore> _credentials =
+        std::make_shared<Engine::MemoryCredentialStore>();
     Engine::Testing::VirtualLoop _loop;
     Engine::LogCapture _log;
 };
 
 TEST_F(DesktopPlayGamesTest, TheLocalAccountSignsInAndItsCodeBindsOnTheBackend) {
-    DesktopPlayGamesPlatform platform("ada", Origin(_server.Port()) + "/");
+    auto platform = Platform("ada", Origin(_server.Port()) + "/");
     EXPECT_FALSE(platform.IsAuthenticated());
     EXPECT_EQ(SignIn(platform), SignInStatus::Success);
     EXPECT_TRUE(platform.IsAuthenticated());
@@ -73,8 +84,44 @@ TEST_F(DesktopPlayGamesTest, TheLocalAccountSignsInAndItsCodeBindsOnTheBackend) 
     const auto bound = Send(std::move(bind));
     EXPECT_TRUE(bound.IsSuccess()) << bound.responseCode << " " << bound.text;
 
-    for (const auto& entry : _log.Entries())
+    const auto secret = _credentials->Get(std::string(DesktopPlayGamesPlatform::kSecretKeyPrefix) + "ada");
+    ASSERT_TRUE(secret.has_value());
+    EXPECT_EQ(secret->size(), 32u);
+    for (const auto& entry : _log.Entries()) {
         EXPECT_EQ(entry.message.find(code), std::string::npos) << entry.message;
+        EXPECT_EQ(entry.message.find(*secret), std::string::npos) << entry.message;
+    }
+}
+
+// Another program on the machine, without the credential store, cannot mint codes for the account.
+TEST_F(DesktopPlayGamesTest, OnlyTheHolderOfTheAccountsSecretGetsCodes) {
+    auto platform = Platform("ada", Origin(_server.Port()));
+    ASSERT_EQ(SignIn(platform), SignInStatus::Success);
+    ASSERT_FALSE(Code(platform).empty());
+
+    DesktopPlayGamesPlatform stranger("ada", std::make_shared<Engine::MemoryCredentialStore>(),
+                                      Fixed(Origin(_server.Port())));
+    ASSERT_EQ(SignIn(stranger), SignInStatus::Success);
+    EXPECT_EQ(Code(stranger), "");
+    EXPECT_TRUE(_log.Contains(Engine::LogType::Warning, "[PlayGames] server auth code request failed"));
+
+    EXPECT_FALSE(Code(platform).empty()) << "the stored secret is used again";
+}
+
+// The address is asked at every request, so it follows the source it is given.
+TEST_F(DesktopPlayGamesTest, CodesComeFromTheBackendTheSourceNamesAtTheRequest) {
+    std::string url = "not an address";
+    DesktopPlayGamesPlatform platform("ada", _credentials, [&url] { return url; });
+    ASSERT_EQ(SignIn(platform), SignInStatus::Success);
+    EXPECT_EQ(Code(platform), "");
+    EXPECT_EQ(Engine::Net::ActiveRequestCount(), 0u);
+
+    url = Origin(_server.Port()) + std::string(StandIns::UserBackendBasePath);
+    EXPECT_FALSE(Code(platform).empty());
+
+    platform.SetBackendUrlSource(
+        []() -> std::string { throw System::InvalidOperationException("none yet"); });
+    EXPECT_EQ(Code(platform), "");
 }
 
 TEST_F(DesktopPlayGamesTest, AnUnreachableBackendDeliversAnEmptyCode) {
@@ -84,27 +131,30 @@ TEST_F(DesktopPlayGamesTest, AnUnreachableBackendDeliversAnEmptyCode) {
         StandIns::StandInServer gone(dir.Path(), 0);
         closedPort = gone.Port();
     }
-    DesktopPlayGamesPlatform platform("ada", Origin(closedPort));
+    auto platform = Platform("ada", Origin(closedPort));
     ASSERT_EQ(SignIn(platform), SignInStatus::Success);
     EXPECT_EQ(Code(platform), "");
     EXPECT_TRUE(_log.Contains(Engine::LogType::Warning, "[PlayGames] server auth code request failed"));
 }
 
 TEST_F(DesktopPlayGamesTest, NoCodeWithoutASignedInAccount) {
-    DesktopPlayGamesPlatform nobody("", Origin(_server.Port()));
+    auto nobody = Platform("", Origin(_server.Port()));
     EXPECT_EQ(SignIn(nobody), SignInStatus::InternalError);
     EXPECT_EQ(nobody.LocalUserId(), "");
 
     std::optional<std::string> code;
-    DesktopPlayGamesPlatform notYet("ada", Origin(_server.Port()));
+    auto notYet = Platform("ada", Origin(_server.Port()));
     notYet.RequestServerSideAccess(true, [&](std::string delivered) { code = std::move(delivered); });
     EXPECT_EQ(code, std::optional<std::string>(""));
     EXPECT_EQ(Engine::Net::ActiveRequestCount(), 0u);
 }
 
 TEST(DesktopPlayGamesSettingsTest, TheDefaultsNameTheLocalPlayerAndTheStandInOrigin) {
-    auto platform = DesktopPlayGamesPlatform::FromSettings(Engine::AppSettings());
+    Engine::LogCapture log;
+    auto platform = DesktopPlayGamesPlatform::FromSettings(Engine::AppSettings(),
+                                                           std::make_shared<Engine::MemoryCredentialStore>());
     EXPECT_EQ(platform->Account(), "local-player");
+    EXPECT_TRUE(log.Entries().empty());
 
     struct Case {
         const char* url;
@@ -117,6 +167,37 @@ TEST(DesktopPlayGamesSettingsTest, TheDefaultsNameTheLocalPlayerAndTheStandInOri
     }
     for (const char* bad : {"users.example/api", "://users.example", "http:///api"}) {
         EXPECT_THROW(DesktopPlayGamesPlatform::OriginOf(bad), System::FormatException) << bad;
+    }
+}
+
+// The app starts with such a setting; its calls to the backend fail.
+TEST(DesktopPlayGamesSettingsTest, ABackendUrlThatIsNoAddressIsOneWarningNamingTheSetting) {
+    for (const char* bad : {"", "users.example/api", "http:///api"}) {
+        SCOPED_TRACE(bad);
+        Engine::LogCapture log;
+        Engine::AppSettings settings;
+        settings.Set(Engine::SettingKeys::BackendUrl, bad);
+        std::shared_ptr<DesktopPlayGamesPlatform> platform;
+        ASSERT_NO_THROW(platform = DesktopPlayGamesPlatform::FromSettings(
+                            settings, std::make_shared<Engine::MemoryCredentialStore>()));
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(log.Entries()[0].type, Engine::LogType::Warning);
+        EXPECT_NE(log.Entries()[0].message.find("the setting \"backendUrl\""), std::string::npos);
+
+        platform->Authenticate([](SignInStatus) {});
+        std::optional<std::string> code;
+        platform->RequestServerSideAccess(true, [&](std::string delivered) { code = std::move(delivered); });
+        EXPECT_EQ(code, std::optional<std::string>(""));
+        EXPECT_EQ(Engine::Net::ActiveRequestCount(), 0u);
+    }
+}
+
+TEST(DesktopPlayGamesReplyTest, OnlyACodeTextIsACode) {
+    EXPECT_EQ(DesktopPlayGamesPlatform::ParseCodeReply(R"({"code": "abc"})"),
+              std::optional<std::string>("abc"));
+    for (const char* body :
+         {"", "{", "[]", "\"abc\"", R"({"code": 5})", R"({"Code": "abc"})", "{\"code\": \"a\xff\"}"}) {
+        EXPECT_EQ(DesktopPlayGamesPlatform::ParseCodeReply(body), std::nullopt) << body;
     }
 }
 

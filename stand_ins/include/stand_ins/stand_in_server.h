@@ -10,32 +10,63 @@
 // Every call but /register needs the token itself in "Authorization" (401 otherwise).
 //
 // Sign-in (what the platform's sign-in would hand the app as a server auth code):
-//   POST /signin/code   <- {"account": platform account name} -> 200 {"code": one-time code}
-// A code is spent by the first /google/* call that presents it; unknown or spent: 401.
+//   POST /signin/code   <- {"account": platform account name, "secret": the account's secret}
+//                       -> 200 {"code": one-time code}
+// The first secret presented for an account is the one it keeps (stored as a digest): no secret
+// is 401, another one 403. A code is spent by the first /google/* call that presents it and
+// expires after SignInCodeLifetime; unknown, spent or expired: 401.
 //
-// Bodies over MaxBodyBytes: 413; bodies that are not the JSON object expected: 400. Tokens,
-// codes and profiles are never logged.
+// Bodies over MaxBodyBytes (after decoding, whatever their framing): 413; bodies that are not the
+// JSON object expected: 400; a body on a call that takes none: 400. A request head over
+// MaxHeadBytes or MaxHeaderLines, or a request that does not arrive within the request timeout,
+// is refused (400) or cut off, and its connection closed. Each connection is served on a thread
+// of its own (up to ServerOptions::maxThreads), so slow clients hold up no one else. Tokens,
+// secrets, codes and profiles are never logged. The data folder is its owner's alone (0700,
+// files 0600).
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace StandIns {
 
 inline constexpr std::string_view UserBackendBasePath = "/api/v1/Users";
 inline constexpr std::size_t MaxBodyBytes = 8 * 1024 * 1024;
+inline constexpr std::size_t MaxHeadBytes = 64 * 1024;
+inline constexpr std::size_t MaxHeaderLines = 100;
+inline constexpr std::chrono::minutes SignInCodeLifetime{10};
+
+struct ServerOptions {
+    // From a request's first byte (a connection's start for its first) to its last.
+    std::chrono::milliseconds requestTimeout{10'000};
+    // How long a kept-alive connection may wait for its next request.
+    std::chrono::milliseconds keepAliveTimeout{5'000};
+    std::size_t initialThreads = 4;
+    std::size_t maxThreads = 128;
+    // The clock the sign-in codes expire by.
+    std::function<std::chrono::system_clock::time_point()> now = [] {
+        return std::chrono::system_clock::now();
+    };
+};
 
 class StandInServer {
   public:
     // Opens (or creates) the stores in `dataDir` and listens on 127.0.0.1:`port` (0: a free
     // port) on a thread of its own; connections are accepted once this returns. Throws
     // System::Exception when the folder or the port cannot be used.
-    StandInServer(const std::filesystem::path& dataDir, int port);
-    // Stops listening and waits for the server thread.
+    StandInServer(const std::filesystem::path& dataDir, int port, ServerOptions options = {});
+    // Stops listening and waits for the connections being served.
     ~StandInServer();
     StandInServer(const StandInServer&) = delete;
     StandInServer& operator=(const StandInServer&) = delete;
 
     int Port() const;
+    // The answer to one request given as its bytes, as a connection that then closes would get
+    // it, without a socket (the time bound aside): for tests and fuzzing.
+    std::string Answer(std::string_view request);
 
   private:
     struct Impl;

@@ -1,7 +1,9 @@
 #pragma once
 // Accounts of the user backend stand-in in one SQLite file: a token per account (kept as its
-// SHA-256 only), the last uploaded profile, the platform account it is bound to, and one-time
-// sign-in codes. Safe to call from several server threads.
+// SHA-256 only), the last uploaded profile, the platform account it is bound to, one-time sign-in
+// codes with their expiry, and the secret each platform account proves itself with (a digest).
+// Times are seconds since the epoch on the caller's clock. Safe to call from several server
+// threads.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -26,10 +28,14 @@ class UserBackendStore {
     void SaveProfile(std::int64_t account, std::string_view profile);
     std::optional<std::string> Profile(std::int64_t account);
 
-    // A one-time code that proves the platform account `platformAccount`.
-    std::string IssueSignInCode(std::string_view platformAccount);
-    // The platform account a code proves, spending the code; none for an unknown or spent one.
-    std::optional<std::string> RedeemSignInCode(std::string_view code);
+    // A one-time code that proves the platform account `platformAccount`, valid before
+    // `expiresAt`. The account is bound to the first secret presented for it (trust on first
+    // use); any other secret gets none. Codes that expired by `now` are dropped.
+    std::optional<std::string> IssueSignInCode(std::string_view platformAccount, std::string_view secret,
+                                               std::int64_t now, std::int64_t expiresAt);
+    // The platform account a code proves, spending the code; none for an unknown, spent or
+    // expired one.
+    std::optional<std::string> RedeemSignInCode(std::string_view code, std::int64_t now);
 
     // Binds the platform account to the account, replacing an earlier binding of either.
     void Bind(std::string_view platformAccount, std::int64_t account);

@@ -2,8 +2,10 @@
 // What the machine gives the app: its folders and deployment settings, and the phone-SDK
 // stand-ins. The desktop program takes the desktop forms (DesktopPlatform); tests script them.
 #include <filesystem>
+#include <functional>
 #include <memory>
 
+#include "di/container.h"
 #include "engine/storage/app_paths.h"
 #include "engine/storage/app_settings.h"
 #include "engine/storage/credential_store.h"
@@ -25,11 +27,16 @@ struct PlatformServices {
     std::shared_ptr<Sdk::IHaptics> haptics;
     std::shared_ptr<Sdk::Permissions::IPermissionPlatform> permissions;
     std::shared_ptr<Sdk::PlayGames::IPlayGamesPlatform> playGames;
+    // Run at every composition, before anything is resolved, with the project container: where a
+    // desktop form takes what the project's services decide. May be empty.
+    std::function<void(Di::Container& project)> onComposed;
 };
 
-// The desktop forms over the data folder of `paths`: the SQLite preferences store, console
-// haptics, remembered permission answers, and the local sign-in account against the backend of
-// `settings`. Throws Engine::StorageException when the data folder cannot be used.
+// The desktop forms over the data folder of `paths`: the SQLite preferences and credential
+// stores, console haptics, remembered permission answers, and the local sign-in account, whose
+// codes come from the backend the project's remote configuration names ("backendUrl", as the
+// backend client reads it). Throws Engine::StorageException when the data folder cannot be used;
+// a "backendUrl" that is no address is a logged warning (every backend call then fails).
 PlatformServices DesktopPlatform(Engine::AppPaths paths, Engine::AppSettings settings,
                                  std::filesystem::path configsFolder);
 

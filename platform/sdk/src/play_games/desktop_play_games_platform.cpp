@@ -1,7 +1,11 @@
 #include "sdk/play_games/desktop_play_games_platform.h"
 
+#include <sys/random.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <utility>
 
@@ -25,21 +29,43 @@ std::string CodeFrom(const Engine::Net::WebRequestResult& reply) {
                                   " " + std::to_string(reply.responseCode));
         return {};
     }
-    Json::Value document = Json::Parse(reply.text);
-    const auto code = document.is_object() ? document.find("code") : document.end();
-    if (!document.is_object() || code == document.end() || !code->is_string()) {
+    auto code = DesktopPlayGamesPlatform::ParseCodeReply(reply.text);
+    if (!code) {
         Engine::Debug::LogWarning(std::string(kTag) + "server auth code reply has no \"code\" text");
         return {};
     }
-    return code->get<std::string>();
+    return std::move(*code);
+}
+
+// 16 bytes of the system's CSPRNG as 32 hex digits.
+std::string RandomSecret() {
+    unsigned char bytes[16];
+    std::size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw System::Exception(std::string("getrandom failed: ") + std::strerror(errno));
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char byte : bytes) {
+        text.push_back(digits[byte >> 4]);
+        text.push_back(digits[byte & 0xF]);
+    }
+    return text;
 }
 
 // Runs apart from the platform object, so the platform may go while a request is in flight.
-Async::Task<> FetchCode(std::string url, std::string account, std::function<void(std::string)> callback) {
+Async::Task<> FetchCode(std::string url, std::string account, std::string secret,
+                        std::function<void(std::string)> callback) {
     std::string code;
     try {
         Json::Value body = Json::Value::object();
         body["account"] = account;
+        body["secret"] = secret;
         auto request = Engine::Net::WebRequest::Post(std::move(url), Json::Dump(body), "application/json");
         request.SetTimeout(DesktopPlayGamesPlatform::kCodeRequestTimeout);
         request.SetMaxResponseBytes(kMaxReplyBytes);
@@ -54,10 +80,31 @@ Async::Task<> FetchCode(std::string url, std::string account, std::function<void
 }  // namespace
 
 std::shared_ptr<DesktopPlayGamesPlatform> DesktopPlayGamesPlatform::FromSettings(
-    const Engine::AppSettings& settings) {
-    return std::make_shared<DesktopPlayGamesPlatform>(
-        settings.GetString(Engine::SettingKeys::SignInAccount),
-        OriginOf(settings.GetString(Engine::SettingKeys::BackendUrl)));
+    const Engine::AppSettings& settings, std::shared_ptr<Engine::ICredentialStore> credentials) {
+    std::string url = settings.GetString(Engine::SettingKeys::BackendUrl);
+    try {
+        OriginOf(url);
+    } catch (const System::FormatException&) {
+        Engine::Debug::LogWarning(std::string(kTag) + "the setting \"" +
+                                  std::string(Engine::SettingKeys::BackendUrl) +
+                                  "\" is no address with a scheme and a host: sign-in codes and calls to the "
+                                  "user backend fail, and the app goes on with its local profile");
+    }
+    return std::make_shared<DesktopPlayGamesPlatform>(settings.GetString(Engine::SettingKeys::SignInAccount),
+                                                      std::move(credentials),
+                                                      [url = std::move(url)] { return url; });
+}
+
+std::optional<std::string> DesktopPlayGamesPlatform::ParseCodeReply(std::string_view body) {
+    try {
+        Json::Value document = Json::Parse(body);
+        if (!document.is_object()) return std::nullopt;
+        const auto code = document.find("code");
+        if (code == document.end() || !code->is_string()) return std::nullopt;
+        return code->get<std::string>();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 std::string DesktopPlayGamesPlatform::OriginOf(std::string_view url) {
@@ -82,9 +129,26 @@ std::string DesktopPlayGamesPlatform::UserIdFor(std::string_view account) {
     return digits;
 }
 
-DesktopPlayGamesPlatform::DesktopPlayGamesPlatform(std::string account, std::string backendOrigin)
-    : _account(std::move(account)), _backendOrigin(std::move(backendOrigin)) {
-    while (!_backendOrigin.empty() && _backendOrigin.back() == '/') _backendOrigin.pop_back();
+DesktopPlayGamesPlatform::DesktopPlayGamesPlatform(std::string account,
+                                                   std::shared_ptr<Engine::ICredentialStore> credentials,
+                                                   BackendUrlSource backendUrl)
+    : _account(std::move(account)), _credentials(std::move(credentials)) {
+    if (!_credentials)
+        throw System::ArgumentNullException("DesktopPlayGamesPlatform needs a credential store");
+    SetBackendUrlSource(std::move(backendUrl));
+}
+
+void DesktopPlayGamesPlatform::SetBackendUrlSource(BackendUrlSource backendUrl) {
+    if (!backendUrl) throw System::ArgumentNullException("DesktopPlayGamesPlatform needs a backend address");
+    _backendUrl = std::move(backendUrl);
+}
+
+std::string DesktopPlayGamesPlatform::Secret() {
+    const std::string key = std::string(kSecretKeyPrefix) + _account;
+    if (auto secret = _credentials->Get(key); secret && !secret->empty()) return *secret;
+    std::string secret = RandomSecret();
+    _credentials->Set(key, secret);
+    return secret;
 }
 
 void DesktopPlayGamesPlatform::Authenticate(std::function<void(SignInStatus)> callback) {
@@ -105,7 +169,17 @@ void DesktopPlayGamesPlatform::RequestServerSideAccess(bool, std::function<void(
     if (!callback) throw System::ArgumentNullException("RequestServerSideAccess needs a callback");
     // Every code the stand-in issues is fresh, so a forced refresh changes nothing here.
     if (!_signedIn) return callback(std::string());
-    FetchCode(_backendOrigin + std::string(kCodePath), _account, std::move(callback)).Forget();
+    std::string url;
+    std::string secret;
+    try {
+        url = OriginOf(_backendUrl()) + std::string(kCodePath);
+        secret = Secret();
+    } catch (...) {
+        Engine::Debug::LogWarning(std::string(kTag) + "server auth code request failed: " +
+                                  Engine::Debug::Describe(std::current_exception()));
+        return callback(std::string());
+    }
+    FetchCode(std::move(url), _account, std::move(secret), std::move(callback)).Forget();
 }
 
 }  // namespace Sdk::PlayGames
