@@ -14,6 +14,7 @@
 #include "foundation/services/app_state/app_state_service_installer.h"
 #include "foundation/services/app_state/app_state_signals.h"
 #include "foundation/services/app_state/network_status_adapters.h"
+#include "recording_preferences.h"
 
 using namespace Services::AppState;
 using Engine::Application;
@@ -82,6 +83,27 @@ TEST_F(AppStateTest, FocusChangesSendTheEventBeforeTheSignalAndStoreTheTime) {
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"analytics app/foreground", "focus true"}));
     EXPECT_TRUE(state->HasFocus());
     EXPECT_EQ(StoredQuitTime(), Ms(DateTime::UtcNow()));  // focus gained writes as well
+}
+
+TEST_F(AppStateTest, AQuitTimeThatCannotBeStoredIsLoggedAndEveryListenerStillRuns) {
+    auto store = std::make_shared<FoundationTesting::RecordingPreferences>();
+    Engine::Preferences::SetInstance(store);
+    Start();
+    std::vector<bool> laterListener;
+    Engine::Delegate<void(bool)> later([&](bool focused) { laterListener.push_back(focused); });
+    Application::AddFocusChangedListener(later);
+    store->FailWrites(true);
+    Engine::LogCapture capture;
+
+    EXPECT_NO_THROW(Application::SetFocus(false));
+    EXPECT_NO_THROW(Application::Quit());
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"analytics app/background", "focus false",
+                                                   "analytics app/quit", "quit"}));
+    EXPECT_EQ(laterListener, std::vector<bool>{false});
+    EXPECT_EQ(capture.Messages(Engine::LogType::Error).size(), 2u);
+    EXPECT_TRUE(capture.Contains(Engine::LogType::Error, "cannot store \"APP_SESSION/TIME_ON_QUIT\""));
+    EXPECT_TRUE(capture.Contains(Engine::LogType::Error, "disk is full"));
+    Application::RemoveFocusChangedListener(later);
 }
 
 TEST_F(AppStateTest, PauseHasNoEventAndQuitSendsOneBeforeItsSignal) {
