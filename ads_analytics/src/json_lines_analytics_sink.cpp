@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/storage/owner_only.h"
 #include "engine/storage/storage_exception.h"
 #include "engine/wall_clock.h"
 
@@ -15,8 +16,10 @@ Json::Value ToJson(const AnalyticsParameters& map) {
 }
 }  // namespace
 
-JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(std::filesystem::path file)
-    : _file(std::move(file)), _stream(_file, std::ios::app | std::ios::binary) {
+// The file is made the user's alone before the stream opens it, so it never follows the umask.
+JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(std::filesystem::path file) : _file(std::move(file)) {
+    Engine::Storage::PrepareOwnerOnlyFile(_file);
+    _stream.open(_file, std::ios::app | std::ios::binary);
     if (!_stream) throw Engine::StorageException("Cannot open the analytics file \"" + _file.string() + "\"");
 }
 
