@@ -86,6 +86,7 @@ TEST_F(SettingsFile, FileThatCannotBeUsedStopsWithItsNameAndTheErrorAndStaysAsIt
         {"{\"backendUrl\": ", "is not valid JSON"},
         {"{\"a\":1} trailing", "is not valid JSON"},
         {"", "is not valid JSON"},
+        {R"({"ntpPort": 1e999999})", "is not valid JSON: a number is out of range"},
         {"[\"backendUrl\"]", "is not a JSON object"},
         {"\"text\"", "is not a JSON object"},
         {"{" + std::string(AppSettings::kMaxFileBytes, ' ') + "}", "is larger than 1048576 bytes"},

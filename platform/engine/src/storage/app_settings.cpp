@@ -80,6 +80,9 @@ AppSettings AppSettings::Parse(std::string_view text, const std::filesystem::pat
         document = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& error) {
         Fail(file, "is not valid JSON: " + ParseErrorText(error));
+    } catch (const nlohmann::json::exception&) {
+        // A number beyond a double's range; its text is not repeated, it may be part of a key.
+        Fail(file, "is not valid JSON: a number is out of range");
     }
     if (!document.is_object()) Fail(file, "is not a JSON object");
     AppSettings settings;
