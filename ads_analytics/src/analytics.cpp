@@ -1,12 +1,31 @@
 #include "ads_analytics/analytics.h"
 
+#include <exception>
+#include <string>
 #include <utility>
 
 #include "engine/exceptions.h"
+#include "engine/log.h"
 
 namespace Zorbin::Analytics {
 
 namespace {
+// Runs `call` for each tracker on a copy of the list, so a module registered during a call gets
+// the next one. A module that throws is logged by the kind of call (never its values) and the
+// others still get the call: analytics never breaks the code that reports to it.
+template <class Tracker, class Call>
+void FanOut(const std::vector<std::shared_ptr<Tracker>>& list, const char* what, const Call& call) {
+    auto trackers = list;
+    for (const auto& tracker : trackers) {
+        try {
+            call(*tracker);
+        } catch (...) {
+            Engine::Debug::LogError(std::string("[Analytics] a module failed at ") + what + ": " +
+                                    Engine::Debug::Describe(std::current_exception()));
+        }
+    }
+}
+
 template <class Tracker>
 void AddIfTracker(const std::shared_ptr<Modules::IAnalyticsModule>& module,
                   std::vector<std::shared_ptr<Tracker>>& list) {
@@ -34,15 +53,13 @@ void Analytics::RegisterAnalyticsModule(std::shared_ptr<Modules::IAnalyticsModul
     AddIfTracker(module, _notificationsTrackers);
 }
 
-// Each fan-out runs on a copy of its list, so a module registered during a call gets the next one.
 void Analytics::SetUserId(const std::string& userId) {
-    auto trackers = _userIdTrackers;
-    for (const auto& tracker : trackers) tracker->SetUserId(userId);
+    FanOut(_userIdTrackers, "SetUserId", [&](Modules::IUserIdTracker& t) { t.SetUserId(userId); });
 }
 
 void Analytics::SetUserProperty(const std::string& name, const AnalyticsValue& value) {
-    auto trackers = _userPropsTrackers;
-    for (const auto& tracker : trackers) tracker->SetUserProperty(name, value);
+    FanOut(_userPropsTrackers, "SetUserProperty",
+           [&](Modules::IUserPropsTracker& t) { t.SetUserProperty(name, value); });
 }
 
 void Analytics::SetUserPropertiesBulk(const AnalyticsParameters& properties) {
@@ -50,20 +67,20 @@ void Analytics::SetUserPropertiesBulk(const AnalyticsParameters& properties) {
 }
 
 void Analytics::TrackScreenView(const std::string& screenName) {
-    auto trackers = _screensTrackers;
-    for (const auto& tracker : trackers) tracker->TrackScreenView(screenName);
+    FanOut(_screensTrackers, "TrackScreenView",
+           [&](Modules::IScreensTracker& t) { t.TrackScreenView(screenName); });
 }
 
 void Analytics::TrackEvent(const std::string& category, const std::string& action,
                            AnalyticsParametersPtr parameters, AnalyticsParametersPtr options) {
     if (!parameters) parameters = std::make_shared<AnalyticsParameters>();
-    auto trackers = _eventsTrackers;
-    for (const auto& tracker : trackers) tracker->TrackEvent(category, action, parameters, options);
+    FanOut(_eventsTrackers, "TrackEvent",
+           [&](Modules::IEventsTracker& t) { t.TrackEvent(category, action, parameters, options); });
 }
 
 void Analytics::TrackNotificationOpen(const std::string& notificationId) {
-    auto trackers = _notificationsTrackers;
-    for (const auto& tracker : trackers) tracker->TrackNotificationOpen(notificationId);
+    FanOut(_notificationsTrackers, "TrackNotificationOpen",
+           [&](Modules::INotificationsTracker& t) { t.TrackNotificationOpen(notificationId); });
 }
 
 }  // namespace Zorbin::Analytics

@@ -1,26 +1,37 @@
 #include "ads_analytics/analytics_hub_installer.h"
 
+#include <exception>
 #include <memory>
+#include <string>
 
 #include "ads_analytics/analytics.h"
 #include "ads_analytics/json_lines_analytics_sink.h"
+#include "engine/log.h"
 #include "engine/storage/app_paths.h"
 
 namespace Zorbin::Analytics {
 
+namespace {
+// None when the file cannot be opened: analytics is no reason to stop the start.
+std::shared_ptr<JsonLinesModule::JsonLinesAnalyticsSink> OpenJsonLinesSink(const Engine::AppPaths& paths) {
+    try {
+        paths.CreateDataFolder();
+        return std::make_shared<JsonLinesModule::JsonLinesAnalyticsSink>(
+            paths.DataFile(JsonLinesModule::JsonLinesAnalyticsSink::kFileName));
+    } catch (const std::exception& error) {
+        Engine::Debug::LogError(std::string("[Analytics] ") + error.what() +
+                                "; analytics go on without the JSON-lines file");
+        return nullptr;
+    }
+}
+}  // namespace
+
 void AnalyticsHubInstaller::InstallBindings(Di::Container& container) {
-    container.Bind<JsonLinesModule::JsonLinesAnalyticsSink>()
-        .FromMethod([](Di::Container& owner) {
-            auto paths = owner.Resolve<Engine::AppPaths>();
-            paths->CreateDataFolder();
-            return std::make_shared<JsonLinesModule::JsonLinesAnalyticsSink>(
-                paths->DataFile(JsonLinesModule::JsonLinesAnalyticsSink::kFileName));
-        })
-        .AsSingle();
     container.Bind<IAnalyticsHub, Analytics>()
         .FromMethod([](Di::Container& owner) {
             auto hub = std::make_shared<Analytics>();
-            hub->AddInitialModule(owner.Resolve<JsonLinesModule::JsonLinesAnalyticsSink>());
+            if (auto sink = OpenJsonLinesSink(*owner.Resolve<Engine::AppPaths>()))
+                hub->AddInitialModule(sink);
             return hub;
         })
         .AsSingle();

@@ -2,21 +2,25 @@
 
 #include <utility>
 
+#include "engine/storage/owner_only.h"
 #include "engine/storage/storage_exception.h"
 #include "engine/wall_clock.h"
+#include "foundation/services/analytics/analytics_value_json.h"
 
 namespace Zorbin::Analytics::JsonLinesModule {
 
 namespace {
-Json::Value ToJson(const AnalyticsParameters& map) {
+Json::Value ParametersToJson(const AnalyticsParameters& map) {
     Json::Value json = Json::Value::object();
-    for (const auto& [key, value] : map) json[key] = value.ToJson();
+    for (const auto& [key, value] : map) json[key] = ToJson(value);
     return json;
 }
 }  // namespace
 
-JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(std::filesystem::path file)
-    : _file(std::move(file)), _stream(_file, std::ios::app | std::ios::binary) {
+// The file is made the user's alone before the stream opens it, so it never follows the umask.
+JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(std::filesystem::path file) : _file(std::move(file)) {
+    Engine::Storage::PrepareOwnerOnlyFile(_file);
+    _stream.open(_file, std::ios::app | std::ios::binary);
     if (!_stream) throw Engine::StorageException("Cannot open the analytics file \"" + _file.string() + "\"");
 }
 
@@ -44,7 +48,7 @@ void JsonLinesAnalyticsSink::SetUserId(const std::string& userId) {
 void JsonLinesAnalyticsSink::SetUserProperty(const std::string& name, const AnalyticsValue& value) {
     Json::Value line = Line("user_property");
     line["name"] = name;
-    line["value"] = value.ToJson();
+    line["value"] = ToJson(value);
     Write(line);
 }
 
@@ -61,8 +65,8 @@ void JsonLinesAnalyticsSink::TrackEvent(const std::string& category, const std::
     line["name"] = category + "_" + action;
     line["category"] = category;
     line["action"] = action;
-    line["parameters"] = parameters ? ToJson(*parameters) : Json::Value::object();
-    if (options) line["options"] = ToJson(*options);
+    line["parameters"] = parameters ? ParametersToJson(*parameters) : Json::Value::object();
+    if (options) line["options"] = ParametersToJson(*options);
     Write(line);
 }
 

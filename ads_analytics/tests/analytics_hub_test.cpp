@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ads_analytics/analytics.h"
+#include "engine/log.h"
 
 namespace {
 
@@ -41,9 +42,11 @@ class FullModule final : public EventsModule,
     using EventsModule::EventsModule;
     void SetUserId(const std::string& userId) override {
         _journal->lines.push_back(_name + ".userId " + userId);
+        if (_fail) throw std::runtime_error(_name + " failed");
     }
     void SetUserProperty(const std::string& name, const AnalyticsValue& value) override {
         _journal->lines.push_back(_name + ".property " + name + "=" + value.ToText());
+        if (_fail) throw std::runtime_error(_name + " failed");
     }
 };
 
@@ -74,13 +77,21 @@ TEST(AnalyticsHub, CallsReachTheModulesOfTheirKindInRegistrationOrder) {
     ASSERT_NE(events->lastParameters, nullptr) << "a null map is replaced by a new one";
 }
 
-TEST(AnalyticsHub, AFailingModuleStopsTheFanOutAndTheCallerSeesIt) {
+TEST(AnalyticsHub, AFailingModuleIsLoggedAndTheOthersStillGetTheCall) {
     auto journal = std::make_shared<Journal>();
     Analytics hub;
-    hub.RegisterAnalyticsModule(std::make_shared<EventsModule>(journal, "first", true));
+    hub.RegisterAnalyticsModule(std::make_shared<FullModule>(journal, "first", true));
     hub.RegisterAnalyticsModule(std::make_shared<EventsModule>(journal, "second"));
-    EXPECT_THROW(hub.TrackEvent("app", "quit", nullptr, nullptr), std::runtime_error);
-    EXPECT_EQ(journal->lines, std::vector<std::string>{"first.event app_quit"});
+    Engine::LogCapture log;
+    EXPECT_NO_THROW(hub.TrackEvent("app", "quit", MakeParameters({{"secret_word", "kept out"}}), nullptr));
+    EXPECT_NO_THROW(hub.SetUserId("abc"));
+    EXPECT_NO_THROW(hub.SetUserProperty("name", "value"));
+    EXPECT_EQ(journal->lines, (std::vector<std::string>{"first.event app_quit", "second.event app_quit",
+                                                        "first.userId abc", "first.property name=value"}));
+    ASSERT_EQ(log.Messages(Engine::LogType::Error).size(), 3u);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "a module failed at TrackEvent"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "first failed"));
+    EXPECT_FALSE(log.Contains("kept out"));
 }
 
 TEST(AnalyticsHub, InitialModulesRegisterWhenTheHubInitialisesAndTwiceMeansTwice) {

@@ -12,6 +12,7 @@
 #include "di/container.h"
 #include "engine/log.h"
 #include "engine/storage/app_paths.h"
+#include "engine/testing/file_modes.h"
 #include "engine/testing/virtual_loop.h"
 #include "engine/wall_clock.h"
 #include "foundation/configs/analytics_config.h"
@@ -94,6 +95,37 @@ TEST_F(JsonLinesSinkTest, TheFileIsAppendedToAcrossRestarts) {
     EXPECT_EQ(lines[0]["action"], "first");
     EXPECT_EQ(lines[1]["action"], "second");
     EXPECT_EQ(lines[1]["options"], Json::Parse(R"({"flush":true})"));
+}
+
+TEST_F(JsonLinesSinkTest, TheFileAndItsFolderAreTheUsersAloneWhateverTheUmask) {
+    StorageTesting::ScopedUmask open(0);
+    std::filesystem::create_directories(folder / "data");
+    std::filesystem::permissions(folder / "data", std::filesystem::perms(0755));
+    std::ofstream(folder / "data" / "analytics.jsonl").flush();
+    std::filesystem::permissions(folder / "data" / "analytics.jsonl", std::filesystem::perms(0644));
+    auto service = Compose();
+    service->Bootstrap().GetResult();
+    service->TrackEvent("app", "first");
+    EXPECT_EQ(StorageTesting::ModeOf(folder / "data"), 0700u);
+    EXPECT_EQ(StorageTesting::ModeOf(folder / "data" / "analytics.jsonl"), 0600u);
+    EXPECT_EQ(Lines().size(), 1u);
+
+    std::filesystem::remove(folder / "data" / "analytics.jsonl");
+    container->Dispose();
+    Compose()->Bootstrap().GetResult();
+    EXPECT_EQ(StorageTesting::ModeOf(folder / "data" / "analytics.jsonl"), 0600u) << "created so";
+}
+
+TEST_F(JsonLinesSinkTest, AFileThatCannotBeOpenedIsLoggedAndAnalyticsGoOnWithoutIt) {
+    std::filesystem::create_directories(folder / "data" / "analytics.jsonl");  // a folder in its place
+    Engine::LogCapture log;
+    auto service = Compose();
+    auto started = service->Bootstrap();
+    ASSERT_TRUE(started.IsCompleted());
+    EXPECT_NO_THROW(started.GetResult());
+    EXPECT_NO_THROW(service->TrackEvent("app", "background"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "analytics go on without the JSON-lines file"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "analytics.jsonl"));
 }
 
 TEST(JsonLinesSink, AFileThatCannotBeOpenedIsAClearError) {

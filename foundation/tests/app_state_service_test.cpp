@@ -14,6 +14,7 @@
 #include "foundation/services/app_state/app_state_service_installer.h"
 #include "foundation/services/app_state/app_state_signals.h"
 #include "foundation/services/app_state/network_status_adapters.h"
+#include "recording_preferences.h"
 
 using namespace Services::AppState;
 using Engine::Application;
@@ -30,8 +31,7 @@ class AppStateTest : public FoundationTesting::ServicesFixture {
         Reachability::SetForTests(NetworkReachability::ReachableViaLocalAreaNetwork);
         Compose([this](Di::Container& c) {
             c.Bind<Services::RemoteConfig::IRemoteConfigService>().FromInstance(remoteConfig);
-            c.Bind<Services::Analytics::IAnalyticsService>().FromInstance(
-                std::make_shared<FoundationTesting::RecordingAnalytics>(log));
+            c.Bind<Services::Analytics::IAnalyticsService>().FromInstance(analytics);
             c.Install<AppSessionServiceInstaller>();
             c.Install<AppStateServiceInstaller>();
         });
@@ -65,6 +65,8 @@ class AppStateTest : public FoundationTesting::ServicesFixture {
     std::shared_ptr<FoundationTesting::ScriptedRemoteConfig> remoteConfig =
         FoundationTesting::RemoteConfigReadyNextFrame();
     std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
+    std::shared_ptr<FoundationTesting::RecordingAnalytics> analytics =
+        std::make_shared<FoundationTesting::RecordingAnalytics>(log);
 };
 
 TEST_F(AppStateTest, FocusChangesSendTheEventBeforeTheSignalAndStoreTheTime) {
@@ -82,6 +84,42 @@ TEST_F(AppStateTest, FocusChangesSendTheEventBeforeTheSignalAndStoreTheTime) {
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"analytics app/foreground", "focus true"}));
     EXPECT_TRUE(state->HasFocus());
     EXPECT_EQ(StoredQuitTime(), Ms(DateTime::UtcNow()));  // focus gained writes as well
+}
+
+TEST_F(AppStateTest, AQuitTimeThatCannotBeStoredIsLoggedAndEveryListenerStillRuns) {
+    auto store = std::make_shared<FoundationTesting::RecordingPreferences>();
+    Engine::Preferences::SetInstance(store);
+    Start();
+    std::vector<bool> laterListener;
+    Engine::Delegate<void(bool)> later([&](bool focused) { laterListener.push_back(focused); });
+    Application::AddFocusChangedListener(later);
+    store->FailWrites(true);
+    Engine::LogCapture capture;
+
+    EXPECT_NO_THROW(Application::SetFocus(false));
+    EXPECT_NO_THROW(Application::Quit());
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"analytics app/background", "focus false",
+                                                   "analytics app/quit", "quit"}));
+    EXPECT_EQ(laterListener, std::vector<bool>{false});
+    EXPECT_EQ(capture.Messages(Engine::LogType::Error).size(), 2u);
+    EXPECT_TRUE(capture.Contains(Engine::LogType::Error, "cannot store \"APP_SESSION/TIME_ON_QUIT\""));
+    EXPECT_TRUE(capture.Contains(Engine::LogType::Error, "disk is full"));
+    Application::RemoveFocusChangedListener(later);
+}
+
+// The focus signal saves the profile: an analytics failure must not keep it from firing.
+TEST_F(AppStateTest, SignalsFireWhateverAnalyticsDoes) {
+    Start();
+    analytics->failEvents = true;
+    Engine::LogCapture capture;
+    EXPECT_NO_THROW(Application::SetFocus(false));
+    EXPECT_NO_THROW(Application::Quit());
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"analytics app/background", "focus false",
+                                                   "analytics app/quit", "quit"}));
+    EXPECT_EQ(capture.Messages(Engine::LogType::Error).size(), 2u);
+    EXPECT_TRUE(capture.Contains(Engine::LogType::Error, "No space left on device"));
+    EXPECT_FALSE(capture.Contains(Engine::LogType::Exception, ""))
+        << "nothing reached the application's notices";
 }
 
 TEST_F(AppStateTest, PauseHasNoEventAndQuitSendsOneBeforeItsSignal) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,7 @@ class RecordingAnalytics final : public Services::Analytics::IAnalyticsService {
                     Services::Analytics::AnalyticsParametersPtr parameters,
                     Services::Analytics::AnalyticsParametersPtr options) override {
         _log->push_back("analytics " + category + "/" + action + (parameters || options ? " with maps" : ""));
+        if (failEvents) throw std::runtime_error("analytics.jsonl: No space left on device");
     }
     void SetUserProperty(const std::string&, const Services::Analytics::AnalyticsValue&) override {}
     void SetUserId(const std::string&) override {}
@@ -66,6 +68,8 @@ class RecordingAnalytics final : public Services::Analytics::IAnalyticsService {
     Services::Analytics::AppsFlyerCampaignData GetCustomAppsFlyerCampaignData() override { return {}; }
 
     const std::vector<std::string>& Log() const { return *_log; }
+    // Every event is recorded and then fails, as a sink on a full disk does.
+    bool failEvents = false;
 
   private:
     std::shared_ptr<std::vector<std::string>> _log;

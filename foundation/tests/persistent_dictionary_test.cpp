@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/exceptions.h"
+#include "engine/log.h"
 #include "foundation/utils/persistent/persistent_dictionaries.h"
 #include "recording_preferences.h"
 
@@ -96,10 +97,33 @@ TEST_F(PersistentDictionaryTest, KeyWithACommaIsRejectedBeforeAnyWrite) {
     EXPECT_EQ(PersistentBoolDictionary("SETTINGS/FLAGS", prefs).ToDictionary().size(), 2u);
 }
 
-TEST_F(PersistentDictionaryTest, ListNamingAKeyTwiceFailsLikeAMapAdd) {
-    prefs->SetString("P/__dic_keys__", ",A,A");
-    PersistentIntDictionary counts("P", prefs);
-    EXPECT_THROW(counts.ToDictionary(), System::ArgumentException);
+// One repeated key in a stored list used to stop every launch.
+TEST_F(PersistentDictionaryTest, ListNamingAKeyTwiceIsReadWithTheRepeatDroppedAndAWarning) {
+    const struct {
+        const char* stored;
+        std::vector<std::string> keys;
+        const char* writtenAfterASet;
+    } cases[] = {
+        {",A,A", {"", "A"}, ",A,Z"},
+        {",A,B,A,B,A", {"", "A", "B"}, ",A,B,Z"},
+        {",,A", {"", "A"}, ",A,Z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        prefs->SetString("P/__dic_keys__", c.stored);
+        prefs->SetInt("P/A", 7);
+        prefs->TakeWrites();
+        Engine::LogCapture log;
+        PersistentIntDictionary counts("P", prefs);
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : counts.ToDictionary()) keys.push_back(key);
+        EXPECT_EQ(keys, c.keys);
+        EXPECT_EQ(counts.Get("A", 0), 7);
+        EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "the key list of \"P\" names"));
+        EXPECT_EQ(prefs->TakeWrites(), Writes{}) << "reading writes nothing";
+        counts.Set("Z", 1);
+        EXPECT_EQ(prefs->GetString("P/__dic_keys__"), c.writtenAfterASet);
+    }
 }
 
 TEST_F(PersistentDictionaryTest, UsesTheAppStoreByDefault) {

@@ -2,7 +2,8 @@
 // Binds the analytics hub (Zorbin::Analytics::IAnalyticsHub and Analytics, one instance) with the
 // JSON-lines file sink as its initial module, writing "analytics.jsonl" in the data folder of
 // the bound Engine::AppPaths. The sink is registered when the hub initialises, that is when
-// the analytics facade starts.
+// the analytics facade starts; a file that cannot be opened is logged and the hub goes on
+// without it.
 #include "di/container.h"
 #include "di/installer.h"
 

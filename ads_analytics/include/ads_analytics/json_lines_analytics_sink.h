@@ -23,8 +23,9 @@ class JsonLinesAnalyticsSink final : public Modules::IUserIdTracker,
   public:
     static constexpr std::string_view kFileName = "analytics.jsonl";
 
-    // Opens `file` for appending, creating it when missing; its folder must exist. Throws
-    // Engine::StorageException when it cannot be opened.
+    // Opens `file` for appending, creating it when missing, readable by the user only (0600, an
+    // existing file tightened); its folder must exist. Throws Engine::StorageException when it
+    // cannot be opened.
     explicit JsonLinesAnalyticsSink(std::filesystem::path file);
 
     void SetUserId(const std::string& userId) override;

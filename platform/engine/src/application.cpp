@@ -1,5 +1,6 @@
 #include "engine/application.h"
 
+#include "engine/log.h"
 #include "engine/player_loop.h"
 
 namespace Engine {
@@ -18,6 +19,12 @@ struct State {
 State& Current() {
     static State state;
     return state;
+}
+
+// One listener's failure is its own: the others still hear the change, and nothing reaches the
+// platform's event loop.
+void LogFailure(std::exception_ptr error) {
+    Debug::LogException(error);
 }
 
 }  // namespace
@@ -55,21 +62,21 @@ void Application::SetFocus(bool focused) {
     State& state = Current();
     if (state.focused == focused) return;
     state.focused = focused;
-    state.focusChanged.Invoke(focused);
+    state.focusChanged.InvokeEach(&LogFailure, focused);
 }
 
 void Application::Pause(bool paused) {
     State& state = Current();
     if (state.paused == paused) return;
     state.paused = paused;
-    state.pause.Invoke(paused);
+    state.pause.InvokeEach(&LogFailure, paused);
 }
 
 void Application::Quit() {
     State& state = Current();
     if (state.quitting) return;
     state.quitting = true;
-    state.quit.Invoke();
+    state.quit.InvokeEach(&LogFailure);
     if (PlayerLoop* loop = PlayerLoop::Current()) loop->RequestQuit();
 }
 

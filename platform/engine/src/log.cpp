@@ -1,12 +1,15 @@
 #include "engine/log.h"
 
 #include <cxxabi.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <typeinfo>
+
+#include "engine/console_text.h"
 
 namespace Engine {
 
@@ -39,7 +42,8 @@ void Write(LogType type, std::string_view message) {
         sinks = Sinks();
     }
     if (sinks.empty()) {
-        std::fprintf(stderr, "%s: %s\n", Label(type), entry.message.c_str());
+        static const bool terminal = ::isatty(STDERR_FILENO) == 1;
+        std::fprintf(stderr, "%s: %s\n", Label(type), ConsoleText(entry.message, terminal).c_str());
         return;
     }
     for (auto& sink : sinks) sink->Write(entry);

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/exceptions.h"
+#include "engine/log.h"
 #include "engine/storage/app_paths.h"
 #include "engine/storage/file_name.h"
+#include "engine/storage/storage_exception.h"
+#include "engine/testing/file_modes.h"
 #include "engine/testing/temp_dir.h"
 
 using Engine::AppPaths;
@@ -87,14 +90,32 @@ TEST(AppPaths, FilesAreOnlyPlainNamesInsideTheFolder) {
     EXPECT_THROW(AppPaths("relative", "/c"), System::ArgumentException);
 }
 
-TEST(AppPaths, DataFolderIsCreatedForTheUserOnly) {
+TEST(AppPaths, DataFolderIsTheUsersAloneWhetherNewOrFoundOpen) {
+    StorageTesting::ScopedUmask open(0);
     StorageTesting::TempDir dir;
-    AppPaths paths(dir / "share" / "mooble", dir / "config");
-    paths.CreateDataFolder();
-    paths.CreateDataFolder();  // already there
-    struct stat info {};
-    ASSERT_EQ(::stat(paths.DataFolder().c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    AppPaths fresh(dir / "share" / "mooble", dir / "config");
+    fresh.CreateDataFolder();
+    fresh.CreateDataFolder();  // already there
+    EXPECT_EQ(StorageTesting::ModeOf(fresh.DataFolder()), 0700u);
+
+    AppPaths earlier(dir / "earlier", dir / "config");
+    std::filesystem::create_directory(earlier.DataFolder());
+    std::filesystem::permissions(earlier.DataFolder(), std::filesystem::perms(0755));
+    Engine::LogCapture log;
+    earlier.CreateDataFolder();
+    EXPECT_EQ(StorageTesting::ModeOf(earlier.DataFolder()), 0700u);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "restricted it to its owner"));
+}
+
+TEST(AppPaths, DataFolderThatIsNoFolderIsAClearError) {
+    StorageTesting::TempDir dir;
+    std::ofstream(dir / "file").flush();
+    std::filesystem::create_directory_symlink(dir.Path(), dir / "link");
+    for (const char* name : {"file", "link"}) {
+        AppPaths paths(dir / name, dir / "config");
+        EXPECT_THROW(paths.CreateDataFolder(), Engine::StorageException) << name;
+    }
+    EXPECT_EQ(StorageTesting::ModeOf(dir.Path()), 0700u);  // mkdtemp's, not touched through the link
 }
 
 }  // namespace

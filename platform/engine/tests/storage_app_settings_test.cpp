@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -63,23 +65,65 @@ TEST_F(SettingsFile, FileMembersOverrideTheDefaults) {
     EXPECT_EQ(ReadAll(file), text);
 }
 
-TEST_F(SettingsFile, UnreadableFileGivesTheDefaultsAndAnErrorAndStaysAsItIs) {
-    const std::string cases[] = {
-        "{\"backendUrl\": ",  "[\"backendUrl\"]",
-        "\"text\"",           "",
-        "{\"a\":1} trailing", "{" + std::string(AppSettings::kMaxFileBytes, ' ') + "}"};
-    for (const auto& text : cases) {
-        Write(text);
-        log.Clear();
-        EXPECT_EQ(AppSettings::Load(file).Values(), AppSettings::Defaults()) << text.substr(0, 40);
-        EXPECT_TRUE(log.Contains(Engine::LogType::Error, file.string())) << text.substr(0, 40);
-        EXPECT_EQ(ReadAll(file), text);
+// The message of the SettingsException that loading `file` throws, or "" when it loads.
+std::string LoadFailure(const std::filesystem::path& file) {
+    try {
+        AppSettings::Load(file);
+    } catch (const Engine::SettingsException& e) {
+        return e.what();
     }
+    return "";
+}
+
+TEST_F(SettingsFile, FileThatCannotBeUsedStopsWithItsNameAndTheErrorAndStaysAsItIs) {
+    const struct {
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {R"({"backendUrl": "https://users.example/api",})",
+         "is not valid JSON: parse error at line 1, column 44"},
+        {R"({"relayApiKey": s3cr3t})", "is not valid JSON"},
+        {"{\"backendUrl\": ", "is not valid JSON"},
+        {"{\"a\":1} trailing", "is not valid JSON"},
+        {"", "is not valid JSON"},
+        {R"({"ntpPort": 1e999999})", "is not valid JSON: a number is out of range"},
+        {"[\"backendUrl\"]", "is not a JSON object"},
+        {"\"text\"", "is not a JSON object"},
+        {"{" + std::string(AppSettings::kMaxFileBytes, ' ') + "}", "is larger than 1048576 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        Write(c.text);
+        std::string message = LoadFailure(file);
+        EXPECT_NE(message.find("settings file " + file.string() + " " + c.error), std::string::npos)
+            << message;
+        EXPECT_EQ(message.find("s3cr3t"), std::string::npos) << message;
+        EXPECT_EQ(message.find("json.exception"), std::string::npos) << message;
+        EXPECT_EQ(ReadAll(file), c.text);
+    }
+}
+
+// A FIFO would block a plain open until some writer came, and SIGTERM would not end the wait.
+TEST_F(SettingsFile, OnlyARegularFileIsRead) {
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    EXPECT_NE(LoadFailure(file).find(file.string() + " is not a regular file"), std::string::npos);
     std::filesystem::remove(file);
     std::filesystem::create_directory(file);
-    log.Clear();
-    EXPECT_EQ(AppSettings::Load(file).Values(), AppSettings::Defaults());
-    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "is a folder"));
+    EXPECT_NE(LoadFailure(file).find(file.string() + " is a folder"), std::string::npos);
+}
+
+TEST_F(SettingsFile, FileThatCannotBeOpenedStops) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads any file";
+    Write("{}");
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    EXPECT_NE(LoadFailure(file).find(file.string() + " cannot be opened: Permission denied"),
+              std::string::npos);
+}
+
+TEST(AppSettings, ParseTakesTheTextOfAFile) {
+    AppSettings settings = AppSettings::Parse(R"({"ntpPort": 123})", "in-memory.json");
+    EXPECT_EQ(settings.GetInt(Keys::NtpPort), 123);
+    EXPECT_THROW(AppSettings::Parse("{,}", "in-memory.json"), Engine::SettingsException);
 }
 
 TEST(AppSettings, TypedGettersRejectTextsOfTheWrongForm) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -7,27 +6,15 @@
 #include "engine/log.h"
 #include "engine/storage/credential_store.h"
 #include "engine/storage/storage_exception.h"
+#include "engine/testing/file_modes.h"
 #include "engine/testing/temp_dir.h"
 
 using Engine::CredentialStore;
 
 namespace {
 
-mode_t ModeOf(const std::filesystem::path& file) {
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) return 0;
-    return info.st_mode & 07777;
-}
-
-// Restores the process umask when it goes.
-class ScopedUmask {
-  public:
-    explicit ScopedUmask(mode_t mask) : _old(::umask(mask)) {}
-    ~ScopedUmask() { ::umask(_old); }
-
-  private:
-    mode_t _old;
-};
+using StorageTesting::ModeOf;
+using StorageTesting::ScopedUmask;
 
 class CredentialStoreFile : public ::testing::Test {
   protected:

@@ -3,9 +3,11 @@
 
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/storage/memory_preferences.h"
 #include "engine/storage/preferences.h"
 #include "engine/storage/storage_exception.h"
+#include "engine/testing/file_modes.h"
 #include "engine/testing/temp_dir.h"
 
 using Engine::IPreferences;
@@ -146,17 +149,54 @@ TEST_F(PreferencesFile, ValuesSurviveReopening) {
     EXPECT_FALSE(prefs.HasKey("gone"));
 }
 
-TEST_F(PreferencesFile, UnreadableFileIsMovedAsideAndLogged) {
-    std::ofstream(file) << "this is not a database, just text that is long enough to have a header";
+TEST_F(PreferencesFile, EveryUnreadableFileIsMovedAsideAndLogged) {
+    Engine::LogCapture log;
+    for (const char* text : {"this is not a database, just text that is long enough to have a header",
+                             "nor is this one, which must not replace the first copy set aside"}) {
+        std::ofstream(file) << text;
+        Preferences prefs(file);
+        EXPECT_FALSE(prefs.HasKey("x"));
+        prefs.SetInt("x", 1);
+        EXPECT_EQ(prefs.GetInt("x"), 1);
+    }
+    EXPECT_EQ(log.Messages(Engine::LogType::Error).size(), 2u);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "is not a readable database"));
+    std::set<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        std::string name = entry.path().filename().string();
+        if (name.starts_with("preferences.db.") && name.ends_with(".unreadable")) {
+            std::ifstream aside(entry.path());
+            kept.insert(std::string((std::istreambuf_iterator<char>(aside)), {}).substr(0, 7));
+        }
+    }
+    EXPECT_EQ(kept, (std::set<std::string>{"this is", "nor is "}));
+}
+
+TEST_F(PreferencesFile, FilesAreTheUsersAloneEvenWithAnOpenUmask) {
+    StorageTesting::ScopedUmask open(0);
+    {
+        Preferences prefs(file);
+        prefs.SetString("ProfileCache", "{}");
+        EXPECT_EQ(StorageTesting::ModeOf(file), 0600u);
+        for (const char* sidecar : {"preferences.db-wal", "preferences.db-shm"}) {
+            ASSERT_TRUE(std::filesystem::exists(dir / sidecar)) << sidecar;
+            EXPECT_EQ(StorageTesting::ModeOf(dir / sidecar), 0600u) << sidecar;
+        }
+    }
+    // A store written before files were kept private is tightened, journal files included.
+    for (const char* name : {"preferences.db", "preferences.db-wal", "preferences.db-shm"}) {
+        if (std::filesystem::exists(dir / name))
+            std::filesystem::permissions(dir / name, std::filesystem::perms(0644));
+    }
     Engine::LogCapture log;
     Preferences prefs(file);
-    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "is not a readable database"));
-    EXPECT_FALSE(prefs.HasKey("x"));
-    prefs.SetInt("x", 1);
-    EXPECT_EQ(prefs.GetInt("x"), 1);
-    std::ifstream aside(dir / "preferences.db.unreadable");
-    std::string kept((std::istreambuf_iterator<char>(aside)), {});
-    EXPECT_EQ(kept.substr(0, 12), "this is not ");
+    EXPECT_EQ(prefs.GetString("ProfileCache"), "{}");
+    for (const char* name : {"preferences.db", "preferences.db-wal", "preferences.db-shm"}) {
+        if (std::filesystem::exists(dir / name)) {
+            EXPECT_EQ(StorageTesting::ModeOf(dir / name), 0600u) << name;
+        }
+    }
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "restricted it to its owner"));
 }
 
 TEST_F(PreferencesFile, MissingFolderIsAClearError) {

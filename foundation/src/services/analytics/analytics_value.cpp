@@ -1,5 +1,7 @@
 #include "foundation/services/analytics/analytics_value.h"
 
+#include "foundation/services/analytics/analytics_value_json.h"
+
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -32,7 +34,7 @@ std::string AnalyticsValue::ToText() const {
     return std::visit(Visitor{}, _value);
 }
 
-Json::Value AnalyticsValue::ToJson() const {
+Json::Value ToJson(const AnalyticsValue& value) {
     struct Visitor {
         Json::Value operator()(std::monostate) const { return nullptr; }
         Json::Value operator()(bool value) const { return value; }
@@ -51,7 +53,7 @@ Json::Value AnalyticsValue::ToJson() const {
         }
         Json::Value operator()(const std::string& value) const { return value; }
     };
-    return std::visit(Visitor{}, _value);
+    return std::visit(Visitor{}, value.Value());
 }
 
 AnalyticsParametersPtr MakeParameters(std::initializer_list<std::pair<std::string, AnalyticsValue>> entries) {

@@ -46,9 +46,16 @@ void AppSessionService::HandleAppStateChange(const AppStateChangeSignal&) {
     StoreTimeOnQuit();
 }
 
+// Runs inside the focus and quit notices: a write that fails (a full disk, a read-only store) is
+// logged here, so the other listeners still run and the app goes on.
 void AppSessionService::StoreTimeOnQuit() {
-    _preferences->SetString(kTimeOnQuitKey,
-                            std::to_string(System::DateTime::UtcNow().ToUnixTimeMilliseconds()));
+    try {
+        _preferences->SetString(kTimeOnQuitKey,
+                                std::to_string(System::DateTime::UtcNow().ToUnixTimeMilliseconds()));
+    } catch (const std::exception& error) {
+        Engine::Debug::LogError("[AppSession] cannot store \"" + std::string(kTimeOnQuitKey) +
+                                "\": " + error.what());
+    }
 }
 
 void AppSessionService::ReadLastSessionQuitTime() {

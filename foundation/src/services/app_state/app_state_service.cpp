@@ -2,6 +2,7 @@
 
 #include "engine/application.h"
 #include "engine/exceptions.h"
+#include "engine/log.h"
 #include "engine/objects/destroy.h"
 #include "engine/objects/game_object.h"
 #include "engine/objects/scene_registry.h"
@@ -116,14 +117,24 @@ void AppStateService::CreateEventProviders() {
     _pauseProvider.Lock()->SetAppPauseHandler({this, &AppStateService::HandleAppPauseEvent});
 }
 
+// The signal is what saves the profile: it fires whatever analytics does.
+void AppStateService::TrackAppEvent(const char* action) {
+    try {
+        _analyticsService->TrackEvent(kCategory, action);
+    } catch (...) {
+        Engine::Debug::LogError(std::string("[AppState] the \"app\" / \"") + action +
+                                "\" event failed: " + Engine::Debug::Describe(std::current_exception()));
+    }
+}
+
 void AppStateService::AppStateChangeListener(bool hasFocus) {
     _hasFocus = hasFocus;
-    _analyticsService->TrackEvent(kCategory, hasFocus ? "foreground" : "background");
+    TrackAppEvent(hasFocus ? "foreground" : "background");
     _signalBus->Fire(AppStateChangeSignal{hasFocus});
 }
 
 void AppStateService::HandleAppQuitEvent() {
-    _analyticsService->TrackEvent(kCategory, "quit");
+    TrackAppEvent("quit");
     _signalBus->Fire(AppQuitSignal{});
 }
 

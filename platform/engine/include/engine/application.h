@@ -18,7 +18,8 @@ class Application {
     static bool IsPaused();
     static bool IsQuitting();
 
-    // Listeners hear changes only: setting the state it already has tells nobody.
+    // Listeners hear changes only: setting the state it already has tells nobody. A listener that
+    // throws is logged and the others are still called; the setters never throw.
     static void AddFocusChangedListener(FocusListener listener);
     static void RemoveFocusChangedListener(const FocusListener& listener);
     static void AddPauseListener(PauseListener listener);

@@ -1,6 +1,7 @@
 #pragma once
 // An ordered list of delegates. Adding and removing replace the list, so an invocation works on
 // the list of the moment it began: a listener may add or remove listeners while it is called.
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -61,6 +62,21 @@ class ListenerList<void(Args...)> {
         if (!_list) return;
         std::shared_ptr<const std::vector<Listener>> snapshot = _list;
         for (const auto& listener : *snapshot) listener(args...);
+    }
+
+    // Calls every listener in insertion order; a listener's exception goes to `onFailure` (with
+    // std::current_exception()) and the next listener is still called.
+    template <class OnFailure, class... CallArgs>
+    void InvokeEach(OnFailure&& onFailure, CallArgs&&... args) const {
+        if (!_list) return;
+        std::shared_ptr<const std::vector<Listener>> snapshot = _list;
+        for (const auto& listener : *snapshot) {
+            try {
+                listener(args...);
+            } catch (...) {
+                onFailure(std::current_exception());
+            }
+        }
     }
 
   private:

@@ -1,6 +1,7 @@
 #pragma once
-// The engine console. Messages pass through unchanged: their bracketed tags and rich-text markup
-// are the caller's.
+// The engine console. Messages reach the sinks unchanged: their bracketed tags and rich-text
+// markup are the caller's. Standard error, where entries go while no sink is added, shows the
+// markup as terminal colours on a terminal and drops it otherwise (ConsoleText).
 #include <exception>
 #include <functional>
 #include <memory>

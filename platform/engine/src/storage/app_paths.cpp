@@ -1,16 +1,13 @@
 #include "engine/storage/app_paths.h"
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <optional>
 
 #include "engine/exceptions.h"
 #include "engine/storage/file_name.h"
-#include "engine/storage/storage_exception.h"
+#include "engine/storage/owner_only.h"
 
 namespace Engine {
 
@@ -92,15 +89,7 @@ std::filesystem::path AppPaths::ConfigFile(std::string_view fileName) const {
 }
 
 void AppPaths::CreateDataFolder() const {
-    std::error_code ec;
-    if (std::filesystem::is_directory(_dataFolder, ec)) return;
-    std::filesystem::create_directories(_dataFolder.parent_path(), ec);
-    if (ec)
-        throw StorageException("cannot create " + _dataFolder.parent_path().string() + ": " + ec.message());
-    if (::mkdir(_dataFolder.c_str(), S_IRWXU) != 0 && errno != EEXIST)
-        throw StorageException("cannot create " + _dataFolder.string() + ": " + std::strerror(errno));
-    if (!std::filesystem::is_directory(_dataFolder, ec))
-        throw StorageException(_dataFolder.string() + " exists and is not a folder");
+    Storage::PrepareOwnerOnlyFolder(_dataFolder);
 }
 
 }  // namespace Engine

@@ -1,7 +1,12 @@
 #include "engine/storage/app_settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
-#include <fstream>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/exceptions.h"
@@ -12,30 +17,50 @@ namespace Engine {
 namespace {
 constexpr std::string_view kTag = "[Settings] ";
 
-std::optional<std::string> ReadSmallFile(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        error = "is a folder";
-        return std::nullopt;
+[[noreturn]] void Fail(const std::filesystem::path& file, const std::string& error) {
+    throw SettingsException("settings file " + file.string() + " " + error);
+}
+
+[[noreturn]] void FailWithErrno(const std::filesystem::path& file, const char* what) {
+    Fail(file, std::string(what) + ": " + std::strerror(errno));
+}
+
+// Only a regular file, and at most the size limit of it: opening does not wait (a FIFO with no
+// writer would block the start for good), and what is opened is checked before it is read.
+std::optional<std::string> ReadSettingsFile(const std::filesystem::path& file) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        FailWithErrno(file, "cannot be opened");
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot be opened";
-        return std::nullopt;
-    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) FailWithErrno(file, "cannot be examined");
+    if (!S_ISREG(info.st_mode)) Fail(file, S_ISDIR(info.st_mode) ? "is a folder" : "is not a regular file");
+    const std::string tooLarge = "is larger than " + std::to_string(AppSettings::kMaxFileBytes) + " bytes";
+    if (static_cast<std::uintmax_t>(info.st_size) > AppSettings::kMaxFileBytes) Fail(file, tooLarge);
     std::string text;
     char buffer[4096];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > AppSettings::kMaxFileBytes) {
-            error = "is larger than " + std::to_string(AppSettings::kMaxFileBytes) + " bytes";
-            return std::nullopt;
-        }
+    for (;;) {
+        ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) FailWithErrno(file, "cannot be read");
+        if (count == 0) return text;
+        text.append(buffer, static_cast<std::size_t>(count));
+        if (text.size() > AppSettings::kMaxFileBytes) Fail(file, tooLarge);
     }
-    if (in.bad()) {
-        error = "cannot be read";
-        return std::nullopt;
-    }
+}
+
+// The parser's own words, without its error code and without the text it last read, which may
+// be part of a key.
+std::string ParseErrorText(const nlohmann::json::parse_error& error) {
+    std::string text = error.what();
+    if (auto close = text.find("] "); text.starts_with("[json.exception.") && close != std::string::npos)
+        text.erase(0, close + 2);
+    if (auto lastRead = text.find("; last read:"); lastRead != std::string::npos) text.erase(lastRead);
     return text;
 }
 }  // namespace
@@ -43,22 +68,24 @@ std::optional<std::string> ReadSmallFile(const std::filesystem::path& file, std:
 AppSettings::AppSettings() : _values(Defaults()) {}
 
 AppSettings AppSettings::Load(const std::filesystem::path& file) {
-    AppSettings settings;
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec) && !ec) return settings;
+    std::optional<std::string> text = ReadSettingsFile(file);
+    if (!text) return AppSettings();
+    return Parse(*text, file);
+}
 
-    std::string error;
-    auto text = ReadSmallFile(file, error);
-    if (!text) {
-        Debug::LogError(std::string(kTag) + file.string() + " " + error + "; using the default settings");
-        return settings;
+AppSettings AppSettings::Parse(std::string_view text, const std::filesystem::path& file) {
+    if (text.size() > kMaxFileBytes) Fail(file, "is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& error) {
+        Fail(file, "is not valid JSON: " + ParseErrorText(error));
+    } catch (const nlohmann::json::exception&) {
+        // A number beyond a double's range; its text is not repeated, it may be part of a key.
+        Fail(file, "is not valid JSON: a number is out of range");
     }
-    nlohmann::json document = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded() || !document.is_object()) {
-        Debug::LogError(std::string(kTag) + file.string() +
-                        " is not a JSON object; using the default settings");
-        return settings;
-    }
+    if (!document.is_object()) Fail(file, "is not a JSON object");
+    AppSettings settings;
     for (const auto& [key, value] : document.items()) {
         if (value.is_string()) {
             settings.Set(key, value.get<std::string>());

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/exceptions.h"
+#include "engine/storage/owner_only.h"
 #include "engine/storage/sqlite_database.h"
 
 namespace Engine {
@@ -48,7 +49,8 @@ struct Preferences::Statements {
 };
 
 Preferences::Preferences(const std::filesystem::path& file)
-    : _db(std::make_unique<Storage::SqliteDatabase>(file, Storage::SqliteOptions{})) {
+    : _db(std::make_unique<Storage::SqliteDatabase>(
+          file, Storage::SqliteOptions{.prepareFile = &Storage::PrepareOwnerOnlyDatabase})) {
     _db->Exec(
         "CREATE TABLE IF NOT EXISTS preferences ("
         "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");

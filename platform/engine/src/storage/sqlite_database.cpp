@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/log.h"
+#include "engine/storage/move_aside.h"
 #include "engine/storage/storage_exception.h"
 
 namespace Engine::Storage {
@@ -23,21 +24,6 @@ class SqliteError : public StorageException {
     int code;
 };
 
-void MoveAside(const std::filesystem::path& file) {
-    std::filesystem::path aside = file;
-    aside += ".unreadable";
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        std::filesystem::path from = file, to = aside;
-        from += suffix;
-        to += suffix;
-        std::error_code ec;
-        if (!std::filesystem::exists(from, ec)) continue;
-        std::filesystem::rename(from, to, ec);
-        if (ec)
-            throw StorageException("cannot move the unreadable database " + from.string() +
-                                   " aside: " + ec.message());
-    }
-}
 }  // namespace
 
 SqliteStatement::SqliteStatement(SqliteDatabase& db, const char* sql) : _db(db) {
@@ -109,9 +95,9 @@ SqliteDatabase::SqliteDatabase(std::filesystem::path file, SqliteOptions options
     } catch (const SqliteError& failure) {
         Close();
         if (!IsUnreadableDatabase(failure.code)) throw;
-        MoveAside(_file);
+        std::filesystem::path aside = MoveAside(_file, {"-wal", "-shm", "-journal"});
         Debug::LogError("[Storage] " + _file.string() + " is not a readable database (" + failure.what() +
-                        "); moved it aside with the suffix .unreadable and started an empty one");
+                        "); moved it aside to " + aside.filename().string() + " and started an empty one");
         try {
             OpenAndConfigure(options);
         } catch (...) {

@@ -48,7 +48,8 @@ class INotificationsTracker : public virtual IAnalyticsModule {
 
 }  // namespace Modules
 
-// An exception thrown by a module ends that call's fan-out and reaches the caller.
+// A module that throws is logged and the other modules still get the call; no module's failure
+// reaches the caller.
 class IAnalyticsHub {
   public:
     virtual ~IAnalyticsHub() = default;

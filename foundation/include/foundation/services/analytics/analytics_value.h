@@ -1,7 +1,8 @@
 #pragma once
 // One value of an analytics parameter or user property, and the parameter map. Maps are shared
 // and mutable on purpose: the hub adds its entries to the caller's own map, and an event held
-// back keeps the very map it was given.
+// back keeps the very map it was given. Its JSON form is in analytics_value_json.h, so that the
+// interfaces that pass values around do not pull the JSON library into their users.
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -12,7 +13,6 @@
 #include <variant>
 
 #include "json/ordered_dictionary.h"
-#include "json/value.h"
 
 namespace Zorbin::Analytics {
 
@@ -43,8 +43,6 @@ class AnalyticsValue {
     // The value's own text: a boolean as "True" or "False", numbers in their shortest
     // round-trip form, a text as it is, null as "".
     std::string ToText() const;
-    // Null, boolean, number or string; a float keeps its shortest decimal form.
-    Json::Value ToJson() const;
 
     bool operator==(const AnalyticsValue&) const = default;
 

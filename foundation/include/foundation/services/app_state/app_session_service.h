@@ -1,6 +1,7 @@
 #pragma once
 // Counts launches in "APP_SESSION/NUMBER" and writes the moment of every quit and focus change to
-// "APP_SESSION/TIME_ON_QUIT" (Unix milliseconds, decimal text).
+// "APP_SESSION/TIME_ON_QUIT" (Unix milliseconds, decimal text). A write of that time that fails is
+// logged and the app goes on.
 //
 // Because every focus change rewrites that entry, the previous session's value is read once when
 // this session starts (at Bootstrap, before anything is written, or at the first question if that

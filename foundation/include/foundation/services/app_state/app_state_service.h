@@ -62,6 +62,7 @@ class AppStateService final : public IAppStateService,
     Async::Task<> StartNetworkCheck();
     void CreateEventProviders();
 
+    void TrackAppEvent(const char* action);
     void AppStateChangeListener(bool hasFocus);
     void HandleAppQuitEvent();
     void HandleAppPauseEvent(bool pauseStatus);

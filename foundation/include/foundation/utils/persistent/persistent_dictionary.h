@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/exceptions.h"
+#include "engine/log.h"
 #include "engine/storage/preferences.h"
 
 namespace Utils::Persistent::Base {
@@ -28,7 +29,7 @@ class PersistentDictionary {
     PersistentDictionary(std::string uniquePrefixKey, std::shared_ptr<Engine::IPreferences> preferences)
         : _keysPrefix(std::move(uniquePrefixKey)), _preferences(std::move(preferences)) {
         if (!_preferences) throw System::ArgumentNullException("preferences");
-        _existingKeys = Split(_preferences->GetString(GetKeyWithPrefix(kPrefsStorageKey), ""));
+        _existingKeys = ReadKeyList();
     }
     // Over the app's preferences store (Engine::Preferences::Instance()).
     explicit PersistentDictionary(std::string uniquePrefixKey)
@@ -60,19 +61,11 @@ class PersistentDictionary {
         TryRemoveKey(key);
     }
 
-    // One entry per listed key, read with the default of T. A list that names a key twice
-    // (written by other code) throws System::ArgumentException, as adding it twice to a map does.
+    // One entry per listed key, read with the default of T.
     Entries ToDictionary() const {
         Entries entries;
         entries.reserve(_existingKeys.size());
-        for (const auto& key : _existingKeys) {
-            bool known =
-                std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.first == key; });
-            if (known)
-                throw System::ArgumentException("An item with the same key has already been added. Key: " +
-                                                key);
-            entries.emplace_back(key, Get(key, T{}));
-        }
+        for (const auto& key : _existingKeys) entries.emplace_back(key, Get(key, T{}));
         return entries;
     }
 
@@ -104,6 +97,22 @@ class PersistentDictionary {
     }
 
   private:
+    // A stored list that names a key twice (written by other code or damaged) is read with the
+    // repeat dropped and a warning: one bad value must not stop every launch. The list on disk is
+    // put right by the next write.
+    std::vector<std::string> ReadKeyList() const {
+        std::vector<std::string> keys;
+        for (auto& key : Split(_preferences->GetString(GetKeyWithPrefix(kPrefsStorageKey), ""))) {
+            if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+                keys.push_back(std::move(key));
+            } else {
+                Engine::Debug::LogWarning("[PersistentDictionary] the key list of \"" + _keysPrefix +
+                                          "\" names \"" + key + "\" more than once; the repeat is dropped");
+            }
+        }
+        return keys;
+    }
+
     static std::vector<std::string> Split(std::string_view text) {
         std::vector<std::string> pieces;
         for (std::size_t start = 0;;) {

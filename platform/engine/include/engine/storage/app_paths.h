@@ -36,8 +36,8 @@ class AppPaths {
     std::filesystem::path ConfigFile(std::string_view fileName) const;
     std::filesystem::path SettingsFile() const { return ConfigFile(kSettingsFileName); }
 
-    // Creates the data folder (and its parents) when missing; the folder itself is created
-    // readable by the user only. Throws StorageException.
+    // Creates the data folder (and its parents) when missing and makes it the user's alone (0700),
+    // tightening one that existed before. Throws StorageException.
     void CreateDataFolder() const;
 
   private:

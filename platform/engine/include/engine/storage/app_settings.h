@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/exceptions.h"
+
 namespace Engine {
 
 namespace SettingKeys {
@@ -23,6 +25,12 @@ inline constexpr std::string_view NtpPort = "ntpPort";
 inline constexpr std::string_view SignInAccount = "signInAccount";
 }  // namespace SettingKeys
 
+// A settings file that exists and cannot be used; the message names the file and the error.
+class SettingsException : public System::Exception {
+  public:
+    using System::Exception::Exception;
+};
+
 class AppSettings {
   public:
     using Map = std::map<std::string, std::string, std::less<>>;
@@ -35,11 +43,14 @@ class AppSettings {
     static const Map& Defaults();
 
     // The defaults overlaid with the file's top-level members. Strings are taken as they are,
-    // numbers and booleans as their JSON text. A missing file gives the defaults quietly; a file
-    // that cannot be read or is no JSON object gives the defaults with a logged error; a member
-    // of another kind keeps its default with a logged warning. Never writes the file and never
-    // logs a value.
+    // numbers and booleans as their JSON text. A missing file gives the defaults quietly; a member
+    // of another kind keeps its default with a logged warning. A file that exists but is not a
+    // regular file, is larger than kMaxFileBytes, cannot be read or is no JSON object throws
+    // SettingsException: falling back to the defaults would send the device's token to whatever
+    // listens at the default addresses. Never writes the file and never logs nor reports a value.
     static AppSettings Load(const std::filesystem::path& file);
+    // Load for the file's text; `file` names it in messages.
+    static AppSettings Parse(std::string_view text, const std::filesystem::path& file);
 
     bool Has(std::string_view key) const { return _values.find(key) != _values.end(); }
     // Throw System::KeyNotFoundException for an unknown key; GetInt and GetBool throw

@@ -37,7 +37,8 @@ class Preferences final : public IPreferences {
   public:
     static constexpr std::string_view kFileName = "preferences.db";
 
-    // Opens or creates the file; its folder must exist. Throws StorageException.
+    // Opens or creates the file, readable by the user only (0600, an existing file tightened);
+    // its folder must exist. Throws StorageException.
     explicit Preferences(const std::filesystem::path& file);
     ~Preferences() override;
     Preferences(const Preferences&) = delete;

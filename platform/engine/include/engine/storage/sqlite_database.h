@@ -66,7 +66,7 @@ class SqliteDatabase {
   public:
     // Opens or creates the file in WAL mode with full syncs, so a committed write survives a
     // killed process and a power loss. A file that is not a readable database is moved aside
-    // (logged) and a fresh one is created in its place.
+    // under a time-stamped name (logged) and a fresh one is created in its place.
     SqliteDatabase(std::filesystem::path file, SqliteOptions options);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
