@@ -19,8 +19,8 @@
 #include "bounded_stream.h"
 #include "connection_pool.h"
 #include "engine/exceptions.h"
+#include "engine/storage/owner_only.h"
 #include "json/value.h"
-#include "owner_only.h"
 #include "stand_ins/request_bodies.h"
 #include "stand_ins/user_backend_store.h"
 
@@ -208,7 +208,7 @@ struct StandInServer::Impl {
                  options.keepAliveTimeout) {}
 
     static std::filesystem::path PrepareFolder(const std::filesystem::path& dataDir) {
-        PrepareOwnerOnlyFolder(dataDir);
+        Engine::Storage::PrepareOwnerOnlyFolder(dataDir);
         return dataDir;
     }
 

@@ -1,14 +1,13 @@
 #include "stand_ins/user_backend_store.h"
 
 #include <openssl/sha.h>
-#include <sys/random.h>
 
-#include <cerrno>
 #include <cstring>
 
 #include "engine/exceptions.h"
+#include "engine/secure_random.h"
+#include "engine/storage/owner_only.h"
 #include "engine/storage/sqlite_database.h"
-#include "owner_only.h"
 
 namespace StandIns {
 namespace {
@@ -37,22 +36,12 @@ std::string Digest(std::string_view secret) {
 }  // namespace
 
 std::string RandomHexToken() {
-    unsigned char bytes[16];
-    std::size_t got = 0;
-    while (got < sizeof bytes) {
-        const ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw System::Exception(std::string("getrandom failed: ") + std::strerror(errno));
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    return Hex(bytes, sizeof bytes);
+    return Engine::SecureRandom::HexToken();
 }
 
 struct UserBackendStore::Statements {
     explicit Statements(const std::filesystem::path& file)
-        : db(file, {.prepareFile = &PrepareOwnerOnlyDatabase}),
+        : db(file, {.prepareFile = &Engine::Storage::PrepareOwnerOnlyDatabase}),
           schema((db.Exec("CREATE TABLE IF NOT EXISTS accounts ("
                           " id INTEGER PRIMARY KEY, token_sha256 TEXT NOT NULL UNIQUE,"
                           " profile TEXT);"

@@ -1,8 +1,5 @@
 #include "sdk/play_games/desktop_play_games_platform.h"
 
-#include <sys/random.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +10,7 @@
 #include "engine/exceptions.h"
 #include "engine/log.h"
 #include "engine/net/web_request.h"
+#include "engine/secure_random.h"
 #include "json/value.h"
 
 namespace Sdk::PlayGames {
@@ -35,27 +33,6 @@ std::string CodeFrom(const Engine::Net::WebRequestResult& reply) {
         return {};
     }
     return std::move(*code);
-}
-
-// 16 bytes of the system's CSPRNG as 32 hex digits.
-std::string RandomSecret() {
-    unsigned char bytes[16];
-    std::size_t got = 0;
-    while (got < sizeof bytes) {
-        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw System::Exception(std::string("getrandom failed: ") + std::strerror(errno));
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned char byte : bytes) {
-        text.push_back(digits[byte >> 4]);
-        text.push_back(digits[byte & 0xF]);
-    }
-    return text;
 }
 
 // Runs apart from the platform object, so the platform may go while a request is in flight.
@@ -146,7 +123,7 @@ void DesktopPlayGamesPlatform::SetBackendUrlSource(BackendUrlSource backendUrl) 
 std::string DesktopPlayGamesPlatform::Secret() {
     const std::string key = std::string(kSecretKeyPrefix) + _account;
     if (auto secret = _credentials->Get(key); secret && !secret->empty()) return *secret;
-    std::string secret = RandomSecret();
+    std::string secret = Engine::SecureRandom::HexToken();
     _credentials->Set(key, secret);
     return secret;
 }
