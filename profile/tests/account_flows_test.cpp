@@ -225,6 +225,25 @@ TEST_F(AccountFlowsTest, AStoredInvitationIsShownAtTheStartWhenTheLoginButtonIsO
     }
 }
 
+TEST_F(AccountFlowsTest, AStoredInvitationWhoseScreenIsMissingOrFailsDoesNotHoldTheStart) {
+    for (const bool missing : {true, false}) {
+        SCOPED_TRACE(missing ? "no sign-in template" : "the screen fails");
+        log.Clear();
+        StoreDeviceCopy({{"Auth/ShowScreen", Package(State::Show)}});
+        if (missing) {
+            kernel->Stop();
+            modalsInstaller->Settings().ScreensPrefabs = {
+                Zorbin::Navigation::MakeScreenTemplate<ScriptedSaveSelectionScreen>(
+                    "Screens/SaveSelectionScreen")};
+        }
+        screens->failAuth = !missing;
+        Start();
+        EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[Auth] The sign-in invitation could not be shown"));
+        EXPECT_EQ(ShowScreenState(), State::Show) << "still pending for a later start";
+        kernel->Stop();
+    }
+}
+
 TEST_F(AccountFlowsTest, AnInvitationThatTookARemoteProfileRestartsWhenAsked) {
     screens->authResult = UI::Auth::AuthResult{false, true};
     Start();

@@ -124,7 +124,18 @@ Async::Task<> BackendService::BootstrapAccount() {
     SetProfileVersion(Engine::AppInfo::Current().Version());
     _showAuthScreen = ShowAuthScreen();
     if (!IsAuthenticated()) RegisterInBackground().Forget();
-    if (_showAuthScreen->Item() == AuthScreenState::Show) co_await ShowAuthInvitation(false);
+    if (_showAuthScreen->Item() == AuthScreenState::Show) {
+        try {
+            co_await ShowAuthInvitation(false);
+        } catch (const Async::OperationCanceledException&) {
+            throw;
+        } catch (const std::exception& error) {
+            // A sign-in screen that is missing or fails must not hold the start at every launch;
+            // the invitation stays pending.
+            Engine::Debug::LogError("[Auth] The sign-in invitation could not be shown; the start goes on");
+            Engine::Debug::LogException(error);
+        }
+    }
     if (!_preferences->GetString(PlatformUserIdKey).empty()) {
         try {
             co_await CheckAndApplyRemoteData(true, true);
