@@ -2,6 +2,7 @@
 // backend: the remote check and the choice, the restore, the sign-in invitation, the platform id.
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,15 @@ TEST_F(AccountFlowsTest, AuthenticateKeepsThePlatformUserIdAndHandsItToAnalytics
     EXPECT_EQ(Await(Store()->Authenticate()), "player-1")
         << "the earlier id stays when the provider gives none";
     EXPECT_THAT(analytics->userIds, ElementsAre("player-1"));
+}
+
+TEST_F(AccountFlowsTest, AuthenticateAnswersWithTheStoredIdWhenThePlatformIsSilent) {
+    timeLimits.SignIn = std::chrono::milliseconds(50);
+    Start();
+    preferences->SetString("PlatformUserId", "player-0");
+    provider->silent = true;
+    EXPECT_EQ(Await(Store()->Authenticate()), "player-0");
+    EXPECT_TRUE(analytics->userIds.empty());
 }
 
 }  // namespace

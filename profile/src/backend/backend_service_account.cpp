@@ -79,9 +79,11 @@ Async::Task<std::string> BackendService::GetUserId() {
 Async::Task<std::string> BackendService::Authenticate() {
     auto self = Self();
     Engine::Debug::Log("[Auth] get social user id ");
-    auto attempt = Async::CancellationTokenSource::CreateLinkedTokenSource(_lifetime.Token());
-    auto id = co_await Game::BackendPlatform::Detail::WithTimeLimit(
-        _socialProvider->GetUserId(), _timeLimits.SignIn, "The platform sign-in", attempt);
+    // A platform that does not answer gives no id, as one that answers without an id does: the
+    // stored id stays the result either way.
+    auto id = co_await Game::BackendPlatform::Detail::OrNoneAfter(_socialProvider->GetUserId(),
+                                                                  _timeLimits.SignIn, _lifetime.Token());
+    if (!id) Engine::Debug::LogWarning("[Auth] the platform sign-in gave no user id");
     const std::string userId = id.value_or(std::string());
     Engine::Debug::Log("[Auth] got social user id " + userId);
     if (!userId.empty()) {
