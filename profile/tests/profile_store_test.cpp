@@ -205,6 +205,23 @@ TEST_F(ProfileStoreTest, APackageAskedForBeforeTheStartTakesTheStoredValueAndIsN
     EXPECT_EQ(DeviceProfile()["DEMO/STARS"], IntPackage(5));
 }
 
+TEST_F(ProfileStoreTest, AResetBeforeTheStartSticks) {
+    for (const bool askedFirst : {false, true}) {
+        SCOPED_TRACE(askedFirst ? "asked for, then reset" : "reset only");
+        StoreDeviceCopy({{"DEMO/STARS", IntPackage(5)}, {"DEMO/COINS", IntPackage(6)}});
+        if (askedFirst) Saving().GetPackage<int>("DEMO/STARS", 0);
+        auto reset = Saving().ResetPackage<int>("DEMO/STARS", 9);
+        auto early = Saving().GetPackage<int>("DEMO/COINS", 0);
+        Start();
+        EXPECT_EQ(reset->Item(), 9);
+        EXPECT_EQ(early->Item(), 6) << "a package only asked for still takes the stored value";
+        EXPECT_EQ(Store()->UserData()["DEMO/STARS"], IntPackage(9));
+        SaveNow();
+        EXPECT_EQ(DeviceProfile()["DEMO/STARS"], IntPackage(9));
+        kernel->Stop();
+    }
+}
+
 TEST_F(ProfileStoreTest, EverySaveReachesThePreferencesFileOnDisk) {
     StorageTesting::TempDir folder;
     auto onDisk = std::make_shared<Engine::Preferences>(folder / "preferences.db");

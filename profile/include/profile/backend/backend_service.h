@@ -8,6 +8,7 @@
 // upload. An upload answered 401 drops the refused token, registers afresh and uploads once more.
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -154,6 +155,10 @@ class BackendService final : public Game::BackendPlatform::BackendProvider,
     void ApplyRemoteDocument(Json::Value remote);
     void MigrateRestoredProfile();
     void ReloadContainers(const Json::Value& document);
+    std::shared_ptr<SavingService::ISaveContainerBase> ResetPackageInCache(
+        const std::string& packageKey, const SavingService::PackageFactory& factory);
+    // Logged, and the property keeps its text, when the package cannot be written.
+    void WritePackage(const std::string& key, const SavingService::ISaveContainerBase& container);
 
     std::shared_ptr<RemoteConfig::IRemoteConfigService> _remoteConfig;
     std::shared_ptr<Di::SignalBus> _signalBus;
@@ -171,6 +176,9 @@ class BackendService final : public Game::BackendPlatform::BackendProvider,
     // The registration in flight, shared by every caller that comes meanwhile.
     std::optional<Async::Task<std::string>> _registration;
     std::optional<std::string> _accountUserId;
+    // Keys reset before the profile was loaded: their values win over the device copy's.
+    std::set<std::string> _resetBeforeStart;
+    bool _started = false;
     bool _bootstrapped = false;
     bool _disposed = false;
 };
