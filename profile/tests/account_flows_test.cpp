@@ -192,6 +192,16 @@ TEST_F(AccountFlowsTest, ARestoredProfileIsMigratedByItsOwnVersionInTheDevicesFi
     EXPECT_THAT(Calls(), ElementsAre("/google/get")) << "nothing is uploaded by a restore";
 }
 
+TEST_F(AccountFlowsTest, AnEmptyRemoteDocumentIsNoProfileToRestore) {
+    StoreDeviceCopy({{"DEMO/STARS", Package(1)}});
+    RemoteProfile(Json::Value::object());
+    Start();
+    auto stars = Saving().GetPackage<int>("DEMO/STARS", 0);
+    EXPECT_FALSE(Await(Store()->RestoreProfile()));
+    EXPECT_EQ(Store()->UserData()["DEMO/STARS"], Package(1));
+    EXPECT_EQ(Saving().GetPackage<int>("DEMO/STARS", 0), stars) << "the package cache is kept";
+}
+
 TEST_F(AccountFlowsTest, ARestoredVersionThatNamesNoneCountsAsTheOldest) {
     RemoteProfile({{"AppVersion", "unknown"}, {"UpdateTime", "2024-09-01T10:00:00+03:00"}});
     Start();
