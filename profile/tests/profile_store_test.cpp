@@ -194,6 +194,35 @@ TEST_F(ProfileStoreTest, ADeviceCopyThatIsNoObjectIsKeptAsideAndTheStoreStartsEm
     }
 }
 
+TEST_F(ProfileStoreTest, AProfileBeyondTheDeviceCopysLimitIsRefusedAndThePreviousCopyReadsBack) {
+    Start();
+    auto big = Saving().GetPackage<std::string>("DEMO/BIG", "small");
+
+    // Just within the limit: written and read back whole.
+    const std::size_t limit = BackendService::DeviceCopyLimits.MaxTextSize;
+    big->SetItem(std::string(limit - 1024, 'x'));
+    SaveNow();
+    kernel->Stop();
+    Start();
+    EXPECT_EQ(Saving().GetPackage<std::string>("DEMO/BIG", "")->Item().size(), limit - 1024);
+
+    big = Saving().GetPackage<std::string>("DEMO/BIG", "");
+    big->SetItem("small");
+    SaveNow();
+    const std::string kept = DeviceCopy();
+    big->SetItem(std::string(limit, 'x'));
+    auto save = Store()->Save();
+    Settle([&] { return save.IsCompleted(); });
+    EXPECT_EQ(save.Status(), Async::TaskStatus::Faulted);
+    EXPECT_THROW(save.GetResult(), System::InvalidOperationException);
+    EXPECT_EQ(DeviceCopy(), kept) << "the previous copy stays";
+    EXPECT_TRUE(backend.Requests().empty() || backend.Requests().back().body.size() < limit)
+        << "nothing beyond the limit is uploaded";
+    kernel->Stop();
+    Start();
+    EXPECT_EQ(Saving().GetPackage<std::string>("DEMO/BIG", "")->Item(), "small");
+}
+
 TEST_F(ProfileStoreTest, APackageAskedForBeforeTheStartTakesTheStoredValueAndIsNotOverwritten) {
     StoreDeviceCopy({{"DEMO/STARS", IntPackage(5)}});
     auto early = Saving().GetPackage<int>("DEMO/STARS", 0);

@@ -20,7 +20,7 @@ BackendProvider::BackendProvider(std::shared_ptr<Engine::IPreferences> preferenc
 Json::Value BackendProvider::CachedProfile() {
     const std::string text = _preferences->GetString(LocalCacheKey, "{}");
     try {
-        Json::Value profile = Json::Parse(text);
+        Json::Value profile = Json::Parse(text, DeviceCopyLimits);
         if (profile.is_object()) return profile;
     } catch (const Json::JsonException&) {
     }
@@ -32,7 +32,13 @@ Json::Value BackendProvider::CachedProfile() {
 }
 
 void BackendProvider::SetCachedProfile(const Json::Value& profile) {
-    _preferences->SetString(LocalCacheKey, Json::Dump(profile));
+    std::string text = Json::Dump(profile);
+    if (text.size() > DeviceCopyLimits.MaxTextSize)
+        throw System::InvalidOperationException(
+            "[Save] The profile is " + std::to_string(text.size()) + " bytes, more than the " +
+            std::to_string(DeviceCopyLimits.MaxTextSize) +
+            " bytes the device copy may hold: it is not saved and the previous copy is kept");
+    _preferences->SetString(LocalCacheKey, text);
     _preferences->Save();
 }
 

@@ -170,8 +170,9 @@ Async::Task<bool> BackendService::AskWhichProfile(Json::Value remote) {
 }
 
 void BackendService::ApplyRemoteDocument(Json::Value remote) {
+    // A document the device cannot keep changes nothing.
+    SetCachedProfile(remote);
     _userData = std::move(remote);
-    SetCachedProfile(_userData);
     MigrateRestoredProfile();
     // The migrations rewrote the device copy, not the document in memory.
     _userData = CachedProfile();

@@ -39,6 +39,9 @@ class BackendProvider : public std::enable_shared_from_this<BackendProvider> {
         std::chrono::milliseconds Request{10'000};
         std::chrono::milliseconds SignIn{30'000};
     };
+    // What the device copy may hold, for its write and its read alike: a profile beyond it is not
+    // written, so that every copy on the device reads back.
+    static constexpr Json::Limits DeviceCopyLimits{};
     // The longest token taken from a registration reply.
     static constexpr std::size_t MaxTokenLength = 512;
 
@@ -50,6 +53,8 @@ class BackendProvider : public std::enable_shared_from_this<BackendProvider> {
     // The device copy as a new document; "{}" when absent. A copy that is no JSON object reads as
     // "{}": its text is kept under UnreadableCacheKey and an error is logged.
     Json::Value CachedProfile();
+    // Throws System::InvalidOperationException, writing nothing, when the text is beyond
+    // DeviceCopyLimits: the previous copy stays.
     void SetCachedProfile(const Json::Value& profile);
     // "AppVersion" as text; none when absent.
     std::optional<std::string> ProfileVersion() const;
