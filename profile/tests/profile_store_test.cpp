@@ -180,18 +180,27 @@ TEST_F(ProfileStoreTest, AnUnreadablePackageStartsFromTheInitialValueAndIsLogged
 }
 
 TEST_F(ProfileStoreTest, ADeviceCopyThatIsNoObjectIsKeptAsideAndTheStoreStartsEmpty) {
-    for (const std::string unreadable : {"[1,2]", "{\"AppVersion\":", "\"text\""}) {
-        SCOPED_TRACE(unreadable);
+    const std::vector<std::string> unreadable = {"[1,2]",    "{\"AppVersion\":", "\"text\"",
+                                                 "{\"a\":[", "\"one\"",          "\"two\""};
+    for (const auto& text : unreadable) {
+        SCOPED_TRACE(text);
         log.Clear();
-        preferences->SetString("ProfileCache", unreadable);
+        preferences->SetString("ProfileCache", text);
         Start();
         EXPECT_EQ(Saving().GetPackage<int>("DEMO/STARS", 4)->Item(), 4);
-        EXPECT_EQ(preferences->GetString("ProfileCache.unreadable"), unreadable);
-        EXPECT_TRUE(log.Contains(Engine::LogType::Error, "ProfileCache.unreadable"));
+        EXPECT_TRUE(log.Contains(Engine::LogType::Error, "ProfileCache.unreadable."));
         Store()->SaveLocally();
         EXPECT_EQ(DeviceProfile()["DEMO/STARS"], IntPackage(4));
         kernel->Stop();
     }
+    // Each is kept under a key of its own: the first, and the newest up to the bound.
+    std::vector<std::string> kept;
+    for (const auto& key : Json::Parse(preferences->GetString("ProfileCache.unreadable.keys"))) {
+        EXPECT_EQ(key.get<std::string>().rfind("ProfileCache.unreadable.2024-09-13T", 0), 0u);
+        kept.push_back(preferences->GetString(key.get<std::string>()));
+    }
+    EXPECT_THAT(kept, ElementsAre(unreadable[0], unreadable[3], unreadable[4], unreadable[5]));
+    EXPECT_FALSE(preferences->HasKey("ProfileCache.unreadable"));
 }
 
 TEST_F(ProfileStoreTest, AProfileBeyondTheDeviceCopysLimitIsRefusedAndThePreviousCopyReadsBack) {

@@ -6,6 +6,7 @@
 #include "engine/exceptions.h"
 #include "engine/log.h"
 #include "json/exceptions.h"
+#include "kept_aside.h"
 #include "profile/backend/backend_provider.h"
 
 namespace Game::BackendPlatform {
@@ -24,10 +25,11 @@ Json::Value BackendProvider::CachedProfile() {
         if (profile.is_object()) return profile;
     } catch (const Json::JsonException&) {
     }
-    _preferences->SetString(UnreadableCacheKey, text);
+    const std::string kept = Detail::KeepAside(Detail::SlotsOf(*_preferences),
+                                               std::string(UnreadableCacheKey), text, KeptUnreadableCopies);
     _preferences->Save();
     Engine::Debug::LogError("[Save] The device copy of the profile is no JSON object: it is kept under \"" +
-                            std::string(UnreadableCacheKey) + "\" and the profile starts empty");
+                            kept + "\" and the profile starts empty");
     return Json::Value::object();
 }
 

@@ -11,6 +11,7 @@
 // path can hold the start-up. The limits are real time: the peers they guard answer in real time.
 // Nothing here logs a token, an auth document or a profile.
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,8 +32,11 @@ class BackendProvider : public std::enable_shared_from_this<BackendProvider> {
     static constexpr std::string_view AppVersionKey = "AppVersion";
     static constexpr std::string_view TimeKey = "UpdateTime";
     static constexpr std::string_view LocalCacheKey = "ProfileCache";
-    // Where a device copy that is no JSON object is kept, so that nothing is lost.
+    // A device copy that cannot be read is kept, so that nothing is lost, under this key followed by
+    // "." and the UTC time stamp; "ProfileCache.unreadable.keys" lists them, oldest first. The first
+    // and the newest are kept, KeptUnreadableCopies in all.
     static constexpr std::string_view UnreadableCacheKey = "ProfileCache.unreadable";
+    static constexpr std::size_t KeptUnreadableCopies = 4;
     static constexpr std::string_view ContentTypeJson = "application/json";
     static constexpr std::string_view ContentTypeAll = "*/*";
     struct TimeLimits {
@@ -51,7 +55,7 @@ class BackendProvider : public std::enable_shared_from_this<BackendProvider> {
 
     // ---- the profile
     // The device copy as a new document; "{}" when absent. A copy that is no JSON object reads as
-    // "{}": its text is kept under UnreadableCacheKey and an error is logged.
+    // "{}": its text is kept aside (UnreadableCacheKey) and an error is logged.
     Json::Value CachedProfile();
     // Throws System::InvalidOperationException, writing nothing, when the text is beyond
     // DeviceCopyLimits: the previous copy stays.
