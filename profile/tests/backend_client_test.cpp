@@ -186,6 +186,13 @@ TEST_F(BackendClientTest, AnUploadAnsweredUnauthorisedRegistersAfreshAndUploadsO
     ASSERT_NE(failure, nullptr);
     EXPECT_EQ(backend.RequestCount(), 6u);
     EXPECT_EQ(Token(), "fresh-token-2");
+
+    // No refused token is lost: each is kept aside.
+    std::vector<std::string> kept;
+    for (const auto& key : Json::Parse(credentials->Get("BackendAuthToken.refused.keys").value_or("[]")))
+        kept.push_back(credentials->Get(key.get<std::string>()).value_or("(none)"));
+    EXPECT_THAT(kept, ElementsAre("refused-token", kToken));
+    EXPECT_FALSE(AnyLogContains("refused-token"));
 }
 
 TEST_F(BackendClientTest, ATokenKeptAmongThePreferencesMovesToTheProtectedStore) {

@@ -9,6 +9,7 @@
 #include "engine/storage/app_info.h"
 #include "json/type_names.h"
 #include "json/type_registry.h"
+#include "kept_aside.h"
 #include "profile/backend/backend_request_exception.h"
 #include "profile/social/play_games_provider.h"
 
@@ -106,6 +107,13 @@ void BackendService::SetBackendAuthToken(const std::string& token) {
     }
 }
 
+void BackendService::SetAsideRefusedToken(const std::string& token) {
+    // A refusal may come from a wrong server or a passing fault: the key to the account is kept.
+    Game::BackendPlatform::Detail::KeepAside(Game::BackendPlatform::Detail::SlotsOf(*_credentials),
+                                             std::string(RefusedTokenKey), token, KeptRefusedTokens);
+    SetBackendAuthToken({});
+}
+
 bool BackendService::IsAuthenticated() {
     const bool authenticated = BackendProvider::IsAuthenticated();
     Engine::Debug::Log(std::string("[Auth] is authenicated ") + (authenticated ? "True" : "False"));
@@ -190,8 +198,8 @@ Async::Task<Json::Value> BackendService::Save() {
         if (error.Status() != 401) throw;
     }
     Engine::Debug::LogWarning("[Auth] the backend refused the token: registering afresh");
-    // Only the refused token goes; one that a registration stored meanwhile stays.
-    if (BackendAuthToken() == sent) SetBackendAuthToken({});
+    // Only the refused token moves aside; one that a registration stored meanwhile stays.
+    if (BackendAuthToken() == sent) SetAsideRefusedToken(sent);
     if (!IsAuthenticated()) co_await TryRegister();
     co_return co_await BackendProvider::Save();
 }

@@ -5,7 +5,9 @@
 // Packages live in the profile document (see BackendProvider) and in the package cache, which
 // holds the very containers handed out; every save writes their current values. Every loss of
 // focus saves: the device copy first, then (registering first when the device has no token) the
-// upload. An upload answered 401 drops the refused token, registers afresh and uploads once more.
+// upload. An upload answered 401 sets the refused token aside, registers afresh and uploads once
+// more.
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <set>
@@ -70,6 +72,11 @@ class BackendService final : public Game::BackendPlatform::BackendProvider,
     static constexpr std::string_view PlatformUserIdKey = "PlatformUserId";
     static constexpr std::string_view ShowAuthScreenKey = "Auth/ShowScreen";
     static constexpr std::string_view BackendAuthTokenKey = "BackendAuthToken";
+    // A token the backend refused is kept in the credential store under this key, "." and the UTC
+    // time stamp, listed in "BackendAuthToken.refused.keys" (the first and the newest, in all
+    // KeptRefusedTokens).
+    static constexpr std::string_view RefusedTokenKey = "BackendAuthToken.refused";
+    static constexpr std::size_t KeptRefusedTokens = 16;
 
     // Saved as its integer ("Services.Backend.BackendService+AuthScreenState").
     enum class AuthScreenState {
@@ -144,6 +151,7 @@ class BackendService final : public Game::BackendPlatform::BackendProvider,
     std::shared_ptr<Zorbin::Navigation::StackNavigator> RootModals() const;
     std::shared_ptr<SavingService::ISaveContainer<AuthScreenState>> ShowAuthScreen();
 
+    void SetAsideRefusedToken(const std::string& token);
     void HandleAppStateChanged(const AppState::AppStateChangeSignal& signal);
     Async::Task<> SaveInBackground();
     Async::Task<> RegisterInBackground();
