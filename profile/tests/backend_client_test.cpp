@@ -264,8 +264,46 @@ TEST_F(BackendClientTest, ASaveWritesTheDeviceCopyAtOnceAndGivesUpASilentRegistr
     Settle([&] {
         return log.Contains(Engine::LogType::Error, "Could not save remote data without authentication");
     });
-    EXPECT_TRUE(log.Contains(Engine::LogType::Exception, "no reply within 200 ms"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Exception, "The registration gave no answer within 200 ms"));
     EXPECT_FALSE(Token());
+}
+
+TEST_F(BackendClientTest, ALateRegistrationReplyGivesTheDeviceItsTokenWithoutASecondAccount) {
+    timeLimits.Request = std::chrono::milliseconds(100);
+    HttpReply late = HttpReply::Text(200, kToken);
+    late.delay = std::chrono::milliseconds(500);
+    backend.Enqueue(Path("/register"), late);
+    Start();
+    LoseFocus();
+    Settle([&] {
+        return log.Contains(Engine::LogType::Error, "Could not save remote data without authentication");
+    });
+    EXPECT_FALSE(Token()) << "the save stopped waiting";
+    Settle([&] { return Token().has_value(); });
+    EXPECT_EQ(*Token(), kToken);
+    loop.RunFor(600);
+    Await(Store()->Save());
+    EXPECT_THAT(Calls(), ElementsAre("GET /api/v1/Users/register", "POST /api/v1/Users/data"));
+}
+
+TEST_F(BackendClientTest, AFailedRegistrationIsTriedAgainWithGrowingPausesUntilItSucceeds) {
+    timeLimits.FirstRegistrationRetry = std::chrono::seconds(5);
+    timeLimits.LastRegistrationRetry = std::chrono::seconds(12);
+    for (int i = 0; i < 3; ++i) backend.Enqueue(Path("/register"), HttpReply::Text(503, "busy"));
+    Start();
+    const auto failures = [&] { return log.Messages(Engine::LogType::Exception).size(); };
+    Settle([&] { return failures() >= 1; });
+    // Each pause runs from the frame in which the failure is handled.
+    const std::vector<double> pauses = {5, 10, 12};
+    for (std::size_t tries = 1; tries <= pauses.size(); ++tries) {
+        SCOPED_TRACE(tries);
+        loop.RunFor(pauses[tries - 1] - 0.5);
+        EXPECT_EQ(backend.RequestCount(), tries) << "not before the pause is over";
+        if (tries < pauses.size()) Settle([&] { return failures() >= tries + 1; });
+    }
+    Settle([&] { return Token().has_value(); });
+    loop.RunFor(600);
+    EXPECT_EQ(backend.RequestCount(), 4u) << "none once the device has its token";
 }
 
 TEST_F(BackendClientTest, TheStartUpsRemoteCheckFallsBackToTheLocalProfileWhenTheAccountPathIsSilent) {

@@ -131,7 +131,7 @@ Async::Task<> BackendService::BootstrapAccount() {
     _backendApi = std::make_shared<BackendApi>(_remoteConfig->GetValue("backendUrl").StringValue());
     SetProfileVersion(Engine::AppInfo::Current().Version());
     _showAuthScreen = ShowAuthScreen();
-    if (!IsAuthenticated()) RegisterInBackground().Forget();
+    if (!IsAuthenticated()) KeepRegistering();
     if (_showAuthScreen->Item() == AuthScreenState::Show) {
         try {
             co_await ShowAuthInvitation(false);

@@ -1,7 +1,9 @@
 // The account flows: registration, the platform sign-in and binding, the remote check and the
 // restore of a remote profile.
+#include <algorithm>
 #include <utility>
 
+#include "async/waits.h"
 #include "engine/exceptions.h"
 #include "engine/log.h"
 #include "json/iso_date_time.h"
@@ -41,28 +43,60 @@ Async::Task<std::string> BackendService::Register() {
 
 Async::Task<std::string> BackendService::RegisterOnce() {
     auto self = Self();
-    std::string token = co_await BackendProvider::Register();
+    const std::string before = BackendAuthToken();
+    std::string token = co_await RequestToken();
     Engine::Debug::Log("[Auth] register toke = received");
+    // A token stored while this reply was on its way (a restored or moved one) stays.
+    if (BackendAuthToken() != before) {
+        Engine::Debug::LogWarning("[Auth] a token was stored meanwhile; the registration's is not taken");
+        co_return BackendAuthToken();
+    }
+    SetBackendAuthToken(token);
     co_return token;
 }
 
 Async::Task<> BackendService::TryRegister() {
     auto self = Self();
     try {
-        co_await Register();
+        // The wait is bounded, the registration is not given up: its reply, however late, gives
+        // this device its token (see TimeLimits::Registration).
+        Async::CancellationTokenSource wait;
+        co_await Game::BackendPlatform::Detail::WithTimeLimit(Register(), _timeLimits.Request,
+                                                              "The registration", wait);
     } catch (const Async::OperationCanceledException&) {
         throw;
     } catch (const std::exception& error) {
         Engine::Debug::LogException(error);
     }
+    KeepRegistering();
 }
 
-Async::Task<> BackendService::RegisterInBackground() {
+void BackendService::KeepRegistering() {
+    if (_registering || _disposed || BackendProvider::IsAuthenticated()) return;
+    _registering = true;
+    RegisterUntilAuthenticated().Forget();
+}
+
+Async::Task<> BackendService::RegisterUntilAuthenticated() {
     auto self = Self();
+    auto pause = _timeLimits.FirstRegistrationRetry;
     try {
-        co_await TryRegister();
+        while (!BackendProvider::IsAuthenticated()) {
+            try {
+                co_await Register();
+            } catch (const Async::OperationCanceledException&) {
+                throw;
+            } catch (const std::exception& error) {
+                Engine::Debug::LogException(error);
+            }
+            if (BackendProvider::IsAuthenticated()) break;
+            co_await Async::Delay(pause, /*ignoreTimeScale=*/true, Async::PlayerLoopTiming::Update,
+                                  _lifetime.Token());
+            pause = std::min(pause * 2, _timeLimits.LastRegistrationRetry);
+        }
     } catch (const Async::OperationCanceledException&) {
     }
+    _registering = false;
 }
 
 Async::Task<std::string> BackendService::GetUserId() {

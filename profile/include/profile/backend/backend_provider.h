@@ -40,8 +40,16 @@ class BackendProvider : public std::enable_shared_from_this<BackendProvider> {
     static constexpr std::string_view ContentTypeJson = "application/json";
     static constexpr std::string_view ContentTypeAll = "*/*";
     struct TimeLimits {
+        // A request's reply, and how long a caller waits for a registration in flight.
         std::chrono::milliseconds Request{10'000};
         std::chrono::milliseconds SignIn{30'000};
+        // A registration's own request: a reply that comes after its callers stopped waiting still
+        // gives this device its token, rather than leaving an account behind for a new try.
+        std::chrono::milliseconds Registration{120'000};
+        // Pauses between registrations that failed, doubling from the first to the last (loop
+        // time).
+        std::chrono::milliseconds FirstRegistrationRetry{5'000};
+        std::chrono::milliseconds LastRegistrationRetry{300'000};
     };
     // What the device copy may hold, for its write and its read alike: a profile beyond it is not
     // written, so that every copy on the device reads back.
@@ -107,6 +115,13 @@ class BackendProvider : public std::enable_shared_from_this<BackendProvider> {
     virtual const SocialPlatforms::Backend::IBackendApi& Api() const = 0;
     // Stamps "UpdateTime" with the current local date-time.
     void StampUpdateTime();
+    // MakeRequest with a time limit of its own.
+    Async::Task<Engine::Net::WebRequestResult> SendRequest(std::string url, std::string method,
+                                                           std::string body, std::string contentType,
+                                                           std::string accept, std::string authorization,
+                                                           std::chrono::milliseconds limit);
+    // A new token from the backend, within the registration's time limit; nothing is stored.
+    Async::Task<std::string> RequestToken();
     // Sends the provider's auth document to `url` as JSON, with the token.
     Async::Task<Engine::Net::WebRequestResult> SendAuthDocument(std::string url);
     // Posts the profile, indented, with `token`; the reply as a JSON object.

@@ -154,9 +154,13 @@ class BackendService final : public Game::BackendPlatform::BackendProvider,
     void SetAsideRefusedToken(const std::string& token);
     void HandleAppStateChanged(const AppState::AppStateChangeSignal& signal);
     Async::Task<> SaveInBackground();
-    Async::Task<> RegisterInBackground();
-    // A registration whose failure is logged and swallowed.
+    // Waits a bounded time for the registration (shared with any in flight); a failure is logged
+    // and swallowed, and the registration is then tried again in the background.
     Async::Task<> TryRegister();
+    // Registers in the background, with growing pauses between failed tries, until the device has
+    // a token; at most one such loop runs.
+    void KeepRegistering();
+    Async::Task<> RegisterUntilAuthenticated();
     Async::Task<std::string> RegisterOnce();
     Async::Task<bool> AskWhichProfile(Json::Value remote);
     // The profile becomes `remote`, migrated by its own version.
@@ -187,6 +191,7 @@ class BackendService final : public Game::BackendPlatform::BackendProvider,
     // Keys reset before the profile was loaded: their values win over the device copy's.
     std::set<std::string> _resetBeforeStart;
     bool _started = false;
+    bool _registering = false;
     bool _bootstrapped = false;
     bool _disposed = false;
 };
