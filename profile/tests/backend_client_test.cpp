@@ -108,7 +108,7 @@ TEST_F(BackendClientTest, TheCallsGoOverTheWireAsTheBackendExpects) {
 }
 
 TEST_F(BackendClientTest, OnlyAReplyOfTheTokenFormIsStored) {
-    credentials->Set("BackendAuthToken", "earlier-token");
+    RegisteredDevice("earlier-token");
     Start();
     const std::vector<std::pair<std::string, bool>> replies = {
         {kToken, true},
@@ -168,7 +168,7 @@ TEST_F(BackendClientTest, TheStartUpsAndASavesRegistrationsAreOne) {
 }
 
 TEST_F(BackendClientTest, AnUploadAnsweredUnauthorisedRegistersAfreshAndUploadsOnceMore) {
-    credentials->Set("BackendAuthToken", "refused-token");
+    RegisteredDevice("refused-token");
     backend.Enqueue(Path("/data"), HttpReply::Text(401, "unknown or missing token"));
     Start();
     auto reply = Await(Store()->Save());
@@ -197,6 +197,7 @@ TEST_F(BackendClientTest, AnUploadAnsweredUnauthorisedRegistersAfreshAndUploadsO
 
 TEST_F(BackendClientTest, ATokenKeptAmongThePreferencesMovesToTheProtectedStore) {
     preferences->SetString("BackendAuthToken", "legacy-token");
+    preferences->SetString("ProfileCache", "{}");
     Start();
     EXPECT_EQ(Token(), "legacy-token");
     EXPECT_FALSE(preferences->HasKey("BackendAuthToken"));
@@ -206,7 +207,7 @@ TEST_F(BackendClientTest, ATokenKeptAmongThePreferencesMovesToTheProtectedStore)
 }
 
 TEST_F(BackendClientTest, ThePlatformProfileIsADocumentOnlyWhenStatus200CarriesAnObject) {
-    credentials->Set("BackendAuthToken", kToken);
+    RegisteredDevice(kToken);
     Start();
     struct Case {
         HttpReply reply;
@@ -308,7 +309,7 @@ TEST_F(BackendClientTest, AFailedRegistrationIsTriedAgainWithGrowingPausesUntilI
 
 TEST_F(BackendClientTest, TheStartUpsRemoteCheckFallsBackToTheLocalProfileWhenTheAccountPathIsSilent) {
     timeLimits = {std::chrono::milliseconds(200), std::chrono::milliseconds(200)};
-    credentials->Set("BackendAuthToken", kToken);
+    RegisteredDevice(kToken);
     preferences->SetString("PlatformUserId", "player-1");
     HttpReply silent = HttpReply::Text(200, "{\"AppVersion\":\"1.3.0\"}");
     silent.delay = std::chrono::minutes(5);

@@ -201,6 +201,12 @@ class StoreWorld : public ::testing::Test {
         Engine::Screen::Reset();
     }
 
+    // A registered device: its token, and the device copy it has had since its registration.
+    void RegisteredDevice(const std::string& token) {
+        credentials->Set("BackendAuthToken", token);
+        if (!preferences->HasKey("ProfileCache")) preferences->SetString("ProfileCache", "{}");
+    }
+
     void SetBackendUrl(const std::string& url) {
         remoteConfig->values["backendUrl"] = Services::RemoteConfig::ParameterVariant(url);
     }

@@ -19,12 +19,14 @@ BackendProvider::BackendProvider(std::shared_ptr<Engine::IPreferences> preferenc
 }
 
 Json::Value BackendProvider::CachedProfile() {
+    _deviceCopyMissing = !_preferences->HasKey(LocalCacheKey);
     const std::string text = _preferences->GetString(LocalCacheKey, "{}");
     try {
         Json::Value profile = Json::Parse(text, DeviceCopyLimits);
         if (profile.is_object()) return profile;
     } catch (const Json::JsonException&) {
     }
+    _deviceCopyMissing = true;
     const std::string kept = Detail::KeepAside(Detail::SlotsOf(*_preferences),
                                                std::string(UnreadableCacheKey), text, KeptUnreadableCopies);
     _preferences->Save();

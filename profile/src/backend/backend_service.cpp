@@ -144,7 +144,10 @@ Async::Task<> BackendService::BootstrapAccount() {
             Engine::Debug::LogException(error);
         }
     }
-    if (!_preferences->GetString(PlatformUserIdKey).empty()) {
+    if (_restorePending) {
+        // The restore is the remote check of this start.
+        co_await TryRestoreLostProfile();
+    } else if (!_preferences->GetString(PlatformUserIdKey).empty()) {
         try {
             co_await CheckAndApplyRemoteData(true, true);
         } catch (const Async::OperationCanceledException&) {
@@ -190,6 +193,15 @@ Async::Task<Json::Value> BackendService::Save() {
     // The device copy is written before anything is awaited, so a save reaches the disk even when
     // the app is ended while the registration or the upload is still under way.
     SaveLocally();
+    if (_restorePending) {
+        co_await TryRestoreLostProfile();
+        if (_restorePending) {
+            Engine::Debug::LogError(
+                "[Save] The profile is not uploaded: the device copy was lost and the backend's copy is not "
+                "restored yet");
+            co_return _userData;
+        }
+    }
     if (!IsAuthenticated()) co_await TryRegister();
     const std::string sent = BackendAuthToken();
     try {

@@ -7,6 +7,7 @@
 #include "engine/exceptions.h"
 #include "engine/log.h"
 #include "json/iso_date_time.h"
+#include "kept_aside.h"
 #include "profile/backend/backend_service.h"
 #include "profile/migrations/migrator.h"
 #include "profile/screens/i_auth_screen.h"
@@ -52,6 +53,14 @@ Async::Task<std::string> BackendService::RegisterOnce() {
         co_return BackendAuthToken();
     }
     SetBackendAuthToken(token);
+    // From now on a missing device copy means a lost one.
+    if (!_preferences->HasKey(LocalCacheKey)) {
+        try {
+            SetCachedProfile(_userData);
+        } catch (const std::exception& error) {
+            Engine::Debug::LogException(error);
+        }
+    }
     co_return token;
 }
 
@@ -223,11 +232,64 @@ void BackendService::MigrateRestoredProfile() {
     }
 }
 
+Async::Task<> BackendService::RestoreLostProfile() {
+    if (!_restore || _restore->IsCompleted()) _restore = RestoreLostProfileOnce();
+    return *_restore;
+}
+
+Async::Task<> BackendService::RestoreLostProfileOnce() {
+    auto self = Self();
+    auto remote = co_await GetPlatformData();
+    if (!_restorePending) co_return;
+    if (remote && !remote->empty()) {
+        Engine::Debug::LogWarning(
+            "[Auth] The device copy of the profile was lost: the backend's copy is restored");
+        ApplyRemoteDocument(std::move(*remote));
+        ReloadContainers(_userData);
+    } else {
+        // The backend may still hold the account's profile where no lookup reaches it: the account
+        // is left as it is, its token kept, and the device goes on with an account of its own.
+        Engine::Debug::LogWarning(
+            "[Auth] The device copy of the profile was lost and the backend gave no copy back: the account "
+            "is "
+            "kept aside and the device registers anew");
+        const std::string token = BackendAuthToken();
+        if (!token.empty()) {
+            Game::BackendPlatform::Detail::KeepAside(Game::BackendPlatform::Detail::SlotsOf(*_credentials),
+                                                     std::string(UnrestoredTokenKey), token,
+                                                     KeptRefusedTokens);
+            SetBackendAuthToken({});
+        }
+    }
+    _restorePending = false;
+    _preferences->DeleteKey(RestorePendingKey);
+    _preferences->Save();
+    KeepRegistering();
+}
+
+Async::Task<> BackendService::TryRestoreLostProfile() {
+    auto self = Self();
+    try {
+        co_await RestoreLostProfile();
+    } catch (const Async::OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& error) {
+        // Still pending: tried again at the next save and the next start.
+        Engine::Debug::LogError("[Auth] The backend's copy of the lost profile could not be fetched");
+        Engine::Debug::LogException(error);
+    }
+}
+
 Async::Task<bool> BackendService::RestoreProfile() {
     auto self = Self();
     auto remote = co_await GetPlatformData();
     if (!remote || remote->empty()) co_return false;
     ApplyRemoteDocument(std::move(*remote));
+    if (_restorePending) {
+        _restorePending = false;
+        _preferences->DeleteKey(RestorePendingKey);
+        _preferences->Save();
+    }
     _packages.clear();
     _showAuthScreen.reset();
     co_return true;

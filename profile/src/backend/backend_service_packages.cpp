@@ -107,6 +107,14 @@ void BackendService::Initialize() {
     }
     _resetBeforeStart.clear();
     _started = true;
+    // A device with a token has had a device copy since its registration: one that is now missing
+    // or unreadable was lost, and the backend holds the profile.
+    if (DeviceCopyWasMissing() && BackendProvider::IsAuthenticated() &&
+        !_preferences->HasKey(RestorePendingKey)) {
+        _preferences->SetInt(RestorePendingKey, 1);
+        _preferences->Save();
+    }
+    _restorePending = _preferences->HasKey(RestorePendingKey);
 }
 
 Async::Task<> BackendService::ReloadProfile(Json::Value remoteData) {

@@ -73,6 +73,8 @@ class BackendProvider : public std::enable_shared_from_this<BackendProvider> {
     void SetProfileVersion(std::string_view version);
     // The profile becomes the device copy.
     virtual void Initialize();
+    // The last read of the device copy found it absent or unreadable.
+    bool DeviceCopyWasMissing() const noexcept { return _deviceCopyMissing; }
     const Json::Value& UserData() const noexcept { return _userData; }
 
     // ---- the backend
@@ -133,6 +135,7 @@ class BackendProvider : public std::enable_shared_from_this<BackendProvider> {
     // Cancelled when the store goes; every wait and request of its flows takes its token.
     Async::CancellationTokenSource _lifetime;
     TimeLimits _timeLimits;
+    bool _deviceCopyMissing = false;
 
   private:
     static Async::Task<Engine::Net::WebRequestResult> SendAuthDocumentIfCurrent(

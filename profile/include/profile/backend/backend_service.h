@@ -77,6 +77,13 @@ class BackendService final : public Game::BackendPlatform::BackendProvider,
     // KeptRefusedTokens).
     static constexpr std::string_view RefusedTokenKey = "BackendAuthToken.refused";
     static constexpr std::size_t KeptRefusedTokens = 16;
+    // Set while the device copy is known lost (found missing or unreadable on a device that holds
+    // a token) and the backend's copy is not restored yet: nothing is uploaded meanwhile, so the
+    // backend's copy is never replaced by what the device started afresh.
+    static constexpr std::string_view RestorePendingKey = "ProfileCache.restorePending";
+    // The token of an account whose lost profile the backend could not give back: the account is
+    // left as it is and the device registers anew (kept as the refused tokens are).
+    static constexpr std::string_view UnrestoredTokenKey = "BackendAuthToken.unrestored";
 
     // Saved as its integer ("Services.Backend.BackendService+AuthScreenState").
     enum class AuthScreenState {
@@ -152,6 +159,12 @@ class BackendService final : public Game::BackendPlatform::BackendProvider,
     std::shared_ptr<SavingService::ISaveContainer<AuthScreenState>> ShowAuthScreen();
 
     void SetAsideRefusedToken(const std::string& token);
+    // The backend's copy of a lost device copy, restored into the profile and the containers; one
+    // at a time, shared. Fails (and stays pending) when the lookup fails.
+    Async::Task<> RestoreLostProfile();
+    Async::Task<> RestoreLostProfileOnce();
+    // RestoreLostProfile with its failure logged.
+    Async::Task<> TryRestoreLostProfile();
     void HandleAppStateChanged(const AppState::AppStateChangeSignal& signal);
     Async::Task<> SaveInBackground();
     // Waits a bounded time for the registration (shared with any in flight); a failure is logged
@@ -192,6 +205,8 @@ class BackendService final : public Game::BackendPlatform::BackendProvider,
     std::set<std::string> _resetBeforeStart;
     bool _started = false;
     bool _registering = false;
+    bool _restorePending = false;
+    std::optional<Async::Task<>> _restore;
     bool _bootstrapped = false;
     bool _disposed = false;
 };
