@@ -250,41 +250,30 @@ TEST_F(BackendClientTest, AnUnreachableBackendFailsEveryCallWhileTheProfileStays
     }
 }
 
-// ---- time limits (real time: the peers answer in real time; these never answer)
+// ---- time limits (real time: the peers answer in real time) and the registration's retries
+// (loop time)
 
-TEST_F(BackendClientTest, ASaveWritesTheDeviceCopyAtOnceAndGivesUpASilentRegistrationAtItsTimeLimit) {
-    timeLimits.Request = std::chrono::milliseconds(200);
-    HttpReply silent = HttpReply::Text(200, kToken);
-    silent.delay = std::chrono::minutes(5);
-    backend.Route(Path("/register"), silent);
-    Start();
-    Saving().GetPackage<int>("DEMO/STARS", 0)->SetItem(6);
-    LoseFocus();
-    EXPECT_TRUE(DeviceProfile().contains("DEMO/STARS")) << "before anything was awaited";
-
-    Settle([&] {
-        return log.Contains(Engine::LogType::Error, "Could not save remote data without authentication");
-    });
-    EXPECT_TRUE(log.Contains(Engine::LogType::Exception, "The registration gave no answer within 200 ms"));
-    EXPECT_FALSE(Token());
-}
-
-TEST_F(BackendClientTest, ALateRegistrationReplyGivesTheDeviceItsTokenWithoutASecondAccount) {
+TEST_F(BackendClientTest, ASaveStopsWaitingForASlowRegistrationWhoseLateReplyStillGivesTheToken) {
     timeLimits.Request = std::chrono::milliseconds(100);
     HttpReply late = HttpReply::Text(200, kToken);
     late.delay = std::chrono::milliseconds(500);
     backend.Enqueue(Path("/register"), late);
     Start();
+    Saving().GetPackage<int>("DEMO/STARS", 0)->SetItem(6);
     LoseFocus();
+    EXPECT_TRUE(DeviceProfile().contains("DEMO/STARS")) << "before anything was awaited";
     Settle([&] {
         return log.Contains(Engine::LogType::Error, "Could not save remote data without authentication");
     });
+    EXPECT_TRUE(log.Contains(Engine::LogType::Exception, "The registration gave no answer within 100 ms"));
     EXPECT_FALSE(Token()) << "the save stopped waiting";
+
     Settle([&] { return Token().has_value(); });
     EXPECT_EQ(*Token(), kToken);
     loop.RunFor(600);
     Await(Store()->Save());
-    EXPECT_THAT(Calls(), ElementsAre("GET /api/v1/Users/register", "POST /api/v1/Users/data"));
+    EXPECT_THAT(Calls(), ElementsAre("GET /api/v1/Users/register", "POST /api/v1/Users/data"))
+        << "one account: no second registration";
 }
 
 TEST_F(BackendClientTest, AFailedRegistrationIsTriedAgainWithGrowingPausesUntilItSucceeds) {
