@@ -2,6 +2,8 @@
 // backend: the remote check and the choice, the restore, the sign-in invitation, the platform id.
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,7 @@ class AccountFlowsTest : public StoreWorld {
         backend.Route(Path("/google/bind"), HttpReply::Text(200, "{\"userId\":\"17\"}", "application/json"));
         backend.Route(Path("/google/get"), HttpReply{204});
         SetBackendUrl(backend.Url("/api/v1/Users"));
-        credentials->Set("BackendAuthToken", kToken);
+        RegisteredDevice(kToken);
         Store();  // registers the saved types
     }
 
@@ -191,6 +193,16 @@ TEST_F(AccountFlowsTest, ARestoredProfileIsMigratedByItsOwnVersionInTheDevicesFi
     EXPECT_THAT(Calls(), ElementsAre("/google/get")) << "nothing is uploaded by a restore";
 }
 
+TEST_F(AccountFlowsTest, AnEmptyRemoteDocumentIsNoProfileToRestore) {
+    StoreDeviceCopy({{"DEMO/STARS", Package(1)}});
+    RemoteProfile(Json::Value::object());
+    Start();
+    auto stars = Saving().GetPackage<int>("DEMO/STARS", 0);
+    EXPECT_FALSE(Await(Store()->RestoreProfile()));
+    EXPECT_EQ(Store()->UserData()["DEMO/STARS"], Package(1));
+    EXPECT_EQ(Saving().GetPackage<int>("DEMO/STARS", 0), stars) << "the package cache is kept";
+}
+
 TEST_F(AccountFlowsTest, ARestoredVersionThatNamesNoneCountsAsTheOldest) {
     RemoteProfile({{"AppVersion", "unknown"}, {"UpdateTime", "2024-09-01T10:00:00+03:00"}});
     Start();
@@ -225,6 +237,25 @@ TEST_F(AccountFlowsTest, AStoredInvitationIsShownAtTheStartWhenTheLoginButtonIsO
     }
 }
 
+TEST_F(AccountFlowsTest, AStoredInvitationWhoseScreenIsMissingOrFailsDoesNotHoldTheStart) {
+    for (const bool missing : {true, false}) {
+        SCOPED_TRACE(missing ? "no sign-in template" : "the screen fails");
+        log.Clear();
+        StoreDeviceCopy({{"Auth/ShowScreen", Package(State::Show)}});
+        if (missing) {
+            kernel->Stop();
+            modalsInstaller->Settings().ScreensPrefabs = {
+                Zorbin::Navigation::MakeScreenTemplate<ScriptedSaveSelectionScreen>(
+                    "Screens/SaveSelectionScreen")};
+        }
+        screens->failAuth = !missing;
+        Start();
+        EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[Auth] The sign-in invitation could not be shown"));
+        EXPECT_EQ(ShowScreenState(), State::Show) << "still pending for a later start";
+        kernel->Stop();
+    }
+}
+
 TEST_F(AccountFlowsTest, AnInvitationThatTookARemoteProfileRestartsWhenAsked) {
     screens->authResult = UI::Auth::AuthResult{false, true};
     Start();
@@ -235,6 +266,89 @@ TEST_F(AccountFlowsTest, AnInvitationThatTookARemoteProfileRestartsWhenAsked) {
     EXPECT_TRUE(kernel->IsRestartPending());
 }
 
+// ---- a device copy lost on a device that holds a token
+
+class LostDeviceCopyTest : public AccountFlowsTest {
+  protected:
+    LostDeviceCopyTest() {
+        RemoteProfile({{"AppVersion", "1.4.0"},
+                       {"UpdateTime", "2024-09-01T10:00:00+03:00"},
+                       {"DEMO/STARS", Package(30)}});
+    }
+    // The uploads from the `from`th request on.
+    std::vector<Json::Value> UploadsSince(std::size_t from) const {
+        std::vector<Json::Value> uploads;
+        const auto requests = backend.Requests();
+        for (std::size_t i = from; i < requests.size(); ++i)
+            if (requests[i].path == Path("/data")) uploads.push_back(Json::Parse(requests[i].body));
+        return uploads;
+    }
+};
+
+TEST_F(LostDeviceCopyTest, TheBackendsCopyIsRestoredBeforeAnythingIsUploaded) {
+    std::string tooDeep = "{\"a\":";
+    for (int i = 0; i < 80; ++i) tooDeep += "[";
+    for (int i = 0; i < 80; ++i) tooDeep += "]";
+    tooDeep += "}";
+    // The preferences store moved aside (nothing left), or a device copy that cannot be read.
+    const std::vector<std::optional<std::string>> damage = {std::nullopt, std::string("[1,2]"),
+                                                            std::string("\x01\x02garbage"), tooDeep};
+    for (const auto& copy : damage) {
+        SCOPED_TRACE(copy ? copy->substr(0, 12) : "no device copy");
+        preferences->DeleteAll();
+        if (copy) preferences->SetString("ProfileCache", *copy);
+        const std::size_t before = backend.RequestCount();
+        auto early = Saving().GetPackage<int>("DEMO/STARS", 0);
+        Start();
+        EXPECT_EQ(early->Item(), 30) << "a container handed out before holds the restored value";
+        EXPECT_EQ(Saving().GetPackage<int>("DEMO/STARS", 0)->Item(), 30);
+        EXPECT_EQ(DeviceProfile()["DEMO/STARS"], Package(30));
+        EXPECT_TRUE(UploadsSince(before).empty());
+
+        LoseFocus();
+        Settle([&] { return !UploadsSince(before).empty(); });
+        EXPECT_EQ(UploadsSince(before).front()["DEMO/STARS"], Package(30));
+        EXPECT_FALSE(preferences->HasKey("ProfileCache.restorePending"));
+        EXPECT_EQ(Token(), kToken);
+        kernel->Stop();
+    }
+}
+
+TEST_F(LostDeviceCopyTest, NothingIsUploadedUntilTheBackendsCopyCouldBeFetchedAlsoAfterARestart) {
+    preferences->DeleteKey("ProfileCache");
+    backend.Route(Path("/google/get"), HttpReply::Text(503, "busy"));
+    Start();
+    Saving().GetPackage<int>("DEMO/STARS", 0)->SetItem(1);
+    Await(Store()->Save());
+    EXPECT_THAT(Calls(), ElementsAre("/google/get", "/google/get")) << "tried again at the save; no upload";
+    EXPECT_EQ(DeviceProfile()["DEMO/STARS"], Package(1)) << "the device copy is written all the same";
+    kernel->Stop();
+
+    // The next start finds a readable device copy, but the restore is still due.
+    RemoteProfile({{"UpdateTime", "2024-09-01T10:00:00+03:00"}, {"DEMO/STARS", Package(30)}});
+    Start();
+    EXPECT_EQ(Saving().GetPackage<int>("DEMO/STARS", 0)->Item(), 30);
+    Await(Store()->Save());
+    EXPECT_EQ(UploadsSince(0).size(), 1u);
+    EXPECT_EQ(UploadsSince(0).front()["DEMO/STARS"], Package(30));
+}
+
+TEST_F(LostDeviceCopyTest, WithoutACopyOnTheBackendTheAccountIsKeptAsideAndTheDeviceRegistersAnew) {
+    preferences->DeleteKey("ProfileCache");
+    credentials->Set("BackendAuthToken", "old-token");
+    backend.Route(Path("/google/get"), HttpReply{204});
+    Start();
+    Settle([&] { return Token() == kToken; });
+    Await(Store()->Save());
+    const auto requests = backend.Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().path, Path("/data"));
+    EXPECT_EQ(requests.back().Header("Authorization"), kToken) << "the old account is not written";
+    auto kept = Json::Parse(credentials->Get("BackendAuthToken.unrestored.keys").value_or("[]"));
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(credentials->Get(kept[0].get<std::string>()), "old-token");
+}
+
 TEST_F(AccountFlowsTest, AuthenticateKeepsThePlatformUserIdAndHandsItToAnalytics) {
     Start();
     EXPECT_EQ(Await(Store()->Authenticate()), "player-1");
@@ -243,6 +357,15 @@ TEST_F(AccountFlowsTest, AuthenticateKeepsThePlatformUserIdAndHandsItToAnalytics
     EXPECT_EQ(Await(Store()->Authenticate()), "player-1")
         << "the earlier id stays when the provider gives none";
     EXPECT_THAT(analytics->userIds, ElementsAre("player-1"));
+}
+
+TEST_F(AccountFlowsTest, AuthenticateAnswersWithTheStoredIdWhenThePlatformIsSilent) {
+    timeLimits.SignIn = std::chrono::milliseconds(50);
+    Start();
+    preferences->SetString("PlatformUserId", "player-0");
+    provider->silent = true;
+    EXPECT_EQ(Await(Store()->Authenticate()), "player-0");
+    EXPECT_TRUE(analytics->userIds.empty());
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(BackendClientTest, TheCallsGoOverTheWireAsTheBackendExpects) {
 }
 
 TEST_F(BackendClientTest, OnlyAReplyOfTheTokenFormIsStored) {
-    credentials->Set("BackendAuthToken", "earlier-token");
+    RegisteredDevice("earlier-token");
     Start();
     const std::vector<std::pair<std::string, bool>> replies = {
         {kToken, true},
@@ -168,7 +168,7 @@ TEST_F(BackendClientTest, TheStartUpsAndASavesRegistrationsAreOne) {
 }
 
 TEST_F(BackendClientTest, AnUploadAnsweredUnauthorisedRegistersAfreshAndUploadsOnceMore) {
-    credentials->Set("BackendAuthToken", "refused-token");
+    RegisteredDevice("refused-token");
     backend.Enqueue(Path("/data"), HttpReply::Text(401, "unknown or missing token"));
     Start();
     auto reply = Await(Store()->Save());
@@ -186,10 +186,18 @@ TEST_F(BackendClientTest, AnUploadAnsweredUnauthorisedRegistersAfreshAndUploadsO
     ASSERT_NE(failure, nullptr);
     EXPECT_EQ(backend.RequestCount(), 6u);
     EXPECT_EQ(Token(), "fresh-token-2");
+
+    // No refused token is lost: each is kept aside.
+    std::vector<std::string> kept;
+    for (const auto& key : Json::Parse(credentials->Get("BackendAuthToken.refused.keys").value_or("[]")))
+        kept.push_back(credentials->Get(key.get<std::string>()).value_or("(none)"));
+    EXPECT_THAT(kept, ElementsAre("refused-token", kToken));
+    EXPECT_FALSE(AnyLogContains("refused-token"));
 }
 
 TEST_F(BackendClientTest, ATokenKeptAmongThePreferencesMovesToTheProtectedStore) {
     preferences->SetString("BackendAuthToken", "legacy-token");
+    preferences->SetString("ProfileCache", "{}");
     Start();
     EXPECT_EQ(Token(), "legacy-token");
     EXPECT_FALSE(preferences->HasKey("BackendAuthToken"));
@@ -199,7 +207,7 @@ TEST_F(BackendClientTest, ATokenKeptAmongThePreferencesMovesToTheProtectedStore)
 }
 
 TEST_F(BackendClientTest, ThePlatformProfileIsADocumentOnlyWhenStatus200CarriesAnObject) {
-    credentials->Set("BackendAuthToken", kToken);
+    RegisteredDevice(kToken);
     Start();
     struct Case {
         HttpReply reply;
@@ -242,28 +250,55 @@ TEST_F(BackendClientTest, AnUnreachableBackendFailsEveryCallWhileTheProfileStays
     }
 }
 
-// ---- time limits (real time: the peers answer in real time; these never answer)
+// ---- time limits (real time: the peers answer in real time) and the registration's retries
+// (loop time)
 
-TEST_F(BackendClientTest, ASaveWritesTheDeviceCopyAtOnceAndGivesUpASilentRegistrationAtItsTimeLimit) {
-    timeLimits.Request = std::chrono::milliseconds(200);
-    HttpReply silent = HttpReply::Text(200, kToken);
-    silent.delay = std::chrono::minutes(5);
-    backend.Route(Path("/register"), silent);
+TEST_F(BackendClientTest, ASaveStopsWaitingForASlowRegistrationWhoseLateReplyStillGivesTheToken) {
+    timeLimits.Request = std::chrono::milliseconds(100);
+    HttpReply late = HttpReply::Text(200, kToken);
+    late.delay = std::chrono::milliseconds(500);
+    backend.Enqueue(Path("/register"), late);
     Start();
     Saving().GetPackage<int>("DEMO/STARS", 0)->SetItem(6);
     LoseFocus();
     EXPECT_TRUE(DeviceProfile().contains("DEMO/STARS")) << "before anything was awaited";
-
     Settle([&] {
         return log.Contains(Engine::LogType::Error, "Could not save remote data without authentication");
     });
-    EXPECT_TRUE(log.Contains(Engine::LogType::Exception, "no reply within 200 ms"));
-    EXPECT_FALSE(Token());
+    EXPECT_TRUE(log.Contains(Engine::LogType::Exception, "The registration gave no answer within 100 ms"));
+    EXPECT_FALSE(Token()) << "the save stopped waiting";
+
+    Settle([&] { return Token().has_value(); });
+    EXPECT_EQ(*Token(), kToken);
+    loop.RunFor(600);
+    Await(Store()->Save());
+    EXPECT_THAT(Calls(), ElementsAre("GET /api/v1/Users/register", "POST /api/v1/Users/data"))
+        << "one account: no second registration";
+}
+
+TEST_F(BackendClientTest, AFailedRegistrationIsTriedAgainWithGrowingPausesUntilItSucceeds) {
+    timeLimits.FirstRegistrationRetry = std::chrono::seconds(5);
+    timeLimits.LastRegistrationRetry = std::chrono::seconds(12);
+    for (int i = 0; i < 3; ++i) backend.Enqueue(Path("/register"), HttpReply::Text(503, "busy"));
+    Start();
+    const auto failures = [&] { return log.Messages(Engine::LogType::Exception).size(); };
+    Settle([&] { return failures() >= 1; });
+    // Each pause runs from the frame in which the failure is handled.
+    const std::vector<double> pauses = {5, 10, 12};
+    for (std::size_t tries = 1; tries <= pauses.size(); ++tries) {
+        SCOPED_TRACE(tries);
+        loop.RunFor(pauses[tries - 1] - 0.5);
+        EXPECT_EQ(backend.RequestCount(), tries) << "not before the pause is over";
+        if (tries < pauses.size()) Settle([&] { return failures() >= tries + 1; });
+    }
+    Settle([&] { return Token().has_value(); });
+    loop.RunFor(600);
+    EXPECT_EQ(backend.RequestCount(), 4u) << "none once the device has its token";
 }
 
 TEST_F(BackendClientTest, TheStartUpsRemoteCheckFallsBackToTheLocalProfileWhenTheAccountPathIsSilent) {
     timeLimits = {std::chrono::milliseconds(200), std::chrono::milliseconds(200)};
-    credentials->Set("BackendAuthToken", kToken);
+    RegisteredDevice(kToken);
     preferences->SetString("PlatformUserId", "player-1");
     HttpReply silent = HttpReply::Text(200, "{\"AppVersion\":\"1.3.0\"}");
     silent.delay = std::chrono::minutes(5);

@@ -110,6 +110,27 @@ TEST_F(PreferenceServicesTest, AStoredPackageOfAnotherTypeIsNoValueAndStaysStore
     EXPECT_EQ(Stored("DEMO/STARS"), PackageText(4));
 }
 
+TEST_F(PreferenceServicesTest, APackageThatCannotBeSavedKeepsItsStoredTextAndTheOthersAreSaved) {
+    Store("DEMO/UNWRITABLE", PackageText(1));
+    auto saving = Start();
+    // No type name is registered for it, so its text cannot be written.
+    struct Unregistered {
+        int value = 0;
+    };
+    EXPECT_EQ(saving->GetPackage<Unregistered>("DEMO/UNWRITABLE", {}), nullptr);
+    saving->ResetPackage<Unregistered>("DEMO/UNWRITABLE", Unregistered{2});
+    // The stored key list is comma-separated: such a key cannot be stored.
+    saving->GetPackage<int>("A,B", 3);
+    saving->GetPackage<int>("DEMO/STARS", 4);
+    LoseFocus();
+
+    EXPECT_EQ(Stored("DEMO/UNWRITABLE"), PackageText(1));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "DEMO/UNWRITABLE"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "A,B"));
+    EXPECT_EQ(Stored("DEMO/STARS"), PackageText(4));
+    EXPECT_EQ(Start()->GetPackage<int>("DEMO/STARS", 0)->Item(), 4);
+}
+
 TEST_F(PreferenceServicesTest, TheSocialServiceAnswersWithTheStoredPlatformId) {
     container = Di::Container::Create();
     container->Bind<Services::Analytics::IAnalyticsService>().FromInstance(nullptr);

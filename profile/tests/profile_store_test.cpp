@@ -180,18 +180,56 @@ TEST_F(ProfileStoreTest, AnUnreadablePackageStartsFromTheInitialValueAndIsLogged
 }
 
 TEST_F(ProfileStoreTest, ADeviceCopyThatIsNoObjectIsKeptAsideAndTheStoreStartsEmpty) {
-    for (const std::string unreadable : {"[1,2]", "{\"AppVersion\":", "\"text\""}) {
-        SCOPED_TRACE(unreadable);
+    const std::vector<std::string> unreadable = {"[1,2]",    "{\"AppVersion\":", "\"text\"",
+                                                 "{\"a\":[", "\"one\"",          "\"two\""};
+    for (const auto& text : unreadable) {
+        SCOPED_TRACE(text);
         log.Clear();
-        preferences->SetString("ProfileCache", unreadable);
+        preferences->SetString("ProfileCache", text);
         Start();
         EXPECT_EQ(Saving().GetPackage<int>("DEMO/STARS", 4)->Item(), 4);
-        EXPECT_EQ(preferences->GetString("ProfileCache.unreadable"), unreadable);
-        EXPECT_TRUE(log.Contains(Engine::LogType::Error, "ProfileCache.unreadable"));
+        EXPECT_TRUE(log.Contains(Engine::LogType::Error, "ProfileCache.unreadable."));
         Store()->SaveLocally();
         EXPECT_EQ(DeviceProfile()["DEMO/STARS"], IntPackage(4));
         kernel->Stop();
     }
+    // Each is kept under a key of its own: the first, and the newest up to the bound.
+    std::vector<std::string> kept;
+    for (const auto& key : Json::Parse(preferences->GetString("ProfileCache.unreadable.keys"))) {
+        EXPECT_EQ(key.get<std::string>().rfind("ProfileCache.unreadable.2024-09-13T", 0), 0u);
+        kept.push_back(preferences->GetString(key.get<std::string>()));
+    }
+    EXPECT_THAT(kept, ElementsAre(unreadable[0], unreadable[3], unreadable[4], unreadable[5]));
+    EXPECT_FALSE(preferences->HasKey("ProfileCache.unreadable"));
+}
+
+TEST_F(ProfileStoreTest, AProfileBeyondTheDeviceCopysLimitIsRefusedAndThePreviousCopyReadsBack) {
+    Start();
+    auto big = Saving().GetPackage<std::string>("DEMO/BIG", "small");
+
+    // Just within the limit: written and read back whole.
+    const std::size_t limit = BackendService::DeviceCopyLimits.MaxTextSize;
+    big->SetItem(std::string(limit - 1024, 'x'));
+    SaveNow();
+    kernel->Stop();
+    Start();
+    EXPECT_EQ(Saving().GetPackage<std::string>("DEMO/BIG", "")->Item().size(), limit - 1024);
+
+    big = Saving().GetPackage<std::string>("DEMO/BIG", "");
+    big->SetItem("small");
+    SaveNow();
+    const std::string kept = DeviceCopy();
+    big->SetItem(std::string(limit, 'x'));
+    auto save = Store()->Save();
+    Settle([&] { return save.IsCompleted(); });
+    EXPECT_EQ(save.Status(), Async::TaskStatus::Faulted);
+    EXPECT_THROW(save.GetResult(), System::InvalidOperationException);
+    EXPECT_EQ(DeviceCopy(), kept) << "the previous copy stays";
+    EXPECT_TRUE(backend.Requests().empty() || backend.Requests().back().body.size() < limit)
+        << "nothing beyond the limit is uploaded";
+    kernel->Stop();
+    Start();
+    EXPECT_EQ(Saving().GetPackage<std::string>("DEMO/BIG", "")->Item(), "small");
 }
 
 TEST_F(ProfileStoreTest, APackageAskedForBeforeTheStartTakesTheStoredValueAndIsNotOverwritten) {
@@ -203,6 +241,23 @@ TEST_F(ProfileStoreTest, APackageAskedForBeforeTheStartTakesTheStoredValueAndIsN
     EXPECT_EQ(Saving().GetPackage<int>("DEMO/STARS", 0), early);
     SaveNow();
     EXPECT_EQ(DeviceProfile()["DEMO/STARS"], IntPackage(5));
+}
+
+TEST_F(ProfileStoreTest, AResetBeforeTheStartSticks) {
+    for (const bool askedFirst : {false, true}) {
+        SCOPED_TRACE(askedFirst ? "asked for, then reset" : "reset only");
+        StoreDeviceCopy({{"DEMO/STARS", IntPackage(5)}, {"DEMO/COINS", IntPackage(6)}});
+        if (askedFirst) Saving().GetPackage<int>("DEMO/STARS", 0);
+        auto reset = Saving().ResetPackage<int>("DEMO/STARS", 9);
+        auto early = Saving().GetPackage<int>("DEMO/COINS", 0);
+        Start();
+        EXPECT_EQ(reset->Item(), 9);
+        EXPECT_EQ(early->Item(), 6) << "a package only asked for still takes the stored value";
+        EXPECT_EQ(Store()->UserData()["DEMO/STARS"], IntPackage(9));
+        SaveNow();
+        EXPECT_EQ(DeviceProfile()["DEMO/STARS"], IntPackage(9));
+        kernel->Stop();
+    }
 }
 
 TEST_F(ProfileStoreTest, EverySaveReachesThePreferencesFileOnDisk) {

@@ -105,6 +105,8 @@ struct ScreenScript {
     std::optional<UI::Auth::AuthResult> authResult;
     // The save selection cannot read the profiles.
     bool failSetup = false;
+    // The sign-in screen ends with an error instead of a result.
+    bool failAuth = false;
     int authScreens = 0;
     int saveSelections = 0;
     Json::Value local;
@@ -142,6 +144,10 @@ class ScriptedAuthScreen final : public UI::Auth::IAuthScreen {
 
   protected:
     void Start() override {
+        if (_script->failAuth) {
+            _completionSource.TrySetException(std::make_exception_ptr(std::runtime_error("sign-in failed")));
+            return;
+        }
         if (!_script->authResult) return;
         _completionSource.TrySetResult(*_script->authResult);
         Navigator()->Pop();
@@ -180,7 +186,8 @@ class StoreWorld : public ::testing::Test {
             Zorbin::Navigation::MakeScreenTemplate<ScriptedAuthScreen>("Screens/AuthScreen"),
             Zorbin::Navigation::MakeScreenTemplate<ScriptedSaveSelectionScreen>(
                 "Screens/SaveSelectionScreen")};
-        navigatorInstaller = installer.Lock();
+        modalsInstaller = installer.Lock();
+        navigatorInstaller = modalsInstaller;
 
         remoteConfig->values["showLoginButton"] = Services::RemoteConfig::ParameterVariant(Json::Value(true));
         kernel = Di::ProjectKernel::Create([this](Di::Context& project) { Compose(project); });
@@ -192,6 +199,12 @@ class StoreWorld : public ::testing::Test {
         Engine::Preferences::SetInstance(nullptr);
         Engine::AppInfo::SetCurrent(Engine::AppInfo());
         Engine::Screen::Reset();
+    }
+
+    // A registered device: its token, and the device copy it has had since its registration.
+    void RegisteredDevice(const std::string& token) {
+        credentials->Set("BackendAuthToken", token);
+        if (!preferences->HasKey("ProfileCache")) preferences->SetString("ProfileCache", "{}");
     }
 
     void SetBackendUrl(const std::string& url) {
@@ -275,6 +288,7 @@ class StoreWorld : public ::testing::Test {
     std::shared_ptr<ScriptedSocialProvider> provider = std::make_shared<ScriptedSocialProvider>();
     std::shared_ptr<ScreenScript> screens = std::make_shared<ScreenScript>();
     std::shared_ptr<Di::Installer> navigatorInstaller;
+    std::shared_ptr<Zorbin::Navigation::StackNavigatorInstaller> modalsInstaller;
     std::shared_ptr<Di::ProjectKernel> kernel;
     BackendService::TimeLimits timeLimits;
     // Otherwise the store makes its own PlayGamesProvider.

@@ -6,6 +6,7 @@
 #include "engine/exceptions.h"
 #include "engine/log.h"
 #include "json/exceptions.h"
+#include "kept_aside.h"
 #include "profile/backend/backend_provider.h"
 
 namespace Game::BackendPlatform {
@@ -18,21 +19,30 @@ BackendProvider::BackendProvider(std::shared_ptr<Engine::IPreferences> preferenc
 }
 
 Json::Value BackendProvider::CachedProfile() {
+    _deviceCopyMissing = !_preferences->HasKey(LocalCacheKey);
     const std::string text = _preferences->GetString(LocalCacheKey, "{}");
     try {
-        Json::Value profile = Json::Parse(text);
+        Json::Value profile = Json::Parse(text, DeviceCopyLimits);
         if (profile.is_object()) return profile;
     } catch (const Json::JsonException&) {
     }
-    _preferences->SetString(UnreadableCacheKey, text);
+    _deviceCopyMissing = true;
+    const std::string kept = Detail::KeepAside(Detail::SlotsOf(*_preferences),
+                                               std::string(UnreadableCacheKey), text, KeptUnreadableCopies);
     _preferences->Save();
     Engine::Debug::LogError("[Save] The device copy of the profile is no JSON object: it is kept under \"" +
-                            std::string(UnreadableCacheKey) + "\" and the profile starts empty");
+                            kept + "\" and the profile starts empty");
     return Json::Value::object();
 }
 
 void BackendProvider::SetCachedProfile(const Json::Value& profile) {
-    _preferences->SetString(LocalCacheKey, Json::Dump(profile));
+    std::string text = Json::Dump(profile);
+    if (text.size() > DeviceCopyLimits.MaxTextSize)
+        throw System::InvalidOperationException(
+            "[Save] The profile is " + std::to_string(text.size()) + " bytes, more than the " +
+            std::to_string(DeviceCopyLimits.MaxTextSize) +
+            " bytes the device copy may hold: it is not saved and the previous copy is kept");
+    _preferences->SetString(LocalCacheKey, text);
     _preferences->Save();
 }
 

@@ -26,6 +26,13 @@ Async::Task<Engine::Net::WebRequestResult> BackendProvider::MakeRequest(std::str
                                                                         std::string contentType,
                                                                         std::string accept,
                                                                         std::string authorization) {
+    return SendRequest(std::move(url), std::move(method), std::move(body), std::move(contentType),
+                       std::move(accept), std::move(authorization), _timeLimits.Request);
+}
+
+Async::Task<Engine::Net::WebRequestResult> BackendProvider::SendRequest(
+    std::string url, std::string method, std::string body, std::string contentType, std::string accept,
+    std::string authorization, std::chrono::milliseconds limit) {
     auto self = shared_from_this();
     // The body is never logged: it carries the profile or the auth document.
     Engine::Debug::Log("[Backend] request");
@@ -37,25 +44,30 @@ Async::Task<Engine::Net::WebRequestResult> BackendProvider::MakeRequest(std::str
     if (!authorization.empty()) request.SetRequestHeader("Authorization", std::move(authorization));
     if (!contentType.empty()) request.SetRequestHeader("Content-Type", std::move(contentType));
     if (!accept.empty()) request.SetRequestHeader("Accept", std::move(accept));
-    request.SetTimeout(_timeLimits.Request);
+    request.SetTimeout(limit);
     auto result = co_await request.Send(_lifetime.Token());
     if (result.timedOut)
-        throw BackendRequestException(
-            url, 0, {}, "no reply within " + std::to_string(_timeLimits.Request.count()) + " ms");
+        throw BackendRequestException(url, 0, {}, "no reply within " + std::to_string(limit.count()) + " ms");
     if (!result.IsSuccess())
         throw BackendRequestException(url, result.responseCode, result.text, result.error);
     co_return result;
 }
 
-Async::Task<std::string> BackendProvider::Register() {
+Async::Task<std::string> BackendProvider::RequestToken() {
     auto self = shared_from_this();
     std::string url = Api().RegisterUrl();
-    auto reply = co_await MakeRequest(url, "GET", {}, {}, {}, {});
+    auto reply = co_await SendRequest(url, "GET", {}, {}, {}, {}, _timeLimits.Registration);
     // Whatever else came back is not quoted: it may be a token in a form we do not take.
     if (!IsWellFormedToken(reply.text))
         throw BackendRequestException(url, reply.responseCode, {}, "the registration reply is not a token");
-    SetBackendAuthToken(reply.text);
     co_return reply.text;
+}
+
+Async::Task<std::string> BackendProvider::Register() {
+    auto self = shared_from_this();
+    std::string token = co_await RequestToken();
+    SetBackendAuthToken(token);
+    co_return token;
 }
 
 Async::Task<Engine::Net::WebRequestResult> BackendProvider::SendAuthDocumentIfCurrent(

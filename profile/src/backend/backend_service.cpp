@@ -9,6 +9,7 @@
 #include "engine/storage/app_info.h"
 #include "json/type_names.h"
 #include "json/type_registry.h"
+#include "kept_aside.h"
 #include "profile/backend/backend_request_exception.h"
 #include "profile/social/play_games_provider.h"
 
@@ -106,6 +107,13 @@ void BackendService::SetBackendAuthToken(const std::string& token) {
     }
 }
 
+void BackendService::SetAsideRefusedToken(const std::string& token) {
+    // A refusal may come from a wrong server or a passing fault: the key to the account is kept.
+    Game::BackendPlatform::Detail::KeepAside(Game::BackendPlatform::Detail::SlotsOf(*_credentials),
+                                             std::string(RefusedTokenKey), token, KeptRefusedTokens);
+    SetBackendAuthToken({});
+}
+
 bool BackendService::IsAuthenticated() {
     const bool authenticated = BackendProvider::IsAuthenticated();
     Engine::Debug::Log(std::string("[Auth] is authenicated ") + (authenticated ? "True" : "False"));
@@ -123,9 +131,23 @@ Async::Task<> BackendService::BootstrapAccount() {
     _backendApi = std::make_shared<BackendApi>(_remoteConfig->GetValue("backendUrl").StringValue());
     SetProfileVersion(Engine::AppInfo::Current().Version());
     _showAuthScreen = ShowAuthScreen();
-    if (!IsAuthenticated()) RegisterInBackground().Forget();
-    if (_showAuthScreen->Item() == AuthScreenState::Show) co_await ShowAuthInvitation(false);
-    if (!_preferences->GetString(PlatformUserIdKey).empty()) {
+    if (!IsAuthenticated()) KeepRegistering();
+    if (_showAuthScreen->Item() == AuthScreenState::Show) {
+        try {
+            co_await ShowAuthInvitation(false);
+        } catch (const Async::OperationCanceledException&) {
+            throw;
+        } catch (const std::exception& error) {
+            // A sign-in screen that is missing or fails must not hold the start at every launch;
+            // the invitation stays pending.
+            Engine::Debug::LogError("[Auth] The sign-in invitation could not be shown; the start goes on");
+            Engine::Debug::LogException(error);
+        }
+    }
+    if (_restorePending) {
+        // The restore is the remote check of this start.
+        co_await TryRestoreLostProfile();
+    } else if (!_preferences->GetString(PlatformUserIdKey).empty()) {
         try {
             co_await CheckAndApplyRemoteData(true, true);
         } catch (const Async::OperationCanceledException&) {
@@ -171,6 +193,15 @@ Async::Task<Json::Value> BackendService::Save() {
     // The device copy is written before anything is awaited, so a save reaches the disk even when
     // the app is ended while the registration or the upload is still under way.
     SaveLocally();
+    if (_restorePending) {
+        co_await TryRestoreLostProfile();
+        if (_restorePending) {
+            Engine::Debug::LogError(
+                "[Save] The profile is not uploaded: the device copy was lost and the backend's copy is not "
+                "restored yet");
+            co_return _userData;
+        }
+    }
     if (!IsAuthenticated()) co_await TryRegister();
     const std::string sent = BackendAuthToken();
     try {
@@ -179,8 +210,8 @@ Async::Task<Json::Value> BackendService::Save() {
         if (error.Status() != 401) throw;
     }
     Engine::Debug::LogWarning("[Auth] the backend refused the token: registering afresh");
-    // Only the refused token goes; one that a registration stored meanwhile stays.
-    if (BackendAuthToken() == sent) SetBackendAuthToken({});
+    // Only the refused token moves aside; one that a registration stored meanwhile stays.
+    if (BackendAuthToken() == sent) SetAsideRefusedToken(sent);
     if (!IsAuthenticated()) co_await TryRegister();
     co_return co_await BackendProvider::Save();
 }

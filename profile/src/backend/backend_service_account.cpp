@@ -1,10 +1,13 @@
 // The account flows: registration, the platform sign-in and binding, the remote check and the
 // restore of a remote profile.
+#include <algorithm>
 #include <utility>
 
+#include "async/waits.h"
 #include "engine/exceptions.h"
 #include "engine/log.h"
 #include "json/iso_date_time.h"
+#include "kept_aside.h"
 #include "profile/backend/backend_service.h"
 #include "profile/migrations/migrator.h"
 #include "profile/screens/i_auth_screen.h"
@@ -41,28 +44,68 @@ Async::Task<std::string> BackendService::Register() {
 
 Async::Task<std::string> BackendService::RegisterOnce() {
     auto self = Self();
-    std::string token = co_await BackendProvider::Register();
+    const std::string before = BackendAuthToken();
+    std::string token = co_await RequestToken();
     Engine::Debug::Log("[Auth] register toke = received");
+    // A token stored while this reply was on its way (a restored or moved one) stays.
+    if (BackendAuthToken() != before) {
+        Engine::Debug::LogWarning("[Auth] a token was stored meanwhile; the registration's is not taken");
+        co_return BackendAuthToken();
+    }
+    SetBackendAuthToken(token);
+    // From now on a missing device copy means a lost one.
+    if (!_preferences->HasKey(LocalCacheKey)) {
+        try {
+            SetCachedProfile(_userData);
+        } catch (const std::exception& error) {
+            Engine::Debug::LogException(error);
+        }
+    }
     co_return token;
 }
 
 Async::Task<> BackendService::TryRegister() {
     auto self = Self();
     try {
-        co_await Register();
+        // The wait is bounded, the registration is not given up: its reply, however late, gives
+        // this device its token (see TimeLimits::Registration).
+        Async::CancellationTokenSource wait;
+        co_await Game::BackendPlatform::Detail::WithTimeLimit(Register(), _timeLimits.Request,
+                                                              "The registration", wait);
     } catch (const Async::OperationCanceledException&) {
         throw;
     } catch (const std::exception& error) {
         Engine::Debug::LogException(error);
     }
+    KeepRegistering();
 }
 
-Async::Task<> BackendService::RegisterInBackground() {
+void BackendService::KeepRegistering() {
+    if (_registering || _disposed || BackendProvider::IsAuthenticated()) return;
+    _registering = true;
+    RegisterUntilAuthenticated().Forget();
+}
+
+Async::Task<> BackendService::RegisterUntilAuthenticated() {
     auto self = Self();
+    auto pause = _timeLimits.FirstRegistrationRetry;
     try {
-        co_await TryRegister();
+        while (!BackendProvider::IsAuthenticated()) {
+            try {
+                co_await Register();
+            } catch (const Async::OperationCanceledException&) {
+                throw;
+            } catch (const std::exception& error) {
+                Engine::Debug::LogException(error);
+            }
+            if (BackendProvider::IsAuthenticated()) break;
+            co_await Async::Delay(pause, /*ignoreTimeScale=*/true, Async::PlayerLoopTiming::Update,
+                                  _lifetime.Token());
+            pause = std::min(pause * 2, _timeLimits.LastRegistrationRetry);
+        }
     } catch (const Async::OperationCanceledException&) {
     }
+    _registering = false;
 }
 
 Async::Task<std::string> BackendService::GetUserId() {
@@ -79,9 +122,11 @@ Async::Task<std::string> BackendService::GetUserId() {
 Async::Task<std::string> BackendService::Authenticate() {
     auto self = Self();
     Engine::Debug::Log("[Auth] get social user id ");
-    auto attempt = Async::CancellationTokenSource::CreateLinkedTokenSource(_lifetime.Token());
-    auto id = co_await Game::BackendPlatform::Detail::WithTimeLimit(
-        _socialProvider->GetUserId(), _timeLimits.SignIn, "The platform sign-in", attempt);
+    // A platform that does not answer gives no id, as one that answers without an id does: the
+    // stored id stays the result either way.
+    auto id = co_await Game::BackendPlatform::Detail::OrNoneAfter(_socialProvider->GetUserId(),
+                                                                  _timeLimits.SignIn, _lifetime.Token());
+    if (!id) Engine::Debug::LogWarning("[Auth] the platform sign-in gave no user id");
     const std::string userId = id.value_or(std::string());
     Engine::Debug::Log("[Auth] got social user id " + userId);
     if (!userId.empty()) {
@@ -168,8 +213,9 @@ Async::Task<bool> BackendService::AskWhichProfile(Json::Value remote) {
 }
 
 void BackendService::ApplyRemoteDocument(Json::Value remote) {
+    // A document the device cannot keep changes nothing.
+    SetCachedProfile(remote);
     _userData = std::move(remote);
-    SetCachedProfile(_userData);
     MigrateRestoredProfile();
     // The migrations rewrote the device copy, not the document in memory.
     _userData = CachedProfile();
@@ -186,11 +232,64 @@ void BackendService::MigrateRestoredProfile() {
     }
 }
 
+Async::Task<> BackendService::RestoreLostProfile() {
+    if (!_restore || _restore->IsCompleted()) _restore = RestoreLostProfileOnce();
+    return *_restore;
+}
+
+Async::Task<> BackendService::RestoreLostProfileOnce() {
+    auto self = Self();
+    auto remote = co_await GetPlatformData();
+    if (!_restorePending) co_return;
+    if (remote && !remote->empty()) {
+        Engine::Debug::LogWarning(
+            "[Auth] The device copy of the profile was lost: the backend's copy is restored");
+        ApplyRemoteDocument(std::move(*remote));
+        ReloadContainers(_userData);
+    } else {
+        // The backend may still hold the account's profile where no lookup reaches it: the account
+        // is left as it is, its token kept, and the device goes on with an account of its own.
+        Engine::Debug::LogWarning(
+            "[Auth] The device copy of the profile was lost and the backend gave no copy back: the account "
+            "is "
+            "kept aside and the device registers anew");
+        const std::string token = BackendAuthToken();
+        if (!token.empty()) {
+            Game::BackendPlatform::Detail::KeepAside(Game::BackendPlatform::Detail::SlotsOf(*_credentials),
+                                                     std::string(UnrestoredTokenKey), token,
+                                                     KeptRefusedTokens);
+            SetBackendAuthToken({});
+        }
+    }
+    _restorePending = false;
+    _preferences->DeleteKey(RestorePendingKey);
+    _preferences->Save();
+    KeepRegistering();
+}
+
+Async::Task<> BackendService::TryRestoreLostProfile() {
+    auto self = Self();
+    try {
+        co_await RestoreLostProfile();
+    } catch (const Async::OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& error) {
+        // Still pending: tried again at the next save and the next start.
+        Engine::Debug::LogError("[Auth] The backend's copy of the lost profile could not be fetched");
+        Engine::Debug::LogException(error);
+    }
+}
+
 Async::Task<bool> BackendService::RestoreProfile() {
     auto self = Self();
     auto remote = co_await GetPlatformData();
     if (!remote || remote->empty()) co_return false;
     ApplyRemoteDocument(std::move(*remote));
+    if (_restorePending) {
+        _restorePending = false;
+        _preferences->DeleteKey(RestorePendingKey);
+        _preferences->Save();
+    }
     _packages.clear();
     _showAuthScreen.reset();
     co_return true;

@@ -47,8 +47,8 @@ std::shared_ptr<ISaveContainerBase> BackendService::GetPackageCore(const std::st
     return container;
 }
 
-std::shared_ptr<ISaveContainerBase> BackendService::ResetPackageCore(const std::string& packageKey,
-                                                                     const PackageFactory& factory) {
+std::shared_ptr<ISaveContainerBase> BackendService::ResetPackageInCache(const std::string& packageKey,
+                                                                        const PackageFactory& factory) {
     if (auto cached = _packages.find(packageKey); cached != _packages.end()) return cached->second;
     auto container = factory.makeWithValue();
     if (!packageKey.empty()) _userData[packageKey] = container->ToPackageText();
@@ -56,23 +56,34 @@ std::shared_ptr<ISaveContainerBase> BackendService::ResetPackageCore(const std::
     return container;
 }
 
+std::shared_ptr<ISaveContainerBase> BackendService::ResetPackageCore(const std::string& packageKey,
+                                                                     const PackageFactory& factory) {
+    // The start's load of the device copy must not bring back the value a reset replaced.
+    if (!_started) _resetBeforeStart.insert(packageKey);
+    return ResetPackageInCache(packageKey, factory);
+}
+
+void BackendService::WritePackage(const std::string& key, const ISaveContainerBase& container) {
+    try {
+        _userData[key] = container.ToPackageText();
+    } catch (const std::exception& error) {
+        Engine::Debug::LogError("[Save] Exception while saving " + key);
+        Engine::Debug::LogException(error);
+    }
+}
+
 void BackendService::SavePackages() {
     // A copy: nothing a container does while it is written may disturb the loop.
     const std::vector<std::pair<std::string, std::shared_ptr<ISaveContainerBase>>> packages(_packages.begin(),
                                                                                             _packages.end());
     for (const auto& [key, container] : packages) {
-        if (key.empty()) continue;
-        try {
-            _userData[key] = container->ToPackageText();
-        } catch (const std::exception& error) {
-            Engine::Debug::LogError("[Save] Exception while saving " + key);
-            Engine::Debug::LogException(error);
-        }
+        if (!key.empty()) WritePackage(key, *container);
     }
 }
 
 void BackendService::ReloadContainers(const Json::Value& document) {
     for (const auto& [key, container] : _packages) {
+        if (_resetBeforeStart.contains(key)) continue;
         auto stored = document.find(key);
         if (stored == document.end()) continue;
         const std::string* text = PackageText(key, *stored);
@@ -90,6 +101,20 @@ void BackendService::Initialize() {
     // A package asked for before the start would otherwise have its initial value written over the
     // stored one at the next save.
     ReloadContainers(_userData);
+    for (const auto& key : _resetBeforeStart) {
+        auto reset = _packages.find(key);
+        if (!key.empty() && reset != _packages.end()) WritePackage(key, *reset->second);
+    }
+    _resetBeforeStart.clear();
+    _started = true;
+    // A device with a token has had a device copy since its registration: one that is now missing
+    // or unreadable was lost, and the backend holds the profile.
+    if (DeviceCopyWasMissing() && BackendProvider::IsAuthenticated() &&
+        !_preferences->HasKey(RestorePendingKey)) {
+        _preferences->SetInt(RestorePendingKey, 1);
+        _preferences->Save();
+    }
+    _restorePending = _preferences->HasKey(RestorePendingKey);
 }
 
 Async::Task<> BackendService::ReloadProfile(Json::Value remoteData) {

@@ -1,6 +1,7 @@
 #pragma once
 // A bound on how long the account path waits for something it does not control.
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "async/cancellation.h"
@@ -25,6 +26,30 @@ inline Async::Task<bool> Expiry(std::chrono::steady_clock::time_point deadline,
         Async::WaitUntil([deadline] { return std::chrono::steady_clock::now() >= deadline; },
                          Async::PlayerLoopTiming::Update, token));
     co_return !cancelled;
+}
+
+// Unscaled loop time: real time in the running app, the virtual clock in tests.
+inline Async::Task<bool> LoopExpiry(std::chrono::milliseconds limit, Async::CancellationToken token) {
+    bool cancelled = co_await Async::SuppressCancellationThrow(
+        Async::Delay(limit, /*ignoreTimeScale=*/true, Async::PlayerLoopTiming::Update, token));
+    co_return !cancelled;
+}
+
+// The task's value, or none once `limit` of loop time has passed without one; for a peer whose
+// silence means the same as an empty answer. A cancelled `token` ends the wait with
+// OperationCanceledException.
+template <class T>
+Async::Task<std::optional<T>> OrNoneAfter(Async::Task<std::optional<T>> task, std::chrono::milliseconds limit,
+                                          Async::CancellationToken token) {
+    auto timer = Async::CancellationTokenSource::CreateLinkedTokenSource(token);
+    co_await Async::WhenAny(Completion(task), LoopExpiry(limit, timer.Token()));
+    timer.Cancel();
+    timer.Dispose();
+    if (!task.IsCompleted()) {
+        token.ThrowIfCancellationRequested();
+        co_return std::nullopt;
+    }
+    co_return co_await task;
 }
 
 // The task's outcome, or Async::TimeoutException naming `what` once `limit` of real time has

@@ -11,6 +11,7 @@
 // path can hold the start-up. The limits are real time: the peers they guard answer in real time.
 // Nothing here logs a token, an auth document or a profile.
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,14 +32,28 @@ class BackendProvider : public std::enable_shared_from_this<BackendProvider> {
     static constexpr std::string_view AppVersionKey = "AppVersion";
     static constexpr std::string_view TimeKey = "UpdateTime";
     static constexpr std::string_view LocalCacheKey = "ProfileCache";
-    // Where a device copy that is no JSON object is kept, so that nothing is lost.
+    // A device copy that cannot be read is kept, so that nothing is lost, under this key followed by
+    // "." and the UTC time stamp; "ProfileCache.unreadable.keys" lists them, oldest first. The first
+    // and the newest are kept, KeptUnreadableCopies in all.
     static constexpr std::string_view UnreadableCacheKey = "ProfileCache.unreadable";
+    static constexpr std::size_t KeptUnreadableCopies = 4;
     static constexpr std::string_view ContentTypeJson = "application/json";
     static constexpr std::string_view ContentTypeAll = "*/*";
     struct TimeLimits {
+        // A request's reply, and how long a caller waits for a registration in flight.
         std::chrono::milliseconds Request{10'000};
         std::chrono::milliseconds SignIn{30'000};
+        // A registration's own request: a reply that comes after its callers stopped waiting still
+        // gives this device its token, rather than leaving an account behind for a new try.
+        std::chrono::milliseconds Registration{120'000};
+        // Pauses between registrations that failed, doubling from the first to the last (loop
+        // time).
+        std::chrono::milliseconds FirstRegistrationRetry{5'000};
+        std::chrono::milliseconds LastRegistrationRetry{300'000};
     };
+    // What the device copy may hold, for its write and its read alike: a profile beyond it is not
+    // written, so that every copy on the device reads back.
+    static constexpr Json::Limits DeviceCopyLimits{};
     // The longest token taken from a registration reply.
     static constexpr std::size_t MaxTokenLength = 512;
 
@@ -48,14 +63,18 @@ class BackendProvider : public std::enable_shared_from_this<BackendProvider> {
 
     // ---- the profile
     // The device copy as a new document; "{}" when absent. A copy that is no JSON object reads as
-    // "{}": its text is kept under UnreadableCacheKey and an error is logged.
+    // "{}": its text is kept aside (UnreadableCacheKey) and an error is logged.
     Json::Value CachedProfile();
+    // Throws System::InvalidOperationException, writing nothing, when the text is beyond
+    // DeviceCopyLimits: the previous copy stays.
     void SetCachedProfile(const Json::Value& profile);
     // "AppVersion" as text; none when absent.
     std::optional<std::string> ProfileVersion() const;
     void SetProfileVersion(std::string_view version);
     // The profile becomes the device copy.
     virtual void Initialize();
+    // The last read of the device copy found it absent or unreadable.
+    bool DeviceCopyWasMissing() const noexcept { return _deviceCopyMissing; }
     const Json::Value& UserData() const noexcept { return _userData; }
 
     // ---- the backend
@@ -98,6 +117,13 @@ class BackendProvider : public std::enable_shared_from_this<BackendProvider> {
     virtual const SocialPlatforms::Backend::IBackendApi& Api() const = 0;
     // Stamps "UpdateTime" with the current local date-time.
     void StampUpdateTime();
+    // MakeRequest with a time limit of its own.
+    Async::Task<Engine::Net::WebRequestResult> SendRequest(std::string url, std::string method,
+                                                           std::string body, std::string contentType,
+                                                           std::string accept, std::string authorization,
+                                                           std::chrono::milliseconds limit);
+    // A new token from the backend, within the registration's time limit; nothing is stored.
+    Async::Task<std::string> RequestToken();
     // Sends the provider's auth document to `url` as JSON, with the token.
     Async::Task<Engine::Net::WebRequestResult> SendAuthDocument(std::string url);
     // Posts the profile, indented, with `token`; the reply as a JSON object.
@@ -109,6 +135,7 @@ class BackendProvider : public std::enable_shared_from_this<BackendProvider> {
     // Cancelled when the store goes; every wait and request of its flows takes its token.
     Async::CancellationTokenSource _lifetime;
     TimeLimits _timeLimits;
+    bool _deviceCopyMissing = false;
 
   private:
     static Async::Task<Engine::Net::WebRequestResult> SendAuthDocumentIfCurrent(

@@ -5,9 +5,12 @@
 // Packages live in the profile document (see BackendProvider) and in the package cache, which
 // holds the very containers handed out; every save writes their current values. Every loss of
 // focus saves: the device copy first, then (registering first when the device has no token) the
-// upload. An upload answered 401 drops the refused token, registers afresh and uploads once more.
+// upload. An upload answered 401 sets the refused token aside, registers afresh and uploads once
+// more.
+#include <cstddef>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -69,6 +72,18 @@ class BackendService final : public Game::BackendPlatform::BackendProvider,
     static constexpr std::string_view PlatformUserIdKey = "PlatformUserId";
     static constexpr std::string_view ShowAuthScreenKey = "Auth/ShowScreen";
     static constexpr std::string_view BackendAuthTokenKey = "BackendAuthToken";
+    // A token the backend refused is kept in the credential store under this key, "." and the UTC
+    // time stamp, listed in "BackendAuthToken.refused.keys" (the first and the newest, in all
+    // KeptRefusedTokens).
+    static constexpr std::string_view RefusedTokenKey = "BackendAuthToken.refused";
+    static constexpr std::size_t KeptRefusedTokens = 16;
+    // Set while the device copy is known lost (found missing or unreadable on a device that holds
+    // a token) and the backend's copy is not restored yet: nothing is uploaded meanwhile, so the
+    // backend's copy is never replaced by what the device started afresh.
+    static constexpr std::string_view RestorePendingKey = "ProfileCache.restorePending";
+    // The token of an account whose lost profile the backend could not give back: the account is
+    // left as it is and the device registers anew (kept as the refused tokens are).
+    static constexpr std::string_view UnrestoredTokenKey = "BackendAuthToken.unrestored";
 
     // Saved as its integer ("Services.Backend.BackendService+AuthScreenState").
     enum class AuthScreenState {
@@ -143,17 +158,32 @@ class BackendService final : public Game::BackendPlatform::BackendProvider,
     std::shared_ptr<Zorbin::Navigation::StackNavigator> RootModals() const;
     std::shared_ptr<SavingService::ISaveContainer<AuthScreenState>> ShowAuthScreen();
 
+    void SetAsideRefusedToken(const std::string& token);
+    // The backend's copy of a lost device copy, restored into the profile and the containers; one
+    // at a time, shared. Fails (and stays pending) when the lookup fails.
+    Async::Task<> RestoreLostProfile();
+    Async::Task<> RestoreLostProfileOnce();
+    // RestoreLostProfile with its failure logged.
+    Async::Task<> TryRestoreLostProfile();
     void HandleAppStateChanged(const AppState::AppStateChangeSignal& signal);
     Async::Task<> SaveInBackground();
-    Async::Task<> RegisterInBackground();
-    // A registration whose failure is logged and swallowed.
+    // Waits a bounded time for the registration (shared with any in flight); a failure is logged
+    // and swallowed, and the registration is then tried again in the background.
     Async::Task<> TryRegister();
+    // Registers in the background, with growing pauses between failed tries, until the device has
+    // a token; at most one such loop runs.
+    void KeepRegistering();
+    Async::Task<> RegisterUntilAuthenticated();
     Async::Task<std::string> RegisterOnce();
     Async::Task<bool> AskWhichProfile(Json::Value remote);
     // The profile becomes `remote`, migrated by its own version.
     void ApplyRemoteDocument(Json::Value remote);
     void MigrateRestoredProfile();
     void ReloadContainers(const Json::Value& document);
+    std::shared_ptr<SavingService::ISaveContainerBase> ResetPackageInCache(
+        const std::string& packageKey, const SavingService::PackageFactory& factory);
+    // Logged, and the property keeps its text, when the package cannot be written.
+    void WritePackage(const std::string& key, const SavingService::ISaveContainerBase& container);
 
     std::shared_ptr<RemoteConfig::IRemoteConfigService> _remoteConfig;
     std::shared_ptr<Di::SignalBus> _signalBus;
@@ -171,6 +201,12 @@ class BackendService final : public Game::BackendPlatform::BackendProvider,
     // The registration in flight, shared by every caller that comes meanwhile.
     std::optional<Async::Task<std::string>> _registration;
     std::optional<std::string> _accountUserId;
+    // Keys reset before the profile was loaded: their values win over the device copy's.
+    std::set<std::string> _resetBeforeStart;
+    bool _started = false;
+    bool _registering = false;
+    bool _restorePending = false;
+    std::optional<Async::Task<>> _restore;
     bool _bootstrapped = false;
     bool _disposed = false;
 };
