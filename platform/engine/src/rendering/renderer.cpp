@@ -52,4 +52,27 @@ void Renderer::ForgetUnusedInstances() {
     });
 }
 
+namespace {
+std::vector<Ref<MeshRenderer>>& EnabledMeshRenderers() {
+    static std::vector<Ref<MeshRenderer>> renderers;
+    return renderers;
+}
+}  // namespace
+
+std::vector<Ref<MeshRenderer>> MeshRenderer::AllEnabled() {
+    std::vector<Ref<MeshRenderer>> alive;
+    for (const auto& r : EnabledMeshRenderers())
+        if (r) alive.push_back(r);
+    return alive;
+}
+
+void MeshRenderer::OnEnable() {
+    EnabledMeshRenderers().emplace_back(this);
+}
+
+void MeshRenderer::OnDisable() {
+    std::erase_if(EnabledMeshRenderers(),
+                  [this](const Ref<MeshRenderer>& r) { return r.Identity() == this || !r.IsAlive(); });
+}
+
 }  // namespace Engine
