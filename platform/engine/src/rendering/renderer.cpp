@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "rendering/enabled_list.h"
+
 namespace Engine {
 
 std::shared_ptr<Material> Renderer::SharedMaterial() const {
@@ -53,26 +55,22 @@ void Renderer::ForgetUnusedInstances() {
 }
 
 namespace {
-std::vector<Ref<MeshRenderer>>& EnabledMeshRenderers() {
-    static std::vector<Ref<MeshRenderer>> renderers;
+EnabledList<MeshRenderer>& EnabledMeshRenderers() {
+    static EnabledList<MeshRenderer> renderers;
     return renderers;
 }
 }  // namespace
 
 std::vector<Ref<MeshRenderer>> MeshRenderer::AllEnabled() {
-    std::vector<Ref<MeshRenderer>> alive;
-    for (const auto& r : EnabledMeshRenderers())
-        if (r) alive.push_back(r);
-    return alive;
+    return EnabledMeshRenderers().Alive();
 }
 
 void MeshRenderer::OnEnable() {
-    EnabledMeshRenderers().emplace_back(this);
+    EnabledMeshRenderers().Add(this);
 }
 
 void MeshRenderer::OnDisable() {
-    std::erase_if(EnabledMeshRenderers(),
-                  [this](const Ref<MeshRenderer>& r) { return r.Identity() == this || !r.IsAlive(); });
+    EnabledMeshRenderers().Remove(this);
 }
 
 }  // namespace Engine
