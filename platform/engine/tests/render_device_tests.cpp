@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 
-#include <chrono>
 #include <fstream>
 
 #include "engine/log.h"
@@ -21,11 +20,7 @@ TEST(RenderDeviceTest, ContextOfAMissingVersionIsOneClearError) {
         EXPECT_THAT(error.what(), AllOf(HasSubstr("OpenGL ES 9.9"), HasSubstr("libgl1-mesa-dri")));
     }
     // A failed start leaves the platform usable.
-    const auto started = std::chrono::steady_clock::now();
     auto device = GraphicsDevice::Headless();
-    const auto took = std::chrono::steady_clock::now() - started;
-    std::cout << "context: " << device->Description() << ", made in "
-              << std::chrono::duration<double, std::milli>(took).count() << " ms\n";
     EXPECT_THAT(device->Description(), HasSubstr("OpenGL ES 3"));
 }
 

@@ -32,7 +32,7 @@ std::filesystem::path OutputFolder() {
 }  // namespace
 
 std::filesystem::path ReferencePath(const std::string& name) {
-    return std::filesystem::path(__FILE__).parent_path() / "references" / (name + ".png");
+    return std::filesystem::path(MOOBLE_ENGINE_TESTS_DIR) / "references" / (name + ".png");
 }
 
 ::testing::AssertionResult MatchesReference(const PixelBuffer& actual, const std::string& name,

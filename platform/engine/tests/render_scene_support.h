@@ -1,5 +1,6 @@
 #pragma once
 // Small scenes for the image tests: cameras looking down +z from z = -5 and quads at the origin.
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -66,6 +67,34 @@ inline std::shared_ptr<Engine::Texture2D> Checker() {
     texture->SetFilterMode(Engine::FilterMode::Point);
     texture->Apply();
     return texture;
+}
+
+// A UV sphere of radius 1 with outward normals.
+inline std::shared_ptr<Engine::Mesh> Sphere(int rings = 24, int segments = 32) {
+    std::vector<Engine::Vector3> positions;
+    std::vector<Engine::Vector2> uv;
+    for (int ring = 0; ring <= rings; ++ring) {
+        const float theta = static_cast<float>(ring) / rings * Engine::Mathf::PI;
+        for (int segment = 0; segment <= segments; ++segment) {
+            const float phi = static_cast<float>(segment) / segments * 2 * Engine::Mathf::PI;
+            positions.push_back(
+                {std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)});
+            uv.push_back({static_cast<float>(segment) / segments, 1 - static_cast<float>(ring) / rings});
+        }
+    }
+    std::vector<int> triangles;
+    for (int ring = 0; ring < rings; ++ring) {
+        for (int segment = 0; segment < segments; ++segment) {
+            const int a = ring * (segments + 1) + segment, b = a + segments + 1;
+            triangles.insert(triangles.end(), {a, b, a + 1, a + 1, b, b + 1});
+        }
+    }
+    auto mesh = std::make_shared<Engine::Mesh>();
+    mesh->SetVertices(positions);
+    mesh->SetNormals(positions);
+    mesh->SetUv(uv);
+    mesh->SetTriangles(std::move(triangles));
+    return mesh;
 }
 
 }  // namespace RenderTest

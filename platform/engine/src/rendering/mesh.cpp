@@ -16,6 +16,12 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
     ++_version;
 }
 
+void Mesh::SetNormals(std::vector<Vector3> normals) {
+    CheckPerVertex(normals.size(), _vertices.size(), "normals");
+    _normals = std::move(normals);
+    ++_version;
+}
+
 void Mesh::SetUv(std::vector<Vector2> uv) {
     CheckPerVertex(uv.size(), _vertices.size(), "UVs");
     _uv = std::move(uv);

@@ -6,6 +6,7 @@
 #include "engine/objects/game_object.h"
 #include "engine/objects/transform.h"
 #include "engine/rendering/display_size.h"
+#include "engine/rendering/light.h"
 #include "engine/rendering/material.h"
 #include "engine/rendering/mesh_filter.h"
 #include "engine/rendering/renderer.h"
@@ -94,6 +95,36 @@ void BindMaterial(const Gl::Program& program, const Material& material, Gl::Text
     }
 }
 
+// What every program may read of the scene: the camera's position and the main light.
+struct SceneUniforms {
+    Vector3 cameraPosition;
+    Vector3 towardsLight{0, 0, -1};
+    Color lightColor = Color::Black();
+};
+
+SceneUniforms SceneOf(const Camera& camera) {
+    SceneUniforms scene{camera.Transform().Position()};
+    for (const auto& light : Light::AllEnabled()) {
+        if (light->Type() != LightType::Directional) continue;
+        scene.towardsLight = -light->Transform().Forward();
+        scene.lightColor = light->Color() * light->Intensity();
+        break;
+    }
+    return scene;
+}
+
+void BindScene(const Gl::Program& program, const SceneUniforms& scene, const Matrix4x4& viewProjection,
+               const Matrix4x4& objectToWorld) {
+    Upload(viewProjection * objectToWorld, program.Location("mooble_MatrixMVP"));
+    Upload(objectToWorld, program.Location("mooble_ObjectToWorld"));
+    Upload(objectToWorld.Inverse().Transpose(), program.Location("mooble_NormalMatrix"));
+    const Vector3 eye = scene.cameraPosition, light = scene.towardsLight;
+    const Color color = scene.lightColor;
+    glUniform4f(program.Location("mooble_CameraPosition"), eye.x, eye.y, eye.z, 1);
+    glUniform4f(program.Location("mooble_LightDirection"), light.x, light.y, light.z, 0);
+    glUniform4f(program.Location("mooble_LightColor"), color.r, color.g, color.b, color.a);
+}
+
 GLint Round(float value) {
     return static_cast<GLint>(std::lround(value));
 }
@@ -160,6 +191,7 @@ void SceneRenderer::Render(Camera& base) {
         if (clear) glClear(clear);
 
         const Matrix4x4 viewProjection = camera->ProjectionMatrix() * camera->WorldToCameraMatrix();
+        const SceneUniforms scene = SceneOf(*camera);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         for (const Draw& draw : Collect(*camera)) {
@@ -176,8 +208,7 @@ void SceneRenderer::Render(Camera& base) {
             const Gl::Program& program = _state->shaders.Get(draw.material->Shader()->Name());
             glUseProgram(program.Id());
             BindMaterial(program, *draw.material, _state->textures);
-            Upload(viewProjection * draw.renderer->Transform().LocalToWorldMatrix(),
-                   program.Location("mooble_MatrixMVP"));
+            BindScene(program, scene, viewProjection, draw.renderer->Transform().LocalToWorldMatrix());
             glBindVertexArray(buffers.vertexArray);
             glDrawElements(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr);
             ++_frame.drawCalls;

@@ -1,8 +1,8 @@
 #pragma once
-// Triangle meshes as data: per-vertex positions, texture coordinates and colours, and triangles as
-// indices into them. Every change bumps Version(), which the renderer compares to know when to
-// upload the mesh again. UVs and colours are optional (absent: (0, 0) and white); when given they
-// must have one entry per vertex.
+// Triangle meshes as data: per-vertex positions, normals, texture coordinates and colours, and
+// triangles as indices into them. Every change bumps Version(), which the renderer compares to know
+// when to upload the mesh again. Normals, UVs and colours are optional (absent: (0, 0, -1), (0, 0)
+// and white); when given they must have one entry per vertex.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +21,8 @@ class Mesh final : public Object {
 
     const std::vector<Vector3>& Vertices() const noexcept { return _vertices; }
     void SetVertices(std::vector<Vector3> vertices);
+    const std::vector<Vector3>& Normals() const noexcept { return _normals; }
+    void SetNormals(std::vector<Vector3> normals);
     const std::vector<Vector2>& Uv() const noexcept { return _uv; }
     void SetUv(std::vector<Vector2> uv);
     const std::vector<Color>& Colors() const noexcept { return _colors; }
@@ -40,6 +42,7 @@ class Mesh final : public Object {
   private:
     std::string _name;
     std::vector<Vector3> _vertices;
+    std::vector<Vector3> _normals;
     std::vector<Vector2> _uv;
     std::vector<Color> _colors;
     std::vector<int> _triangles;

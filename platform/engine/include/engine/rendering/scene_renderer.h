@@ -10,8 +10,10 @@
 //
 // Materials bind by name: each active uniform of the shader's program takes the material's
 // property of that name (floats, colours and vectors, textures, and "<texture>_ST" for a
-// texture's scale and offset); "mooble_MatrixMVP" is the object-to-clip matrix. An absent
-// texture samples white.
+// texture's scale and offset). The renderer's own uniforms: "mooble_MatrixMVP" (object to clip),
+// "mooble_ObjectToWorld", "mooble_NormalMatrix" (its inverse transposed), "mooble_CameraPosition",
+// and of the first enabled directional light "mooble_LightDirection" (towards the light) and
+// "mooble_LightColor" (colour times intensity; black without one). An absent texture samples white.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

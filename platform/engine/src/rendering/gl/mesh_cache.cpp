@@ -11,17 +11,23 @@ struct Vertex {
     float position[3];
     float uv[2];
     float color[4];
+    float normal[3];
 };
 
 std::vector<Vertex> Interleave(const Mesh& mesh) {
     const auto& positions = mesh.Vertices();
     const auto& uv = mesh.Uv();
     const auto& colors = mesh.Colors();
+    const auto& normals = mesh.Normals();
     std::vector<Vertex> vertices(positions.size());
     for (std::size_t i = 0; i < positions.size(); ++i) {
         const Vector2 t = uv.empty() ? Vector2{} : uv[i];
         const Color c = colors.empty() ? Color::White() : colors[i];
-        vertices[i] = {{positions[i].x, positions[i].y, positions[i].z}, {t.x, t.y}, {c.r, c.g, c.b, c.a}};
+        const Vector3 n = normals.empty() ? Vector3{0, 0, -1} : normals[i];
+        vertices[i] = {{positions[i].x, positions[i].y, positions[i].z},
+                       {t.x, t.y},
+                       {c.r, c.g, c.b, c.a},
+                       {n.x, n.y, n.z}};
     }
     return vertices;
 }
@@ -63,6 +69,7 @@ MeshBuffers MeshCache::Buffers(const std::shared_ptr<Mesh>& mesh) {
     Attribute(0, 3, offsetof(Vertex, position));
     Attribute(1, 2, offsetof(Vertex, uv));
     Attribute(2, 4, offsetof(Vertex, color));
+    Attribute(3, 3, offsetof(Vertex, normal));
     std::vector<GLuint> indices(mesh->Triangles().begin(), mesh->Triangles().end());
     // Vertices set after the triangles may have left some pointing past the end: draw nothing.
     if (std::any_of(indices.begin(), indices.end(), [&](GLuint i) { return i >= vertices.size(); }))

@@ -1,5 +1,6 @@
 #pragma once
-// Vertex arrays for the engine's meshes: attribute 0 position, 1 UV, 2 colour, interleaved.
+// Vertex arrays for the engine's meshes: attribute 0 position, 1 UV, 2 colour, 3 normal,
+// interleaved.
 // Uploaded on first use and when the mesh's Version moves on; freed once the mesh is gone.
 #include <cstdint>
 #include <map>
