@@ -120,3 +120,25 @@ INSTANTIATE_TEST_SUITE_P(Masks, RenderCullingTest,
                                            CullingCase{"layer5", 1 << 5, Color::Green()},
                                            CullingCase{"others", 1 << 4, Color::Black()}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderSceneTest, TransparentQueueBlendsFarToNearAfterTheOpaqueOnes) {
+    OrthoCamera("camera", Color::Black());
+    auto glass = [](Color color) {
+        auto material = ColorMaterial(color);
+        material->SetRenderQueue(RenderQueue::Transparent);
+        return material;
+    };
+    // Made near first: the far one must still be blended first, and the opaque one under both
+    // although it is made last.
+    Quad("near", glass({1, 0, 0, 0.5f}), {0, 0, 0}, 1);
+    Quad("far", glass({0, 0, 1, 0.5f}), {0, 0, 1}, 1);
+    Quad("opaque", ColorMaterial(Color::White()), {0, 0, 2}, 1.6f);
+
+    renderer->RenderFrame();
+    const Color32 centre = renderer->ReadDisplay().Get(32, 32);
+
+    // White, then blue over it at half, then red over that at half.
+    EXPECT_NEAR(centre.r, 191, 2);
+    EXPECT_NEAR(centre.g, 64, 2);
+    EXPECT_NEAR(centre.b, 128, 2);
+}
