@@ -7,13 +7,13 @@
 #include "engine/objects/instantiate.h"
 #include "engine/objects/transform.h"
 #include "engine/rendering/display_size.h"
+#include "rendering/enabled_list.h"
 
 namespace Engine {
 
 namespace {
-// Enabled cameras in order of enabling.
-std::vector<Ref<Camera>>& EnabledCameras() {
-    static std::vector<Ref<Camera>> cameras;
+EnabledList<Camera>& EnabledCameras() {
+    static EnabledList<Camera> cameras;
     return cameras;
 }
 
@@ -77,25 +77,21 @@ Camera::Camera(const Camera& other)
       _aspect(other._aspect) {}
 
 Ref<Camera> Camera::Main() {
-    for (const auto& camera : EnabledCameras())
+    for (const auto& camera : EnabledCameras().All())
         if (camera && camera->CompareTag(kMainCameraTag)) return camera;
     return {};
 }
 
 std::vector<Ref<Camera>> Camera::AllCameras() {
-    std::vector<Ref<Camera>> alive;
-    for (const auto& c : EnabledCameras())
-        if (c) alive.push_back(c);
-    return alive;
+    return EnabledCameras().Alive();
 }
 
 void Camera::OnEnable() {
-    EnabledCameras().emplace_back(this);
+    EnabledCameras().Add(this);
 }
 
 void Camera::OnDisable() {
-    auto& cameras = EnabledCameras();
-    std::erase_if(cameras, [this](const Ref<Camera>& c) { return c.Identity() == this || !c.IsAlive(); });
+    EnabledCameras().Remove(this);
 }
 
 void Camera::SetFieldOfView(float degrees) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "rendering/enabled_list.h"
+
 namespace Engine {
 
 std::shared_ptr<Material> Renderer::SharedMaterial() const {
@@ -50,6 +52,25 @@ void Renderer::ForgetUnusedInstances() {
     std::erase_if(_instances, [this](const auto& instance) {
         return std::find(_materials.begin(), _materials.end(), instance) == _materials.end();
     });
+}
+
+namespace {
+EnabledList<MeshRenderer>& EnabledMeshRenderers() {
+    static EnabledList<MeshRenderer> renderers;
+    return renderers;
+}
+}  // namespace
+
+std::vector<Ref<MeshRenderer>> MeshRenderer::AllEnabled() {
+    return EnabledMeshRenderers().Alive();
+}
+
+void MeshRenderer::OnEnable() {
+    EnabledMeshRenderers().Add(this);
+}
+
+void MeshRenderer::OnDisable() {
+    EnabledMeshRenderers().Remove(this);
 }
 
 }  // namespace Engine

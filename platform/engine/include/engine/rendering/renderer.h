@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/objects/component.h"
+#include "engine/objects/ref.h"
 #include "engine/rendering/material.h"
 
 namespace Engine {
@@ -50,10 +51,18 @@ class Renderer : public Behaviour {
     std::vector<std::shared_ptr<Engine::Material>> _instances;
 };
 
+// Draws its object's MeshFilter mesh with its first material.
 class MeshRenderer final : public Cloneable<MeshRenderer, Renderer> {
   public:
     MeshRenderer() = default;
     MeshRenderer(const MeshRenderer&) = default;
+
+    // The enabled mesh renderers in order of enabling: what cameras draw.
+    static std::vector<Ref<MeshRenderer>> AllEnabled();
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace Engine

@@ -1,0 +1,45 @@
+#version 300 es
+// Soft toon lighting: two tones (lit colour, shade colour) blended over a narrow band around the
+// terminator, a small soft highlight, and a rim light on the edges facing away from the camera.
+precision mediump float;
+
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _ShadeColor;
+uniform vec4 _RimColor;
+uniform float _RimPower;
+uniform float _ToonThreshold;
+uniform float _ToonSoftness;
+uniform float _Glossiness;
+
+uniform vec4 mooble_CameraPosition;
+uniform vec4 mooble_LightDirection;
+uniform vec4 mooble_LightColor;
+
+in vec2 v_Uv;
+in vec4 v_Color;
+in vec3 v_Normal;
+in vec3 v_WorldPosition;
+out vec4 fragColor;
+
+void main() {
+    vec3 normal = normalize(v_Normal);
+    vec3 toLight = normalize(mooble_LightDirection.xyz);
+    vec3 toEye = normalize(mooble_CameraPosition.xyz - v_WorldPosition);
+    vec4 albedo = texture(_MainTex, v_Uv) * _Color * v_Color;
+
+    float softness = max(_ToonSoftness, 0.001);
+    float lit = smoothstep(_ToonThreshold - softness, _ToonThreshold + softness, dot(normal, toLight));
+    vec3 light = mooble_LightColor.rgb;
+    // Without a light (black) the whole body is in shade.
+    lit *= step(0.0001, dot(light, vec3(1.0)));
+    vec3 tone = mix(albedo.rgb * _ShadeColor.rgb, albedo.rgb * light, lit);
+
+    float specular = pow(max(dot(normal, normalize(toLight + toEye)), 0.0), max(_Glossiness, 1.0));
+    tone += light * smoothstep(0.45, 0.55, specular) * 0.25 * lit;
+
+    float rim = pow(1.0 - max(dot(normal, toEye), 0.0), max(_RimPower, 0.01));
+    tone += _RimColor.rgb * _RimColor.a * rim;
+
+    fragColor = vec4(tone, albedo.a);
+}

@@ -1,0 +1,254 @@
+#include "engine/rendering/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/objects/game_object.h"
+#include "engine/objects/transform.h"
+#include "engine/rendering/display_size.h"
+#include "engine/rendering/light.h"
+#include "engine/rendering/material.h"
+#include "engine/rendering/mesh_filter.h"
+#include "engine/rendering/renderer.h"
+#include "rendering/gl/mesh_cache.h"
+#include "rendering/gl/shader_library.h"
+#include "rendering/gl/texture_cache.h"
+
+namespace Engine {
+
+struct SceneRenderer::State {
+    Gl::ShaderLibrary shaders;
+    Gl::TextureCache textures;
+    Gl::MeshCache meshes;
+};
+
+namespace {
+constexpr int kTransparentAbove = 2500;
+
+struct Draw {
+    Ref<MeshRenderer> renderer;
+    std::shared_ptr<Mesh> mesh;
+    std::shared_ptr<Material> material;
+    int queue;
+    float distance;
+};
+
+std::vector<Draw> Collect(const Camera& camera) {
+    std::vector<Draw> draws;
+    const Vector3 eye = camera.Transform().Position();
+    const Vector3 forward = camera.Transform().Forward();
+    for (const auto& renderer : MeshRenderer::AllEnabled()) {
+        const int layer = renderer->GameObject().Layer();
+        if ((camera.CullingMask() & (1 << layer)) == 0) continue;
+        auto filter = renderer->GameObject().GetComponent<MeshFilter>();
+        auto material = renderer->SharedMaterial();
+        if (!filter || !filter->SharedMesh() || !material) continue;
+        const float distance = Vector3::Dot(renderer->Transform().Position() - eye, forward);
+        draws.push_back({renderer, filter->SharedMesh(), material, material->RenderQueue(), distance});
+    }
+    std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.queue > kTransparentAbove) return a.distance > b.distance;
+        return false;
+    });
+    return draws;
+}
+
+void Upload(const Matrix4x4& matrix, GLint location) {
+    float values[16];
+    for (int i = 0; i < 16; ++i) values[i] = matrix[i];
+    glUniformMatrix4fv(location, 1, GL_FALSE, values);
+}
+
+// Binds every active uniform the material has a value for; returns the texture units used.
+void BindMaterial(const Gl::Program& program, const Material& material, Gl::TextureCache& textures) {
+    GLint unit = 0;
+    for (const auto& uniform : program.Uniforms()) {
+        switch (uniform.type) {
+            case GL_FLOAT:
+                glUniform1f(uniform.location, material.GetFloat(uniform.name));
+                break;
+            case GL_INT:
+                glUniform1i(uniform.location, material.GetInt(uniform.name));
+                break;
+            case GL_FLOAT_VEC4: {
+                const std::string& name = uniform.name;
+                if (name.size() > 3 && name.ends_with("_ST")) {
+                    const auto texture = name.substr(0, name.size() - 3);
+                    const Vector2 scale = material.GetTextureScale(texture);
+                    const Vector2 offset = material.GetTextureOffset(texture);
+                    glUniform4f(uniform.location, scale.x, scale.y, offset.x, offset.y);
+                } else {
+                    const Vector4 v = material.GetVector(name);
+                    glUniform4f(uniform.location, v.x, v.y, v.z, v.w);
+                }
+                break;
+            }
+            case GL_SAMPLER_2D:
+                glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+                glBindTexture(GL_TEXTURE_2D, textures.Sampled(material.GetTexture(uniform.name)));
+                glUniform1i(uniform.location, unit++);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+// What every program may read of the scene: the camera's position and the main light.
+struct SceneUniforms {
+    Vector3 cameraPosition;
+    Vector3 towardsLight{0, 0, -1};
+    Color lightColor = Color::Black();
+};
+
+SceneUniforms SceneOf(const Camera& camera) {
+    SceneUniforms scene{camera.Transform().Position()};
+    for (const auto& light : Light::AllEnabled()) {
+        if (light->Type() != LightType::Directional) continue;
+        scene.towardsLight = -light->Transform().Forward();
+        scene.lightColor = light->Color() * light->Intensity();
+        break;
+    }
+    return scene;
+}
+
+void BindScene(const Gl::Program& program, const SceneUniforms& scene, const Matrix4x4& viewProjection,
+               const Matrix4x4& objectToWorld) {
+    Upload(viewProjection * objectToWorld, program.Location("mooble_MatrixMVP"));
+    Upload(objectToWorld, program.Location("mooble_ObjectToWorld"));
+    Upload(objectToWorld.Inverse().Transpose(), program.Location("mooble_NormalMatrix"));
+    const Vector3 eye = scene.cameraPosition, light = scene.towardsLight;
+    const Color color = scene.lightColor;
+    glUniform4f(program.Location("mooble_CameraPosition"), eye.x, eye.y, eye.z, 1);
+    glUniform4f(program.Location("mooble_LightDirection"), light.x, light.y, light.z, 0);
+    glUniform4f(program.Location("mooble_LightColor"), color.r, color.g, color.b, color.a);
+}
+
+GLint Round(float value) {
+    return static_cast<GLint>(std::lround(value));
+}
+}  // namespace
+
+SceneRenderer::SceneRenderer(GraphicsDevice& /*device*/, std::filesystem::path shaderFolder)
+    : _state(new State{Gl::ShaderLibrary(std::move(shaderFolder)), {}, {}}) {}
+
+SceneRenderer::~SceneRenderer() = default;
+
+std::filesystem::path SceneRenderer::DefaultShaderFolder() {
+    return MOOBLE_SHADER_DIR;
+}
+
+void SceneRenderer::RenderFrame() {
+    _frame = {};
+    _frameOpen = true;
+    _state->textures.Sweep();
+    _state->meshes.Sweep();
+    std::vector<Ref<Camera>> bases;
+    for (const auto& camera : Camera::AllCameras())
+        if (camera->RenderType() == CameraRenderType::Base) bases.push_back(camera);
+    std::stable_sort(bases.begin(), bases.end(),
+                     [](const auto& a, const auto& b) { return a->Depth() < b->Depth(); });
+    for (const auto& camera : bases) Render(*camera);
+    _frameOpen = false;
+}
+
+void SceneRenderer::Render(Camera& base) {
+    if (base.RenderType() != CameraRenderType::Base) return;
+    if (!_frameOpen) _frame = {};
+    const auto target = base.TargetTexture();
+    const Gl::Target& frame = target ? _state->textures.RenderTarget(target)
+                                     : _state->textures.Display(DisplaySize::Width(), DisplaySize::Height());
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
+
+    std::vector<Camera*> cameras{&base};
+    for (const auto& overlay : base.Stack().Cameras())
+        if (overlay->IsActiveAndEnabled() && overlay->RenderType() == CameraRenderType::Overlay)
+            cameras.push_back(overlay.Get());
+
+    for (Camera* camera : cameras) {
+        // Overlays draw into the base camera's target, so their rect is of that size too.
+        const auto saved = camera->TargetTexture();
+        if (camera != &base) camera->SetTargetTexture(target);
+        const Rect rect = camera->PixelRect();
+        const GLint x = Round(rect.x), y = Round(rect.y);
+        const GLsizei w = Round(rect.XMax()) - x, h = Round(rect.YMax()) - y;
+        glViewport(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+        glDepthMask(GL_TRUE);
+        GLbitfield clear = 0;
+        const auto flags = camera->ClearFlags();
+        if (camera == &base) {
+            if (flags == CameraClearFlags::SolidColor || flags == CameraClearFlags::Skybox)
+                clear |= GL_COLOR_BUFFER_BIT;
+            if (flags != CameraClearFlags::Nothing) clear |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+        } else if (flags != CameraClearFlags::Nothing) {
+            clear |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+        }
+        const Color background = camera->BackgroundColor();
+        glClearColor(background.r, background.g, background.b, background.a);
+        if (clear) glClear(clear);
+
+        const Matrix4x4 viewProjection = camera->ProjectionMatrix() * camera->WorldToCameraMatrix();
+        const SceneUniforms scene = SceneOf(*camera);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        for (const Draw& draw : Collect(*camera)) {
+            const bool transparent = draw.queue > kTransparentAbove;
+            if (transparent) {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            } else {
+                glDisable(GL_BLEND);
+            }
+            glDepthMask(transparent ? GL_FALSE : GL_TRUE);
+            const Gl::MeshBuffers buffers = _state->meshes.Buffers(draw.mesh);
+            if (buffers.indexCount == 0) continue;
+            const Gl::Program& program = _state->shaders.Get(draw.material->Shader()->Name());
+            glUseProgram(program.Id());
+            BindMaterial(program, *draw.material, _state->textures);
+            BindScene(program, scene, viewProjection, draw.renderer->Transform().LocalToWorldMatrix());
+            glBindVertexArray(buffers.vertexArray);
+            glDrawElements(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr);
+            ++_frame.drawCalls;
+            ++_totalDrawCalls;
+        }
+        glBindVertexArray(0);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        if (camera != &base) camera->SetTargetTexture(saved);
+        ++_frame.cameras;
+        camera->Render();
+    }
+}
+
+namespace {
+PixelBuffer ReadFramebuffer(const Gl::Target& target) {
+    PixelBuffer pixels(target.width, target.height);
+    std::vector<Color32> data(pixels.Data().size());
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE, data.data());
+    pixels.SetData(std::move(data));
+    return pixels;
+}
+}  // namespace
+
+PixelBuffer SceneRenderer::ReadDisplay() {
+    return ReadFramebuffer(_state->textures.Display(DisplaySize::Width(), DisplaySize::Height()));
+}
+
+PixelBuffer SceneRenderer::ReadPixels(const std::shared_ptr<RenderTexture>& source) {
+    if (!source) throw System::ArgumentNullException("source");
+    return ReadFramebuffer(_state->textures.RenderTarget(source));
+}
+
+void SceneRenderer::ReadPixels(const std::shared_ptr<RenderTexture>& source, Texture2D& destination) {
+    PixelBuffer pixels = ReadPixels(source);
+    if (destination.Width() != pixels.Width() || destination.Height() != pixels.Height())
+        destination.Reinitialize(pixels.Width(), pixels.Height(), destination.Format());
+    destination.SetPixels32(pixels.Data());
+}
+
+}  // namespace Engine
