@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "test_types.h"
+#include "json_testing/test_types.h"
 
 namespace {
 

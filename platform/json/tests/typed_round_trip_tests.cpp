@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/wall_clock.h"
-#include "test_types.h"
+#include "json_testing/test_types.h"
 
 namespace {
 
