@@ -6,6 +6,7 @@
 
 #include "async/task.h"
 #include "foundation/services/remote_config/parameter_variant.h"
+#include "json/checked_get.h"
 #include "json/exceptions.h"
 #include "json/value.h"
 
@@ -56,7 +57,7 @@ class IRemoteConfigService {
     template <class T>
     static T Convert(const std::string& key, const ::Json::Value& json) {
         try {
-            return json.template get<T>();
+            return ::Json::GetChecked<T>(json);
         } catch (const nlohmann::json::exception& error) {
             throw ::Json::TypeMismatchException("The remote value \"" + key +
                                                 "\" does not fit the requested type: " + error.what());
