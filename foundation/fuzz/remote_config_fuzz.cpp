@@ -1,9 +1,9 @@
 // Reads outside text as the activated remote configuration (a JSON object of key → value token)
 // through the facade. The four views never fail, and a number's or a boolean's text view reads
 // back as the same number or boolean (the local defaults are served as text). The typed views
-// only fail with Json::ParseException or Json::TypeMismatchException, and what they read, written
-// back as JSON text, reads as the same value. Defaults applied from the document write out a
-// document that applies to the same defaults.
+// only fail with Json::ParseException, LimitException or TypeMismatchException, and what they
+// read, written back as JSON text, reads as the same value. Defaults applied from the document
+// write out a document that applies to the same defaults.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -53,6 +53,8 @@ void CheckTypedView(Services::RemoteConfig::IRemoteConfigService& config, const 
     try {
         value = config.GetValue<T>(key);
     } catch (const Json::ParseException&) {
+        return;
+    } catch (const Json::LimitException&) {
         return;
     } catch (const Json::TypeMismatchException&) {
         return;

@@ -34,8 +34,9 @@ class IRemoteConfigService {
     // The text of GetValue(key) read as plain JSON (no embedded type names) into T through
     // nlohmann's conversions: the from_json of T and of its members. T = std::optional<U> gives
     // none for an empty text or JSON null. Otherwise an empty text gives T{} for everything but
-    // numbers and booleans. A text that is not JSON throws Json::ParseException; JSON that does
-    // not fit T throws Json::TypeMismatchException naming the key. (Implementations that override
+    // numbers and booleans. A text that is not JSON throws Json::ParseException (one past the
+    // parse limits Json::LimitException); JSON that does not fit T throws
+    // Json::TypeMismatchException naming the key. (Implementations that override
     // GetValue bring this one back into their scope with `using IRemoteConfigService::GetValue;`.)
     template <class T>
     T GetValue(const std::string& key) {
