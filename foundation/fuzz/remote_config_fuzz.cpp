@@ -29,11 +29,6 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
-class QuietLog final : public Engine::ILogSink {
-  public:
-    void Write(const Engine::LogEntry&) override {}
-};
-
 template <class T>
 struct IsOptional : std::false_type {};
 template <class T>
@@ -105,11 +100,8 @@ void CheckDefaults(const Json::Value& document) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        Engine::Debug::AddSink(std::make_shared<QuietLog>());
-        return true;
-    }();
-    (void)quiet;
+    static Engine::LogCapture log;  // keeps stderr quiet
+    log.Clear();
     const Json::Limits limits{.MaxDepth = 32, .MaxTextSize = 64 * 1024};
     Json::Value document;
     try {

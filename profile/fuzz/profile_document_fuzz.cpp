@@ -40,11 +40,6 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
-class QuietLog final : public Engine::ILogSink {
-  public:
-    void Write(const Engine::LogEntry&) override {}
-};
-
 class SignedIn final : public SocialPlatforms::ISocialProvider {
   public:
     Async::Task<std::optional<std::string>> GetUserId() override {
@@ -137,12 +132,10 @@ constexpr long kStatuses[] = {200, 201, 204, 500};
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Engine::Testing::VirtualLoop loop;
-    static const bool ready = [] {
-        Engine::Debug::AddSink(std::make_shared<QuietLog>());
-        Game::Customization::RegisterSavedTypes();
-        return true;
-    }();
-    (void)ready;
+    static Engine::LogCapture log;  // keeps stderr quiet
+    log.Clear();
+    static const bool registered = (Game::Customization::RegisterSavedTypes(), true);
+    (void)registered;
     if (size == 0) return 0;
     const long status = kStatuses[data[0] % std::size(kStatuses)];
     const int sessionNumber = (data[0] >> 2) % 4;
