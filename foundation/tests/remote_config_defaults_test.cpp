@@ -226,6 +226,14 @@ TEST(RemoteConfigDefaults, ApplyRejectsUnknownKeysAndValuesOfTheWrongKind) {
         {R"({"showOnBoarding": 1})", "\"showOnBoarding\""},
         {R"({"preFlyRequest": [{"Language": "en"}]})", "\"preFlyRequest\""},
         {R"({"onBoardingPlacement": 7})", "OnBoardingPlacement"},
+        // Numbers an integer cannot hold: a wrapped or undefined conversion before.
+        {R"({"suggestionsCount": 4294967297})", "out of range"},
+        {R"({"ageCheckPlacements": [1, 1e300]})", "\"ageCheckPlacements\""},
+        {R"({"adsSessionCappingOverride": {"sessionLengthInHours": 1e20}})", "out of range"},
+        {R"({"adsSessionCappingOverride": {"interTimeoutOverride": [{"SessionNumber": 2, "Value": 8.8e86}]}})",
+         "out of range"},
+        {R"({"adsSessionCappingOverride": {"bannerEnabledOverride": [{"SessionNumber": -3e9, "Value": true}]}})",
+         "out of range"},
         {R"([1, 2])", "JSON object"},
     };
     for (const auto& c : cases) {

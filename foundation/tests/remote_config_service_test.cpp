@@ -157,6 +157,11 @@ TEST_F(RemoteConfigServiceTest, TheServicesValuesOverrideTheDefaults) {
     EXPECT_EQ(service->GetValue<std::vector<int>>("interTimeoutInSecondsForInterCount"),
               (std::vector<int>{1, 2}));
     EXPECT_TRUE(service->GetValue("NetworkStatusByRequest").BoolValue());
+    // A number an integer cannot hold is refused, not converted.
+    client->config->values["ageCheckPlacements"] = ParameterVariant(Json::Parse("[1,1e300]"));
+    EXPECT_THROW(service->GetValue<std::vector<int>>("ageCheckPlacements"), Json::TypeMismatchException);
+    client->config->values["rateusReward"] = ParameterVariant(Json::Parse("2147483648"));
+    EXPECT_THROW(service->GetValue<int>("rateusReward"), Json::TypeMismatchException);
     EXPECT_EQ(service->GetValue("tutorialResponses").LongValue(), 5) << "not sent: the default";
     EXPECT_TRUE(service->HasValue("NetworkStatusByRequest"));
     EXPECT_FALSE(service->HasValue("tutorialResponses"));

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "engine/storage/app_settings.h"
+#include "json/checked_get.h"
 #include "json/exceptions.h"
 #include "remote_config_default_texts.h"
 
@@ -60,13 +61,13 @@ void FromJson(const Json::Value& json, T& value) {
         if (json.is_null())
             value.reset();
         else
-            value = json.get<typename Unwrapped<T>::Type>();
+            value = Json::GetChecked<typename Unwrapped<T>::Type>(json);
     } else {
         if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
             if (json.is_number_float())
                 throw Json::TypeMismatchException("a whole number is expected, not " + Json::Dump(json));
         }
-        value = json.get<T>();
+        value = Json::GetChecked<T>(json);
     }
 }
 

@@ -65,7 +65,7 @@ void OptionalFromJson(const Json::Value& json, const char* name, std::optional<T
     if (!member || member->is_null())
         value.reset();
     else
-        value = member->get<T>();
+        value = Json::GetChecked<T>(*member);
 }
 
 void RequireObject(const Json::Value& json, std::string_view typeName) {
@@ -138,7 +138,7 @@ void to_json(Json::Value& json, const AdsSessionCappingOverride& value) {
 void from_json(const Json::Value& json, AdsSessionCappingOverride& value) {
     RequireObject(json, "AdsSessionCappingOverride");
     const Json::Value* hours = Json::FindMemberIgnoreCase(json, "sessionLengthInHours");
-    value.sessionLengthInHours = hours && !hours->is_null() ? hours->get<int>() : 0;
+    value.sessionLengthInHours = hours && !hours->is_null() ? Json::GetChecked<int>(*hours) : 0;
     OptionalFromJson(json, "bannerEnabledOverride", value.bannerEnabledOverride);
     OptionalFromJson(json, "interAfterRewardDelayOverride", value.interAfterRewardDelayOverride);
     OptionalFromJson(json, "interTimeoutFirstOverride", value.interTimeoutFirstOverride);

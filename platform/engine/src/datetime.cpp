@@ -101,6 +101,15 @@ int DateTime::DayOfYear() const {
 
 DateTime DateTime::ToUniversalTime() const {
     if (_kind == DateTimeKind::Utc) return *this;
+    if (_offsetSeconds != NoOffset) {
+        // Still a local time of the zone with that offset (not moved out of it by Add).
+        const std::int64_t ticks = _ticks - _offsetSeconds * TimeSpan::TicksPerSecond;
+        if (ticks >= 0 && ticks <= MaxTicks) {
+            DateTime utc(ticks, DateTimeKind::Utc);
+            if (Engine::WallClock::LocalOffsetAt(utc).Ticks() == _offsetSeconds * TimeSpan::TicksPerSecond)
+                return utc;
+        }
+    }
     // The offset of the local instant: look it up at the approximate universal time first.
     DateTime guess(_ticks, DateTimeKind::Utc);
     TimeSpan offset = Engine::WallClock::LocalOffsetAt(guess);
@@ -111,8 +120,12 @@ DateTime DateTime::ToUniversalTime() const {
 
 DateTime DateTime::ToLocalTime() const {
     if (_kind == DateTimeKind::Local) return *this;
-    DateTime utc(_ticks, DateTimeKind::Utc);
-    return DateTime(_ticks + Engine::WallClock::LocalOffsetAt(utc).Ticks(), DateTimeKind::Local);
+    const TimeSpan offset = Engine::WallClock::LocalOffsetAt(DateTime(_ticks, DateTimeKind::Utc));
+    DateTime local(_ticks + offset.Ticks(), DateTimeKind::Local);
+    // Zones' offsets are whole seconds; a test's fractional one is looked up again.
+    if (offset.Ticks() % TimeSpan::TicksPerSecond == 0)
+        local._offsetSeconds = static_cast<std::int32_t>(offset.Ticks() / TimeSpan::TicksPerSecond);
+    return local;
 }
 
 std::int64_t DateTime::ToUnixTimeMilliseconds() const {

@@ -13,7 +13,7 @@ struct TestClock {
     System::DateTime base;
     double loopTimeAtSet = 0;
     System::TimeSpan advanced;
-    System::TimeSpan offset;
+    std::optional<System::TimeSpan> offset;
 };
 TestClock g_test;
 
@@ -32,12 +32,11 @@ System::DateTime UtcNow() {
 }
 
 System::DateTime Now() {
-    System::DateTime utc = UtcNow();
-    return System::DateTime(utc.Ticks() + LocalOffsetAt(utc).Ticks(), System::DateTimeKind::Local);
+    return UtcNow().ToLocalTime();
 }
 
 System::TimeSpan LocalOffsetAt(const System::DateTime& utc) {
-    if (g_test.active) return g_test.offset;
+    if (g_test.active && g_test.offset) return *g_test.offset;
     std::int64_t ms =
         (utc.Ticks() - System::DateTime::UnixEpochTicks) / System::TimeSpan::TicksPerMillisecond;
     std::time_t seconds = static_cast<std::time_t>(ms / 1000);
@@ -46,7 +45,7 @@ System::TimeSpan LocalOffsetAt(const System::DateTime& utc) {
     return System::TimeSpan::FromSeconds(static_cast<double>(local.tm_gmtoff));
 }
 
-void SetForTests(System::DateTime utc, System::TimeSpan localOffset) {
+void SetForTests(System::DateTime utc, std::optional<System::TimeSpan> localOffset) {
     g_test.active = true;
     g_test.base = System::DateTime(utc.Ticks(), System::DateTimeKind::Utc);
     g_test.loopTimeAtSet = Time::UnscaledTimeAsDouble();

@@ -2,6 +2,7 @@
 
 #include "engine/datetime.h"
 #include "engine/exceptions.h"
+#include "engine/testing/scoped_time_zone.h"
 #include "engine/testing/virtual_loop.h"
 #include "engine/wall_clock.h"
 
@@ -46,6 +47,36 @@ TEST(DateTime, IsoTextCarriesFractionAndZoneOfItsKind) {
               "2026-03-04T05:06:07.0000001");
     EXPECT_EQ(utc.ToLocalTime().ToIsoString(), "2026-03-04T07:06:07+02:00");
     EXPECT_EQ(utc.ToLocalTime().ToUniversalTime(), utc);
+}
+
+// When clocks go back, an hour of local times happens twice; a local time made from an instant
+// converts back to that instant, west and east of Greenwich, and so does the local "now".
+TEST(DateTime, LocalTimesInTheRepeatedHourConvertBackToTheirInstant) {
+    const struct {
+        const char* zone;
+        DateTime clocksGoBack;  // universal
+    } cases[] = {
+        {"America/New_York", DateTime(2024, 11, 3, 6, 0, 0, 0, DateTimeKind::Utc)},
+        {"Europe/Berlin", DateTime(2024, 10, 27, 1, 0, 0, 0, DateTimeKind::Utc)},
+    };
+    for (const auto& c : cases) {
+        const Engine::Testing::ScopedTimeZone zone(c.zone);
+        for (int minutes = -120; minutes <= 120; minutes += 10) {
+            const DateTime utc = c.clocksGoBack.AddMinutes(minutes);
+            const DateTime local = utc.ToLocalTime();
+            EXPECT_EQ(local.ToUniversalTime().ToIsoString(), utc.ToIsoString()) << c.zone;
+            EXPECT_EQ(local.AddSeconds(1).ToUniversalTime().ToIsoString(), utc.AddSeconds(1).ToIsoString())
+                << c.zone;
+        }
+        Engine::Testing::VirtualLoop v;
+        Engine::WallClock::SetForTests(c.clocksGoBack.AddMinutes(-30), std::nullopt);
+        EXPECT_EQ(DateTime::Now().ToUniversalTime().ToIsoString(), DateTime::UtcNow().ToIsoString())
+            << c.zone;
+        Engine::WallClock::SetForTests(c.clocksGoBack.AddMinutes(30), std::nullopt);
+        EXPECT_EQ(DateTime::Now().ToUniversalTime().ToIsoString(), DateTime::UtcNow().ToIsoString())
+            << c.zone;
+        Engine::WallClock::Reset();
+    }
 }
 
 TEST(WallClock, TestDateRunsWithLoopTimeAndAdvance) {

@@ -137,8 +137,11 @@ double ReadDouble(const Value& in, ReadContext& context, std::string_view typeNa
 }
 
 float ReadSingle(const Value& in, ReadContext& context, std::string_view typeName) {
+    // Halfway between the largest float and the next power of two: from there on a double rounds
+    // to infinity. The largest float's shortest text ("3.4028235e+38") reads as a double above it.
+    constexpr double roundsToInfinity = 0x1.ffffffp+127;
     const double d = ReadDouble(in, context, typeName);
-    if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    if (std::isfinite(d) && std::fabs(d) >= roundsToInfinity)
         context.Fail("Value " + NumberText(in) + " is out of range for '" + std::string(typeName) + "'");
     return static_cast<float>(d);
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/exceptions.h"
+#include "engine/testing/scoped_time_zone.h"
 #include "engine/wall_clock.h"
 #include "json/iso_date_time.h"
+#include "json/typed_serializer.h"
 
 namespace {
 
@@ -84,6 +86,31 @@ TEST_F(IsoDateTime, RejectsOtherText) {
                              "0001-01-01T00:00:00+01:00", "9999-12-31T23:59:59.99999999Z"}) {
         EXPECT_FALSE(Json::TryParseIsoDateTime(text).has_value()) << text;
         EXPECT_THROW(Json::ParseIsoDateTime(text), System::FormatException) << text;
+    }
+}
+
+// When clocks go back, a local time happens twice and only the offset tells which: the one read
+// is the instant the text names, and it is written back with the offset it was read with.
+TEST(IsoDateTimeInAZone, OffsetsInTheRepeatedHourKeepTheirInstant) {
+    const struct {
+        const char* zone;
+        const char* text;
+        const char* utc;
+    } cases[] = {
+        {"America/New_York", "2024-11-03T01:30:00-04:00", "2024-11-03T05:30:00Z"},
+        {"America/New_York", "2024-11-03T01:30:00-05:00", "2024-11-03T06:30:00Z"},
+        {"Europe/Berlin", "2024-10-27T02:30:00+02:00", "2024-10-27T00:30:00Z"},
+        {"Europe/Berlin", "2024-10-27T02:30:00+01:00", "2024-10-27T01:30:00Z"},
+    };
+    const Json::TypedSerializer serializer;
+    for (const auto& c : cases) {
+        const Engine::Testing::ScopedTimeZone zone(c.zone);
+        const DateTime parsed = Json::ParseIsoDateTime(c.text);
+        EXPECT_EQ(parsed.Kind(), DateTimeKind::Local) << c.text;
+        EXPECT_EQ(parsed.ToUniversalTime().ToIsoString(), c.utc) << c.text;
+        EXPECT_EQ(parsed.ToIsoString(), c.text);
+        const std::string saved = '"' + std::string(c.text) + '"';
+        EXPECT_EQ(serializer.ToText(serializer.FromText<DateTime>(saved)), saved);
     }
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "test_types.h"
+#include "json_testing/test_types.h"
 
 namespace {
 

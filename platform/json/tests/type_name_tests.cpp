@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "json/type_names.h"
-#include "test_types.h"
+#include "json_testing/test_types.h"
 
 namespace {
 

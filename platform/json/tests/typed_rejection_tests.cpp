@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "test_types.h"
+#include "json_testing/test_types.h"
 
 namespace {
 
@@ -83,6 +83,8 @@ TEST(TypedReading, RejectsWhatDoesNotFitWithClearErrors) {
          "Value 1e+19 is out of range for 'System.Int64"},
         {"float out of range", As<float>(), "1e39", Error::TypeMismatch,
          "out of range for 'System.Single, mscorlib'"},
+        {"float rounding to infinity", As<float>(), "-3.4028235677973366e38", Error::TypeMismatch,
+         "Value -3.4028235677973366e+38 is out of range for 'System.Single, mscorlib'"},
         {"number overflow", As<double>(), "1e400", Error::Parse, "number overflow"},
         {"number for a boolean", As<bool>(), "1", Error::TypeMismatch,
          "Cannot read 'System.Boolean, mscorlib' from a JSON number"},

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/wall_clock.h"
-#include "test_types.h"
+#include "json_testing/test_types.h"
 
 namespace {
 
@@ -40,6 +40,8 @@ TEST_F(TypedRoundTrip, ScalarValues) {
     Expect(static_cast<std::uint16_t>(65535), "65535");
     Expect(0.1f, "0.1");
     Expect(2.0f, "2.0");
+    Expect(std::numeric_limits<float>::max(), "3.4028235e+38");
+    Expect(std::numeric_limits<float>::lowest(), "-3.4028235e+38");
     Expect(0.1, "0.1");
     Expect(-1e300, "-1e+300");
     Expect(std::numeric_limits<double>::quiet_NaN(), R"("NaN")");
@@ -67,6 +69,22 @@ TEST_F(TypedRoundTrip, ReadsKeepKindAndPrecision) {
     EXPECT_EQ(serializer.FromText<int>("3.0"), 3);  // an integral float is an integer
     EXPECT_EQ(serializer.FromText<Demo::Tier>(R"("Medium")"), Demo::Tier::Medium);
     EXPECT_EQ(serializer.FromText<Demo::Tier>("7"), static_cast<Demo::Tier>(7));  // no member, kept
+}
+
+// The shortest text of the largest float reads as a double just above it; every number that
+// rounds to a finite float is one.
+TEST_F(TypedRoundTrip, SinglesReadEveryNumberThatRoundsToAFiniteFloat) {
+    constexpr float max = std::numeric_limits<float>::max();
+    const struct {
+        const char* text;
+        float value;
+    } cases[] = {{"3.4028235e38", max},
+                 {"-3.4028235e+38", -max},
+                 {"3.4028234663852886e38", max},
+                 {"3.4028235677973362e38", max},  // the last double below the midpoint to infinity
+                 {"-3.4028235677973362e38", -max},
+                 {"1e-46", 0.0f}};
+    for (const auto& c : cases) EXPECT_EQ(serializer.FromText<float>(c.text), c.value) << c.text;
 }
 
 TEST_F(TypedRoundTrip, ClassesAndColours) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "json/checked_get.h"
 #include "json/value.h"
 
 namespace Configs {
@@ -113,8 +114,8 @@ template <class T>
 void from_json(const Json::Value& json, SessionValuePair<T>& pair) {
     const Json::Value* number = Json::FindMemberIgnoreCase(json, "SessionNumber");
     const Json::Value* value = Json::FindMemberIgnoreCase(json, "Value");
-    pair.SessionNumber = number ? number->get<int>() : 0;
-    pair.Value = value ? value->get<T>() : T{};
+    pair.SessionNumber = number ? Json::GetChecked<int>(*number) : 0;
+    pair.Value = value ? Json::GetChecked<T>(*value) : T{};
 }
 
 }  // namespace Configs

@@ -1,6 +1,7 @@
 #pragma once
 // Date-times with 100-ns ticks since 0001-01-01 and a kind, and time spans; the calendar is the
 // proleptic Gregorian one.
+#include <climits>
 #include <compare>
 #include <cstdint>
 #include <string>
@@ -91,12 +92,18 @@ class DateTime {
     TimeSpan TimeOfDay() const { return TimeSpan(_ticks % TimeSpan::TicksPerDay); }
 
     // Local is the wall clock's local offset at that instant; Unspecified counts as local for
-    // ToUniversalTime and as universal for ToLocalTime, as the common .NET rule has it.
+    // ToUniversalTime and as universal for ToLocalTime, as the common .NET rule has it. A local
+    // time made by ToLocalTime keeps the offset it was made with (through Add too), so a time in
+    // the hour repeated when clocks go back converts back to its own instant.
     DateTime ToUniversalTime() const;
     DateTime ToLocalTime() const;
     std::int64_t ToUnixTimeMilliseconds() const;  // of the universal instant
 
-    DateTime Add(TimeSpan span) const { return DateTime(_ticks + span.Ticks(), _kind); }
+    DateTime Add(TimeSpan span) const {
+        DateTime sum(_ticks + span.Ticks(), _kind);
+        sum._offsetSeconds = _offsetSeconds;
+        return sum;
+    }
     DateTime AddMilliseconds(double ms) const { return Add(TimeSpan::FromMilliseconds(ms)); }
     DateTime AddSeconds(double s) const { return Add(TimeSpan::FromSeconds(s)); }
     DateTime AddMinutes(double m) const { return Add(TimeSpan::FromMinutes(m)); }
@@ -115,8 +122,11 @@ class DateTime {
     std::string ToIsoString() const;
 
   private:
+    static constexpr std::int32_t NoOffset = INT32_MIN;
+
     std::int64_t _ticks = 0;
     DateTimeKind _kind = DateTimeKind::Unspecified;
+    std::int32_t _offsetSeconds = NoOffset;  // of a local time made from an instant
 };
 
 }  // namespace System

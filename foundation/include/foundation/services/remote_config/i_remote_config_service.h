@@ -6,6 +6,7 @@
 
 #include "async/task.h"
 #include "foundation/services/remote_config/parameter_variant.h"
+#include "json/checked_get.h"
 #include "json/exceptions.h"
 #include "json/value.h"
 
@@ -33,8 +34,9 @@ class IRemoteConfigService {
     // The text of GetValue(key) read as plain JSON (no embedded type names) into T through
     // nlohmann's conversions: the from_json of T and of its members. T = std::optional<U> gives
     // none for an empty text or JSON null. Otherwise an empty text gives T{} for everything but
-    // numbers and booleans. A text that is not JSON throws Json::ParseException; JSON that does
-    // not fit T throws Json::TypeMismatchException naming the key. (Implementations that override
+    // numbers and booleans. A text that is not JSON throws Json::ParseException (one past the
+    // parse limits Json::LimitException); JSON that does not fit T throws
+    // Json::TypeMismatchException naming the key. (Implementations that override
     // GetValue bring this one back into their scope with `using IRemoteConfigService::GetValue;`.)
     template <class T>
     T GetValue(const std::string& key) {
@@ -56,7 +58,7 @@ class IRemoteConfigService {
     template <class T>
     static T Convert(const std::string& key, const ::Json::Value& json) {
         try {
-            return json.template get<T>();
+            return ::Json::GetChecked<T>(json);
         } catch (const nlohmann::json::exception& error) {
             throw ::Json::TypeMismatchException("The remote value \"" + key +
                                                 "\" does not fit the requested type: " + error.what());

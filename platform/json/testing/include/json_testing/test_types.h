@@ -1,5 +1,6 @@
 #pragma once
-// Saved types of a small made-up app, registered once for all tests of this binary.
+// Saved types of a small made-up app for the tests and benchmarks of the typed serializer;
+// RegisterTypes registers them once per program.
 #include <array>
 #include <deque>
 #include <map>

@@ -1,4 +1,4 @@
-#include "test_types.h"
+#include "json_testing/test_types.h"
 
 #include <mutex>
 
