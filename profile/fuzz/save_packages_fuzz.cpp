@@ -16,6 +16,7 @@
 #include "json/exceptions.h"
 #include "json/guid.h"
 #include "json/ordered_dictionary.h"
+#include "profile/backend/backend_service.h"
 #include "profile/saving/save_container.h"
 
 namespace {
@@ -77,12 +78,14 @@ const std::function<void(std::string_view)> kPackages[] = {
     RoundTrip<int>,
     RoundTrip<std::string>,
     RoundTrip<bool>,
+    RoundTrip<Services::Backend::BackendService::AuthScreenState>,
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool registered = (Customization::RegisterSavedTypes(), true);
+    static const bool registered =
+        (Customization::RegisterSavedTypes(), Services::Backend::BackendService::RegisterSavedTypes(), true);
     (void)registered;
     if (size == 0) return 0;
     const std::size_t package = data[0] % std::size(kPackages);

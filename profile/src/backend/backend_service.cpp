@@ -17,7 +17,15 @@ namespace Services::Backend {
 
 namespace {
 
-void RegisterSavedTypes() {
+template <class T>
+std::shared_ptr<T> Required(std::shared_ptr<T> value, const char* what) {
+    if (!value) throw System::ArgumentNullException(std::string("BackendService needs ") + what);
+    return value;
+}
+
+}  // namespace
+
+void BackendService::RegisterSavedTypes() {
     static const bool registered = [] {
         using State = BackendService::AuthScreenState;
         Json::TypeRegistry::Register<State>(
@@ -28,14 +36,6 @@ void RegisterSavedTypes() {
     }();
     (void)registered;
 }
-
-template <class T>
-std::shared_ptr<T> Required(std::shared_ptr<T> value, const char* what) {
-    if (!value) throw System::ArgumentNullException(std::string("BackendService needs ") + what);
-    return value;
-}
-
-}  // namespace
 
 BackendService::BackendService(std::shared_ptr<RemoteConfig::IRemoteConfigService> remoteConfig,
                                std::shared_ptr<Di::SignalBus> signalBus,

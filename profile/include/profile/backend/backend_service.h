@@ -91,6 +91,8 @@ class BackendService final : public Game::BackendPlatform::BackendProvider,
         Show = 1,      // an invitation to sign in is pending; the next start shows it
         Complete = 2,  // bound to the platform account, or the sign-in screen ended without error
     };
+    // Registers AuthScreenState with the typed serializer; every service does at construction.
+    static void RegisterSavedTypes();
 
     BackendService(std::shared_ptr<RemoteConfig::IRemoteConfigService> remoteConfig,
                    std::shared_ptr<Di::SignalBus> signalBus,
