@@ -1,4 +1,5 @@
 # The two set-up commands are `make run` and `make test`; both install what is missing first.
+# Every build treats warnings as errors.
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 
@@ -7,10 +8,8 @@ CMAKE_GEN := -G Ninja
 setup:
 	@scripts/setup
 
-build/release/build.ninja: | setup
-	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMOOBLE_TESTS=OFF
-
-run: setup build/release/build.ninja
+run: setup
+	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMOOBLE_TESTS=OFF -DMOOBLE_WERROR=ON
 	cmake --build build/release -j $(JOBS) --target mooble mooble-stand-ins
 	scripts/run build/release $(ARGS)
 
@@ -23,7 +22,8 @@ test: setup
 	  ctest --test-dir build/test -j $(JOBS) --output-on-failure --timeout 300
 
 bench: setup
-	cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMOOBLE_TESTS=OFF -DMOOBLE_BENCH=ON
+	cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMOOBLE_TESTS=OFF -DMOOBLE_BENCH=ON \
+	  -DMOOBLE_WERROR=ON
 	cmake --build build/bench -j $(JOBS)
 	@for b in build/bench/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2 || exit 1; done
 
@@ -31,7 +31,7 @@ bench: setup
 # fuzz-smoke` (the end of `make test`) for 20 s.
 fuzz-build: setup
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DMOOBLE_FUZZ=ON -DMOOBLE_TESTS=OFF
+	  -DMOOBLE_FUZZ=ON -DMOOBLE_TESTS=OFF -DMOOBLE_WERROR=ON
 	cmake --build build/fuzz -j $(JOBS) --target mooble_fuzzers
 
 fuzz: fuzz-build
