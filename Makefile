@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 
-.PHONY: setup run test bench fuzz fuzz-smoke fuzz-build format clean
+.PHONY: setup run test bench fuzz fuzz-smoke fuzz-build format format-check clean
 
 setup:
 	@scripts/setup
@@ -13,7 +13,9 @@ run: setup
 	cmake --build build/release -j $(JOBS) --target mooble mooble-stand-ins
 	scripts/run build/release $(ARGS)
 
+# The format check comes first, so that a style slip fails in seconds.
 test: setup
+	$(MAKE) format-check
 	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
 	  -DMOOBLE_SANITIZE=ON -DMOOBLE_WERROR=ON
 	cmake --build build/test -j $(JOBS)
@@ -42,6 +44,9 @@ fuzz-smoke: fuzz-build
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+format-check: setup
+	JOBS=$(JOBS) scripts/format-check
 
 clean:
 	rm -rf build
