@@ -16,6 +16,14 @@ if(MOOBLE_SANITIZE)
     target_compile_options(mooble_flags INTERFACE -fno-sanitize=function)
   endif()
 endif()
+if(MOOBLE_TSAN)
+  # GCC's ThreadSanitizer handles the coroutines of platform/async. Only the tests of the libraries
+  # that start threads are made; the target mooble_tsan_tests builds them all.
+  target_compile_options(mooble_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(mooble_flags INTERFACE -fsanitize=thread)
+  set(MOOBLE_TSAN_LIBRARIES platform_async platform_engine platform_sdk foundation profile stand_ins)
+  add_custom_target(mooble_tsan_tests)
+endif()
 find_package(Threads REQUIRED)
 target_link_libraries(mooble_flags INTERFACE Threads::Threads)
 
@@ -54,7 +62,7 @@ endfunction()
 # mooble_tests(<library target> [DEPS ...]): tests/**/*.cpp into <target>_tests, each GoogleTest
 # case registered with CTest so that ctest runs them in parallel.
 function(mooble_tests target)
-  if(NOT MOOBLE_TESTS)
+  if(NOT MOOBLE_TESTS OR (MOOBLE_TSAN AND NOT target IN_LIST MOOBLE_TSAN_LIBRARIES))
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -69,6 +77,9 @@ function(mooble_tests target)
     WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "MOOBLE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(MOOBLE_TSAN)
+    add_dependencies(mooble_tsan_tests ${target}_tests)
+  endif()
 endfunction()
 
 # mooble_benchmark(<name> <sources...> DEPS ...)
