@@ -26,6 +26,7 @@
 #include "foundation/services/app_state/app_state_signals.h"
 #include "foundation/services/app_state/i_app_session_service.h"
 #include "foundation/services/remote_config/i_remote_config_service.h"
+#include "foundation/testing/null_analytics_service.h"
 #include "foundation/testing/scripted_remote_config.h"
 #include "json/ordered_dictionary.h"
 #include "profile/backend/backend_service.h"
@@ -47,19 +48,7 @@ std::shared_ptr<Services::RemoteConfig::Testing::ScriptedRemoteConfig> RemoteCon
     return config;
 }
 
-class QuietAnalytics final : public Services::Analytics::IAnalyticsService {
-  public:
-    Async::Task<> Bootstrap() override { return Async::CompletedTask(); }
-    void TrackEvent(const std::string&, const std::string&, Services::Analytics::AnalyticsParametersPtr,
-                    Services::Analytics::AnalyticsParametersPtr) override {}
-    void SetUserProperty(const std::string&, const Services::Analytics::AnalyticsValue&) override {}
-    void SetUserId(const std::string&) override {}
-    Async::Task<std::optional<std::string>> GetFirebaseAppInstanceID() override {
-        return Async::FromResult(std::optional<std::string>());
-    }
-    void SetCustomAppsFlyerCampaign(const Services::Analytics::AppsFlyerCampaignData&) override {}
-    Services::Analytics::AppsFlyerCampaignData GetCustomAppsFlyerCampaignData() override { return {}; }
-};
+using QuietAnalytics = Services::Analytics::Testing::NullAnalyticsService;
 
 // The store logs every request; the console would be measured with it.
 class DiscardingSink final : public Engine::ILogSink {

@@ -1,5 +1,5 @@
-# Shared flags and the two helpers every folder uses: one static library per folder, one test
-# executable beside it.
+# Shared flags and the helpers every folder uses: one static library per folder, one test
+# executable beside it, and the folder's test support for other folders' tests.
 
 add_library(mooble_flags INTERFACE)
 target_compile_options(mooble_flags INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
@@ -16,6 +16,14 @@ if(MOOBLE_SANITIZE)
     target_compile_options(mooble_flags INTERFACE -fno-sanitize=function)
   endif()
 endif()
+if(MOOBLE_TSAN)
+  # GCC's ThreadSanitizer handles the coroutines of platform/async. Only the tests of the libraries
+  # that start threads are made; the target mooble_tsan_tests builds them all.
+  target_compile_options(mooble_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(mooble_flags INTERFACE -fsanitize=thread)
+  set(MOOBLE_TSAN_LIBRARIES platform_async platform_engine platform_sdk foundation profile stand_ins)
+  add_custom_target(mooble_tsan_tests)
+endif()
 find_package(Threads REQUIRED)
 target_link_libraries(mooble_flags INTERFACE Threads::Threads)
 
@@ -24,23 +32,37 @@ target_link_libraries(mooble_flags INTERFACE Threads::Threads)
 # interface library.
 function(mooble_library target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp")
+  _mooble_add_library(${target} "${CMAKE_CURRENT_SOURCE_DIR}" ${ARG_DEPS})
+endfunction()
+
+# mooble_testing(<target> [DEPS ...]): the folder's test support, testing/src/**/*.cpp with headers
+# in testing/include, made only for tests and benchmarks. No production target links one, so test
+# helpers never reach the program.
+function(mooble_testing target)
+  if(NOT MOOBLE_TESTS AND NOT MOOBLE_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  _mooble_add_library(${target} "${CMAKE_CURRENT_SOURCE_DIR}/testing" ${ARG_DEPS})
+endfunction()
+
+function(_mooble_add_library target dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/src/*.cpp")
   if(sources)
     add_library(${target} STATIC ${sources})
-    target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include"
-                                         PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/src")
-    target_link_libraries(${target} PUBLIC mooble_flags ${ARG_DEPS})
+    target_include_directories(${target} PUBLIC "${dir}/include" PRIVATE "${dir}/src")
+    target_link_libraries(${target} PUBLIC mooble_flags ${ARGN})
   else()
     add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE "${CMAKE_CURRENT_SOURCE_DIR}/include")
-    target_link_libraries(${target} INTERFACE mooble_flags ${ARG_DEPS})
+    target_include_directories(${target} INTERFACE "${dir}/include")
+    target_link_libraries(${target} INTERFACE mooble_flags ${ARGN})
   endif()
 endfunction()
 
 # mooble_tests(<library target> [DEPS ...]): tests/**/*.cpp into <target>_tests, each GoogleTest
 # case registered with CTest so that ctest runs them in parallel.
 function(mooble_tests target)
-  if(NOT MOOBLE_TESTS)
+  if(NOT MOOBLE_TESTS OR (MOOBLE_TSAN AND NOT target IN_LIST MOOBLE_TSAN_LIBRARIES))
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -55,6 +77,9 @@ function(mooble_tests target)
     WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "MOOBLE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(MOOBLE_TSAN)
+    add_dependencies(mooble_tsan_tests ${target}_tests)
+  endif()
 endfunction()
 
 # mooble_benchmark(<name> <sources...> DEPS ...)

@@ -30,6 +30,7 @@
 #include "foundation/services/remote_config/i_remote_config_service.h"
 #include "foundation/services/settings/i_settings_service.h"
 #include "foundation/services/timers/i_timers_service.h"
+#include "foundation/testing/null_analytics_service.h"
 #include "orders/i_apply_customization_changes_order_service.h"
 #include "orders/i_game_tasks_service.h"
 #include "orders/i_levels_rewards_service.h"
@@ -128,19 +129,10 @@ class FakeRemoteConfig final : public Services::RemoteConfig::IRemoteConfigServi
     JournalPtr _journal;
 };
 
-class FakeAnalytics final : public Services::Analytics::IAnalyticsService {
+class FakeAnalytics final : public Services::Analytics::Testing::NullAnalyticsService {
   public:
     explicit FakeAnalytics(JournalPtr journal) : _journal(std::move(journal)) {}
     Async::Task<> Bootstrap() override { return _journal->Await("Analytics.Bootstrap"); }
-    void TrackEvent(const std::string&, const std::string&, Services::Analytics::AnalyticsParametersPtr,
-                    Services::Analytics::AnalyticsParametersPtr) override {}
-    void SetUserProperty(const std::string&, const Services::Analytics::AnalyticsValue&) override {}
-    void SetUserId(const std::string&) override {}
-    Async::Task<std::optional<std::string>> GetFirebaseAppInstanceID() override {
-        return Async::FromResult(std::optional<std::string>());
-    }
-    void SetCustomAppsFlyerCampaign(const Services::Analytics::AppsFlyerCampaignData&) override {}
-    Services::Analytics::AppsFlyerCampaignData GetCustomAppsFlyerCampaignData() override { return {}; }
 
   private:
     JournalPtr _journal;

@@ -23,6 +23,7 @@
 #include "engine/wall_clock.h"
 #include "foundation/services/analytics/i_analytics_service.h"
 #include "foundation/services/remote_config/i_remote_config_service.h"
+#include "foundation/testing/null_analytics_service.h"
 #include "foundation/testing/scripted_remote_config.h"
 
 namespace FoundationTesting {
@@ -47,25 +48,17 @@ class SignalLog {
 };
 
 // Analytics that keep every event as "category/action", optionally in a log shared with others.
-class RecordingAnalytics final : public Services::Analytics::IAnalyticsService {
+class RecordingAnalytics final : public Services::Analytics::Testing::NullAnalyticsService {
   public:
     explicit RecordingAnalytics(std::shared_ptr<std::vector<std::string>> log = nullptr)
         : _log(log ? std::move(log) : std::make_shared<std::vector<std::string>>()) {}
 
-    Async::Task<> Bootstrap() override { return Async::CompletedTask(); }
     void TrackEvent(const std::string& category, const std::string& action,
                     Services::Analytics::AnalyticsParametersPtr parameters,
                     Services::Analytics::AnalyticsParametersPtr options) override {
         _log->push_back("analytics " + category + "/" + action + (parameters || options ? " with maps" : ""));
         if (failEvents) throw std::runtime_error("analytics.jsonl: No space left on device");
     }
-    void SetUserProperty(const std::string&, const Services::Analytics::AnalyticsValue&) override {}
-    void SetUserId(const std::string&) override {}
-    Async::Task<std::optional<std::string>> GetFirebaseAppInstanceID() override {
-        return Async::FromResult(std::optional<std::string>());
-    }
-    void SetCustomAppsFlyerCampaign(const Services::Analytics::AppsFlyerCampaignData&) override {}
-    Services::Analytics::AppsFlyerCampaignData GetCustomAppsFlyerCampaignData() override { return {}; }
 
     const std::vector<std::string>& Log() const { return *_log; }
     // Every event is recorded and then fails, as a sink on a full disk does.

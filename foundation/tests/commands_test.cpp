@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "async/completion_source.h"
+#include "async/testing/failure_of.h"
 #include "di/container.h"
 #include "engine/testing/virtual_loop.h"
 #include "foundation/utils/commands/command.h"
@@ -40,14 +41,7 @@ class GatedCommand : public Command {
     Async::CompletionSource<> _gate;
 };
 
-std::string FailureOf(const Async::Task<>& task) {
-    try {
-        task.GetResult();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
-}
+using Async::Testing::FailureOf;
 
 class CommandsTest : public ::testing::Test {
   protected:

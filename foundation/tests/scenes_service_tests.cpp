@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "async/testing/failure_of.h"
 #include "di/di.h"
 #include "engine/objects/objects.h"
 #include "engine/scenes/scene_catalog.h"
@@ -20,15 +21,7 @@ using ::testing::ElementsAre;
 constexpr auto kSingle = Engine::LoadSceneMode::Single;
 constexpr auto kAdditive = Engine::LoadSceneMode::Additive;
 
-std::string FailureOf(const Async::Task<>& task) {
-    if (task.Status() != Async::TaskStatus::Faulted) return "no failure";
-    try {
-        task.GetResult();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "no failure";
-}
+using Async::Testing::FailureOf;
 
 class ScenesServiceTest : public ::testing::Test {
   protected:

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "async/testing/failure_of.h"
 #include "engine/log.h"
 #include "engine/storage/memory_preferences.h"
 #include "engine/testing/virtual_loop.h"
@@ -22,15 +23,7 @@ using Sdk::PlayGames::SignInStatus;
 
 namespace {
 
-template <class T>
-std::string FailureOf(const Async::Task<T>& task) {
-    try {
-        task.GetResult();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "(no failure)";
-}
+using Async::Testing::FailureOf;
 
 class ProvidersTest : public ::testing::Test {
   protected:

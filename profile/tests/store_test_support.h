@@ -33,6 +33,7 @@
 #include "foundation/services/app_state/app_state_signals.h"
 #include "foundation/services/app_state/i_app_session_service.h"
 #include "foundation/services/remote_config/i_remote_config_service.h"
+#include "foundation/testing/null_analytics_service.h"
 #include "foundation/testing/scripted_remote_config.h"
 #include "profile/backend/backend_service.h"
 #include "profile/backend/backend_service_installer.h"
@@ -48,18 +49,9 @@ namespace ProfileTest {
 using Services::Backend::BackendService;
 using Services::Backend::SavedProfileType;
 
-class RecordingAnalytics final : public Services::Analytics::IAnalyticsService {
+class RecordingAnalytics final : public Services::Analytics::Testing::NullAnalyticsService {
   public:
-    Async::Task<> Bootstrap() override { return Async::CompletedTask(); }
-    void TrackEvent(const std::string&, const std::string&, Services::Analytics::AnalyticsParametersPtr,
-                    Services::Analytics::AnalyticsParametersPtr) override {}
-    void SetUserProperty(const std::string&, const Services::Analytics::AnalyticsValue&) override {}
     void SetUserId(const std::string& userId) override { userIds.push_back(userId); }
-    Async::Task<std::optional<std::string>> GetFirebaseAppInstanceID() override {
-        return Async::FromResult(std::optional<std::string>());
-    }
-    void SetCustomAppsFlyerCampaign(const Services::Analytics::AppsFlyerCampaignData&) override {}
-    Services::Analytics::AppsFlyerCampaignData GetCustomAppsFlyerCampaignData() override { return {}; }
 
     std::vector<std::string> userIds;
 };

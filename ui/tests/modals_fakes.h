@@ -13,16 +13,16 @@
 #include "foundation/services/app_state/i_app_state_service.h"
 #include "foundation/services/permissions/i_permission_service.h"
 #include "foundation/services/remote_config/i_remote_config_service.h"
+#include "foundation/testing/null_analytics_service.h"
 #include "foundation/testing/scripted_remote_config.h"
 
 namespace ModalsTest {
 
 // Every event as "category/action", with its parameters as " key=value" in order.
-class RecordingAnalytics final : public Services::Analytics::IAnalyticsService {
+class RecordingAnalytics final : public Services::Analytics::Testing::NullAnalyticsService {
   public:
     std::vector<std::string> events;
 
-    Async::Task<> Bootstrap() override { return Async::CompletedTask(); }
     void TrackEvent(const std::string& category, const std::string& action,
                     Services::Analytics::AnalyticsParametersPtr parameters,
                     Services::Analytics::AnalyticsParametersPtr) override {
@@ -31,13 +31,6 @@ class RecordingAnalytics final : public Services::Analytics::IAnalyticsService {
             for (const auto& [key, value] : *parameters) event += " " + key + "=" + value.ToText();
         events.push_back(event);
     }
-    void SetUserProperty(const std::string&, const Services::Analytics::AnalyticsValue&) override {}
-    void SetUserId(const std::string&) override {}
-    Async::Task<std::optional<std::string>> GetFirebaseAppInstanceID() override {
-        return Async::FromResult(std::optional<std::string>());
-    }
-    void SetCustomAppsFlyerCampaign(const Services::Analytics::AppsFlyerCampaignData&) override {}
-    Services::Analytics::AppsFlyerCampaignData GetCustomAppsFlyerCampaignData() override { return {}; }
 };
 
 // Connectivity as the test sets it. With `holdAnswers` each test waits until Answer().

@@ -3,6 +3,7 @@
 #include <tuple>
 #include <vector>
 
+#include "async/testing/failure_of.h"
 #include "test_support.h"
 
 using namespace Async;
@@ -16,16 +17,7 @@ std::exception_ptr Error(const char* message) {
     return std::make_exception_ptr(std::runtime_error(message));
 }
 
-std::string FailureOf(const auto& task) {
-    try {
-        (void)task.GetResult();
-    } catch (const OperationCanceledException&) {
-        return "canceled";
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
-}
+using Async::Testing::FailureOf;
 
 TEST_F(CombinatorsTest, WhenAllWaitsForAllThenFailsWithTheFirstInArgumentOrder) {
     CompletionSource<int> a, b, c;

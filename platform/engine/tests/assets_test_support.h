@@ -7,6 +7,7 @@
 #include <string>
 
 #include "async/task.h"
+#include "async/testing/failure_of.h"
 #include "engine/assets/addressables.h"
 #include "engine/assets/scripted_asset_source.h"
 #include "engine/objects/objects.h"
@@ -21,16 +22,7 @@ inline std::string Guid(int n) {
     return text;
 }
 
-template <class T>
-std::string FailureOf(const Async::Task<T>& task) {
-    if (task.Status() != Async::TaskStatus::Faulted) return "no failure";
-    try {
-        task.GetResult();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "no failure";
-}
+using Async::Testing::FailureOf;
 
 class AssetsFixture : public ::testing::Test {
   protected:

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "async/task.h"
+#include "async/testing/failure_of.h"
 #include "engine/scenes/scene_catalog.h"
 #include "engine/scenes/scene_manager.h"
 #include "objects_test_support.h"
@@ -18,14 +19,7 @@ std::vector<std::string> SceneNames() {
     return names;
 }
 
-std::string FailureOf(const Async::Task<>& task) {
-    try {
-        task.GetResult();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "no failure";
-}
+using Async::Testing::FailureOf;
 
 class SceneManagerTest : public LoopTest {
   protected:

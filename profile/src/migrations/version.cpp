@@ -72,9 +72,15 @@ Version Version::Parse(std::string_view text) {
 }
 
 std::string Version::ToString() const {
-    std::string text = std::to_string(_major) + "." + std::to_string(_minor);
-    if (_build >= 0) text += "." + std::to_string(_build);
-    if (_revision >= 0) text += "." + std::to_string(_revision);
+    // Appended piece by piece: GCC 12 sees a false overlap (-Wrestrict) in "." + std::to_string().
+    std::string text = std::to_string(_major);
+    const auto append = [&text](int part) {
+        text += '.';
+        text += std::to_string(part);
+    };
+    append(_minor);
+    if (_build >= 0) append(_build);
+    if (_revision >= 0) append(_revision);
     return text;
 }
 
