@@ -47,5 +47,22 @@ TEST(TextFonts, NoFontAtAllShowsPlaceholderBoxes) {
     EXPECT_EQ(log.Entries().size(), 1u);
 }
 
+TEST(TextFonts, EachFamilyShapesTheSameWordsWithItsOwnGlyphs) {
+    GlyphAtlas atlas;
+    // Cyrillic: fonts often share the glyph order of ASCII, not of other scripts.
+    const std::string_view text = "Ёжик пьёт";
+    const std::u32string codePoints = U"Ёжик пьёт";
+    for (const char* family : {"Noto Sans", "DejaVu Sans", "Noto Sans"}) {
+        SCOPED_TRACE(family);
+        FontChain chain(Library(), {.family = family});
+        TextLayout layout = LayoutText(Settings(text), chain, atlas);
+        ASSERT_EQ(layout.quads.size(), 8u);
+        for (const GlyphQuad& quad : layout.quads) {
+            EXPECT_EQ(quad.face->Family(), family);
+            EXPECT_EQ(quad.glyph, quad.face->GlyphFor(codePoints[quad.character]));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Engine::Text
