@@ -1,9 +1,9 @@
 #pragma once
 // Counts the heap allocations of a benchmark program, so that an allocation budget is measured.
-// Replaces the global allocation functions: include it in exactly one file of a program.
+// Replaces the global allocation functions: include it in exactly one file of a program. The count
+// is per thread and unlocked, so that counting barely changes the timings.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,11 +11,11 @@
 
 namespace Bench {
 
-inline std::atomic<std::uint64_t> allocations{0};
+inline thread_local std::uint64_t allocations = 0;
 
-// Allocations made so far, by every thread.
+// Allocations made so far by the calling thread.
 inline std::uint64_t Allocations() noexcept {
-    return allocations.load(std::memory_order_relaxed);
+    return allocations;
 }
 
 // Reports the allocations made since `before` as a per-iteration counter named "allocs".
@@ -28,12 +28,12 @@ inline void ReportAllocationsPerIteration(benchmark::State& state, std::uint64_t
 
 // The array, nothrow and sized forms of the standard library forward to these.
 [[gnu::noinline]] void* operator new(std::size_t size) {
-    Bench::allocations.fetch_add(1, std::memory_order_relaxed);
+    ++Bench::allocations;
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
 [[gnu::noinline]] void* operator new(std::size_t size, std::align_val_t align) {
-    Bench::allocations.fetch_add(1, std::memory_order_relaxed);
+    ++Bench::allocations;
     const auto alignment = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)) return p;
     throw std::bad_alloc();
