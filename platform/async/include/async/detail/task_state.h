@@ -9,7 +9,8 @@
 //
 // A coroutine's state shares one allocation with its frame: the state first, the frame after it.
 // The frame is the state's only producer and holds one memory reference, dropped when the frame is
-// freed; the block is freed with the last reference, so the outcome outlives the frame.
+// freed; the block is freed with the last reference, so the outcome outlives the frame. A wait of
+// the scheduler shares its allocation with its state in the same way.
 //
 // Waiters are added, resumed and abandoned on the main thread only. Other threads may claim the
 // completion and drop references; the rest of their work is posted to the main thread.
