@@ -2,15 +2,14 @@
 // The shared state behind a task: its outcome, the waiters to resume, and two kinds of references.
 //
 // Every handle holds a reference that keeps the memory alive. Handles that can still complete the
-// state (completion sources, scheduled waits, a result posted from another thread) also hold a
-// producer reference. When the last producer goes while the state is still pending, nothing can
-// complete it any more: it is abandoned, and each waiter is told so (a suspended coroutine is
-// destroyed, which releases what it produces in turn).
+// state (completion sources, a result posted from another thread) also hold a producer reference.
+// When the last producer goes while the state is still pending, nothing can complete it any more:
+// it is abandoned, and each waiter is told so (a suspended coroutine is destroyed, which releases
+// what it produces in turn).
 //
-// A coroutine's state shares one allocation with its frame: the state first, the frame after it.
-// The frame is the state's only producer and holds one memory reference, dropped when the frame is
-// freed; the block is freed with the last reference, so the outcome outlives the frame. A wait of
-// the scheduler shares its allocation with its state in the same way.
+// A coroutine frame or a scheduled wait shares one allocation with its state, the state first. It
+// is the state's only producer and holds one memory reference, dropped when it is freed; the block
+// goes with the last reference, so the outcome outlives the frame or the wait.
 //
 // Waiters are added, resumed and abandoned on the main thread only. Other threads may claim the
 // completion and drop references; the rest of their work is posted to the main thread.
