@@ -10,6 +10,10 @@ StateBase::~StateBase() {
     if (Status() == TaskStatus::Faulted && !_observed) ReportUnobservedException(_error);
 }
 
+void* AllocateBlock(std::size_t size) {
+    return ::operator new(size);
+}
+
 void StateBase::Destroy() noexcept {
     if (!_inFrame) {
         delete this;

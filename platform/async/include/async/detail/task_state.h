@@ -140,6 +140,10 @@ inline void Waiter::Unlink() noexcept {
     if (_owner) _owner->RemoveWaiter(this);
 }
 
+// The memory for a state and what shares its allocation. Out of line, so that the compiler does not
+// pair the frame's own deallocation with this allocation and call them mismatched.
+void* AllocateBlock(std::size_t size);
+
 // Where a coroutine frame sits behind the state of type S that shares its allocation.
 template <class S>
 struct FrameLayout {
@@ -150,7 +154,7 @@ struct FrameLayout {
 
     // One allocation for a state (with its frame's memory reference) and a frame; gives the frame.
     static void* Allocate(std::size_t frameSize) {
-        void* block = ::operator new(FrameOffset + frameSize);
+        void* block = AllocateBlock(FrameOffset + frameSize);
         ::new (block) S(true);
         return static_cast<std::byte*>(block) + FrameOffset;
     }
