@@ -1,9 +1,11 @@
-// Container speed: resolving a created single, composing an app-sized container, firing a
-// signal to ten subscribers.
+// Container speed: resolving a created single, resolving by id among many bindings of one type,
+// composing an app-sized container, firing a signal to ten subscribers.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "di/container.h"
 #include "di/signal_bus.h"
@@ -46,6 +48,27 @@ void ResolveCreatedSingleFromGrandchild(benchmark::State& state) {
     root->Dispose();
 }
 BENCHMARK(ResolveCreatedSingleFromGrandchild);
+
+// Resolving by id among `count` bindings of one type, each id of the kind the app uses: the time
+// stays flat as the bindings grow.
+void ResolveByIdAmongBindingsOfOneType(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    auto root = Di::Container::Create();
+    std::vector<std::string> ids;
+    for (int i = 0; i < count; ++i) {
+        ids.push_back("ItemsConfiguration/Item_" + std::to_string(i));
+        root->Bind<IService>().WithId(ids.back()).To<Service>().AsSingle();
+    }
+    for (const auto& id : ids) root->ResolveId<IService>(id);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        auto service = root->ResolveId<IService>(ids[next]);
+        benchmark::DoNotOptimize(service);
+        next = (next + 7) % ids.size();
+    }
+    root->Dispose();
+}
+BENCHMARK(ResolveByIdAmongBindingsOfOneType)->Arg(1)->Arg(4)->Arg(10)->Arg(100)->Arg(1000);
 
 // ---- composition: 40 installers, 3 bindings each, every service built at start, each taking
 // the previous installer's service and the signal bus.

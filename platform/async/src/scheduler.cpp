@@ -105,21 +105,23 @@ void SchedulerCore::Cancel(WaitOp* op) {
 }
 
 void SchedulerCore::Finish(WaitOp* op, TaskStatus outcome, std::exception_ptr error) {
-    auto state = std::move(op->state);
-    delete op;
-    --_pending;
+    TaskState<void>& state = op->State();
     if (outcome == TaskStatus::Canceled)
-        state->SetCanceled();
+        state.SetCanceled();
     else if (outcome == TaskStatus::Faulted)
-        state->SetFailure(std::move(error));
+        state.SetFailure(std::move(error));
     else
-        state->SetValue();
-    state->Publish();
+        state.SetValue();
+    state.KeepFrameReference();  // publish after the wait is gone
+    WaitOp::Delete(op);
+    --_pending;
+    state.Publish();
+    state.Release();
 }
 
 void SchedulerCore::Drop(WaitOp* op) noexcept {
     --_pending;
-    delete op;  // releases the last producer: the awaiting coroutines are destroyed
+    WaitOp::Delete(op);  // the last producer: the awaiting coroutines are destroyed
 }
 
 void SchedulerCore::RunPhase(PlayerLoopTiming timing) {

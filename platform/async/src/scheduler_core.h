@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "async/cancellation.h"
@@ -22,8 +24,26 @@ inline constexpr int WaitClockCount = 3;
 // Where a wait is, so that cancelling or abandoning it can take it out.
 enum class WaitPlace : std::uint8_t { Outside, Heap, List, Deferred, Evaluating };
 
+// A wait and the state of its task share one allocation (see FrameLayout): the wait is the
+// state's producer, and the state outlives it.
 struct WaitOp : ListHook {
-    ProducerRef<TaskState<void>> state;
+    using Layout = FrameLayout<TaskState<void>>;
+
+    static WaitOp* New() { return ::new (Layout::Allocate(sizeof(WaitOp))) WaitOp; }
+    // Destroys the wait, abandoning a state it has not given an outcome, and gives up its share of
+    // the allocation.
+    static void Delete(WaitOp* op) noexcept {
+        TaskState<void>& state = op->State();
+        op->~WaitOp();
+        state.FrameDestroyed();
+        state.FrameFreed();
+    }
+    struct Deleter {
+        void operator()(WaitOp* op) const noexcept { Delete(op); }
+    };
+
+    TaskState<void>& State() noexcept { return *Layout::StateOf(this); }
+
     CancellationTokenRegistration registration;
     std::function<bool()> predicate;
     PlayerLoopTiming timing = PlayerLoopTiming::Update;
@@ -45,6 +65,8 @@ struct WaitOp : ListHook {
         return deadline < other.deadline || (deadline == other.deadline && sequence < other.sequence);
     }
 };
+
+using WaitPtr = std::unique_ptr<WaitOp, WaitOp::Deleter>;
 
 class SchedulerCore {
   public:

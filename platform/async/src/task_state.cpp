@@ -10,6 +10,19 @@ StateBase::~StateBase() {
     if (Status() == TaskStatus::Faulted && !_observed) ReportUnobservedException(_error);
 }
 
+void* AllocateBlock(std::size_t size) {
+    return ::operator new(size);
+}
+
+void StateBase::Destroy() noexcept {
+    if (!_inFrame) {
+        delete this;
+        return;
+    }
+    this->~StateBase();
+    ::operator delete(static_cast<void*>(this));
+}
+
 void StateBase::SetFailure(std::exception_ptr error) noexcept {
     _error = std::move(error);
     try {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <memory>
 
 #include "async/exceptions.h"
 #include "scheduler_core.h"
@@ -13,17 +12,16 @@ namespace {
 using Detail::SchedulerCore;
 using Detail::WaitOp;
 
-std::unique_ptr<WaitOp> NewWait(Detail::WaitKind kind, PlayerLoopTiming timing, const ILoopTime& time) {
-    auto op = std::make_unique<WaitOp>();
-    op->state = Detail::ProducerRef<Detail::TaskState<void>>(new Detail::TaskState<void>);
+Detail::WaitPtr NewWait(Detail::WaitKind kind, PlayerLoopTiming timing, const ILoopTime& time) {
+    Detail::WaitPtr op(WaitOp::New());
     op->kind = kind;
     op->timing = timing;
     op->createdFrame = time.FrameCount();
     return op;
 }
 
-Task<> Schedule(std::unique_ptr<WaitOp> op, const CancellationToken& token) {
-    Task<> task(Detail::Ref<Detail::TaskState<void>>(op->state.get()));
+Task<> Schedule(Detail::WaitPtr op, const CancellationToken& token) {
+    Task<> task(Detail::Ref<Detail::TaskState<void>>(&op->State()));
     if (token.CanBeCanceled()) {
         WaitOp* raw = op.get();
         op->registration = token.Register([raw] { SchedulerCore::Instance().Cancel(raw); });

@@ -134,13 +134,32 @@ Task<int> CountDestroyedAfter(Task<> inner, int* destroyed) {
     co_return *destroyed;
 }
 
-TEST_F(TaskTest, LocalsAreGoneBeforeAwaitersResume) {
+Task<> HoldParameterThenFinish(Task<> awaited, [[maybe_unused]] std::shared_ptr<int> held) {
+    co_await awaited;
+}
+
+Task<long> CountHoldersAfter(Task<> inner, std::weak_ptr<int> held) {
+    co_await inner;
+    co_return held.use_count();
+}
+
+TEST_F(TaskTest, LocalsAndParametersAreGoneBeforeAwaitersResume) {
     CompletionSource<> source;
     int destroyed = 0;
     auto inner = HoldGuardThenFinish(source.Task(), &destroyed);
     auto outer = CountDestroyedAfter(inner, &destroyed);
     source.TrySetResult();
     EXPECT_EQ(outer.GetResult(), 1);
+
+    // A handle kept to a finished coroutine keeps its outcome, not what its frame held.
+    CompletionSource<> gate;
+    auto held = std::make_shared<int>(0);
+    std::weak_ptr<int> watched = held;
+    auto holder = HoldParameterThenFinish(gate.Task(), std::move(held));
+    auto counted = CountHoldersAfter(holder, watched);
+    gate.TrySetResult();
+    EXPECT_EQ(counted.GetResult(), 0);
+    EXPECT_EQ(holder.Status(), TaskStatus::Succeeded);
 }
 
 Task<int> AwaitMember(const Task<int>* held) {

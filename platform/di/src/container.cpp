@@ -48,6 +48,13 @@ std::string BuildChain() {
     return g_building.empty() ? std::string() : " while building " + Chain(g_building, nullptr);
 }
 
+void SetStatementId(Container& container, Statement& statement, std::string id) {
+    container.CheckUsable();
+    for (auto& binding : statement.bindings) container.RemoveFromKey(*binding);
+    statement.id = std::move(id);
+    for (auto& binding : statement.bindings) container.AddToKey(*binding);
+}
+
 }  // namespace Detail
 
 namespace {
@@ -102,32 +109,47 @@ Detail::Statement& Container::AddStatement(std::initializer_list<TypeKey> contra
     CheckUsable();
     auto statement = std::make_unique<Detail::Statement>();
     statement->owner = this;
+    statement->sequence = _statements.size();
     for (const auto& contract : contracts) {
         auto binding = std::make_unique<Detail::Binding>();
         binding->contract = contract;
         binding->statement = statement.get();
-        _bindings[contract.tag].push_back(binding.get());
         statement->bindings.push_back(std::move(binding));
     }
+    for (auto& binding : statement->bindings) AddToKey(*binding);
     _statements.push_back(std::move(statement));
     return *_statements.back();
+}
+
+// In binding order: an id set later does not move a statement behind the ones made after it.
+void Container::AddToKey(Detail::Binding& binding) {
+    auto& list = _bindings[binding.contract.tag].ListOf(binding.statement->id);
+    auto at = std::upper_bound(
+        list.begin(), list.end(), binding.statement->sequence,
+        [](std::size_t sequence, const Detail::Binding* b) { return sequence < b->statement->sequence; });
+    list.insert(at, &binding);
+}
+
+void Container::RemoveFromKey(Detail::Binding& binding) {
+    auto entry = _bindings.find(binding.contract.tag);
+    if (entry != _bindings.end()) entry->second.Remove(&binding, binding.statement->id);
+}
+
+const std::vector<Detail::Binding*>* Container::BindingsOf(TypeKey key, std::string_view id) const {
+    auto entry = _bindings.find(key.tag);
+    return entry == _bindings.end() ? nullptr : entry->second.Find(id);
 }
 
 std::shared_ptr<void> Container::ResolveKey(TypeKey key, std::string_view id, bool optional) {
     CheckUsable();
     for (Container* container = this; container; container = container->_parent.get()) {
-        auto entry = container->_bindings.find(key.tag);
-        if (entry == container->_bindings.end()) continue;
-        Detail::Binding* found = nullptr;
-        for (Detail::Binding* binding : entry->second) {
-            if (binding->statement->id != id) continue;
-            if (found)
-                throw ResolveException("Found multiple bindings for " + KeyText(key, id) +
-                                       "; Resolve needs exactly one (ResolveAll gives all)" +
-                                       Detail::BuildChain());
-            found = binding;
-        }
-        if (found) return Get(*found);
+        const auto* bindings = container->BindingsOf(key, id);
+        if (!bindings) continue;
+        if (bindings->size() > 1)
+            throw ResolveException("Found multiple bindings for " + KeyText(key, id) +
+                                   "; Resolve needs exactly one (ResolveAll gives all)" +
+                                   Detail::BuildChain());
+        return Get(*bindings->front());
     }
     if (optional) return nullptr;
     throw ResolveException("Unable to resolve " + KeyText(key, id) + Detail::BuildChain());
@@ -136,12 +158,9 @@ std::shared_ptr<void> Container::ResolveKey(TypeKey key, std::string_view id, bo
 std::vector<std::shared_ptr<void>> Container::ResolveAllKey(TypeKey key, std::string_view id) {
     CheckUsable();
     std::vector<Detail::Binding*> matching;
-    for (Container* container = this; container; container = container->_parent.get()) {
-        auto entry = container->_bindings.find(key.tag);
-        if (entry == container->_bindings.end()) continue;
-        for (Detail::Binding* binding : entry->second)
-            if (binding->statement->id == id) matching.push_back(binding);
-    }
+    for (Container* container = this; container; container = container->_parent.get())
+        if (const auto* bindings = container->BindingsOf(key, id))
+            matching.insert(matching.end(), bindings->begin(), bindings->end());
     std::vector<std::shared_ptr<void>> all;
     all.reserve(matching.size());
     for (Detail::Binding* binding : matching) all.push_back(Get(*binding));
@@ -150,12 +169,8 @@ std::vector<std::shared_ptr<void>> Container::ResolveAllKey(TypeKey key, std::st
 
 bool Container::HasKey(TypeKey key, std::string_view id, bool localOnly) const {
     for (const Container* container = this; container;
-         container = localOnly ? nullptr : container->_parent.get()) {
-        auto entry = container->_bindings.find(key.tag);
-        if (entry == container->_bindings.end()) continue;
-        for (const Detail::Binding* binding : entry->second)
-            if (binding->statement->id == id) return true;
-    }
+         container = localOnly ? nullptr : container->_parent.get())
+        if (container->BindingsOf(key, id)) return true;
     return false;
 }
 

@@ -162,6 +162,45 @@ TEST_F(ContainerTest, IdsSeparateKeysAndNullInstancesAreBindings) {
     EXPECT_EQ(root->Resolve<IFoo>(), nullptr);
 }
 
+TEST_F(ContainerTest, KeysWithIdsKeepTheRulesOfPlainKeys) {
+    root->Bind<Navigator>().WithId("Root").FromValue(Navigator{"root"});
+    root->Bind<Navigator>().WithId("Shared").FromValue(Navigator{"root shared"});
+    auto scene = root->CreateSubContainer();
+    scene->Bind<Navigator>().WithId("Shared").FromValue(Navigator{"scene shared"});
+    scene->Bind<Navigator>().FromValue(Navigator{"plain"});
+
+    // The nearest container that binds the id, whatever else it binds.
+    EXPECT_EQ(scene->ResolveId<Navigator>("Shared")->name, "scene shared");
+    EXPECT_EQ(scene->ResolveId<Navigator>("Root")->name, "root");
+    EXPECT_EQ(root->ResolveId<Navigator>("Shared")->name, "root shared");
+    EXPECT_TRUE(scene->HasLocalBinding<Navigator>("Shared"));
+    EXPECT_FALSE(scene->HasLocalBinding<Navigator>("Root"));
+    EXPECT_TRUE(scene->HasBinding<Navigator>("Root"));
+
+    // An absent id is absent: neither the plain binding nor an id it begins.
+    EXPECT_EQ(scene->TryResolveId<Navigator>("Sha"), nullptr);
+    EXPECT_FALSE(scene->HasBinding<Navigator>("Missing"));
+    EXPECT_THAT(ResolveError([&] { scene->ResolveId<Navigator>("Missing"); }),
+                HasSubstr("'(anonymous namespace)::Navigator' with id \"Missing\""));
+
+    // An id given after later statements keeps its statement's place in the binding order, and
+    // leaves the key it had before.
+    auto late = scene->Bind<Navigator>();
+    scene->Bind<Navigator>().WithId("Shared").FromValue(Navigator{"scene shared again"});
+    late.WithId("First").WithId("Shared").FromValue(Navigator{"given its id late"});
+    EXPECT_EQ(scene->Resolve<Navigator>()->name, "plain");
+    EXPECT_FALSE(scene->HasBinding<Navigator>("First"));
+
+    // A key bound twice in one container resolves only through ResolveAll: the container's
+    // bindings in binding order, then its parents'.
+    EXPECT_THAT(ResolveError([&] { scene->ResolveId<Navigator>("Shared"); }),
+                HasSubstr("multiple bindings for '(anonymous namespace)::Navigator' with id \"Shared\""));
+    std::vector<std::string> all;
+    for (const auto& navigator : scene->ResolveAll<Navigator>("Shared")) all.push_back(navigator->name);
+    EXPECT_EQ(all, (std::vector<std::string>{"scene shared", "given its id late", "scene shared again",
+                                             "root shared"}));
+}
+
 TEST_F(ContainerTest, LazyByDefaultNonLazyAtInitialize) {
     root->Bind<Foo>().AsSingle();
     root->Bind<IFoo>().To<Foo>().AsSingle().NonLazy();

@@ -26,14 +26,16 @@ namespace Detail {
 enum class AwaitMode { Result, Settle };
 
 // Awaits a state. Result mode gives the value or throws the failure; Settle mode only waits.
+// The awaited handle outlives an await that does not suspend; one that suspends keeps the state.
 template <class T, AwaitMode Mode>
 class TaskAwaiter final : public Waiter {
   public:
-    explicit TaskAwaiter(Ref<TaskState<T>> state) noexcept : _state(std::move(state)) {}
+    explicit TaskAwaiter(TaskState<T>* state) noexcept : _state(state) {}
 
     bool await_ready() const noexcept { return !_state || _state->IsCompleted(); }
     void await_suspend(std::coroutine_handle<> handle) noexcept {
         _handle = handle;
+        _kept = Ref<TaskState<T>>(_state);
         _state->AddWaiter(this);  // may destroy the awaiting frame, this object included
     }
     decltype(auto) await_resume() {
@@ -51,40 +53,57 @@ class TaskAwaiter final : public Waiter {
     void OnAbandoned() noexcept override { _handle.destroy(); }
 
   private:
-    Ref<TaskState<T>> _state;
+    TaskState<T>* _state;
+    Ref<TaskState<T>> _kept;
     std::coroutine_handle<> _handle;
 };
 
-// Destroys the frame before resuming the awaiters, so they find the coroutine's locals gone.
+// Destroys the frame before resuming the awaiters, so they find the coroutine's locals and
+// parameters gone; the state, in the same allocation, stays until its last reference goes.
 struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
     template <class Promise>
     void await_suspend(std::coroutine_handle<Promise> handle) noexcept {
-        auto state = std::move(handle.promise()._state);
+        StateBase* state = handle.promise()._state;
+        state->KeepFrameReference();
         handle.destroy();
         state->Publish();
+        state->Release();
     }
     void await_resume() const noexcept {}
 };
 
+// The state lives in front of the frame (see FrameLayout), so an async call allocates once.
 template <class T>
 class PromiseBase {
   public:
-    PromiseBase() : _state(new TaskState<T>) {}
+    using Layout = FrameLayout<TaskState<T>>;
+
+    static void* operator new(std::size_t frameSize) { return Layout::Allocate(frameSize); }
+    static void operator delete(void* frame) noexcept { Layout::StateOf(frame)->FrameFreed(); }
+
+    PromiseBase(const PromiseBase&) = delete;
+    PromiseBase& operator=(const PromiseBase&) = delete;
+    // A frame destroyed before completing was the state's only producer: the state is abandoned.
+    ~PromiseBase() { _state->FrameDestroyed(); }
+
     std::suspend_never initial_suspend() const noexcept { return {}; }
     FinalAwaiter final_suspend() const noexcept { return {}; }
     void unhandled_exception() noexcept { _state->SetFailure(std::current_exception()); }
+    Task<T> get_return_object() noexcept;
 
   protected:
+    // `frame` is the address of the frame this promise is in, the one operator new gave.
+    explicit PromiseBase(void* frame) noexcept : _state(Layout::StateOf(frame)) {}
+
     friend struct FinalAwaiter;
-    // A frame destroyed before completing drops the last producer of its state, abandoning it.
-    ProducerRef<TaskState<T>> _state;
+    TaskState<T>* _state;
 };
 
 template <class T>
 class Promise : public PromiseBase<T> {
   public:
-    Task<T> get_return_object() noexcept;
+    Promise() noexcept : PromiseBase<T>(std::coroutine_handle<Promise>::from_promise(*this).address()) {}
     template <class U = T>
     void return_value(U&& value) {
         this->_state->SetValue(std::forward<U>(value));
@@ -94,7 +113,7 @@ class Promise : public PromiseBase<T> {
 template <>
 class Promise<void> : public PromiseBase<void> {
   public:
-    Task<void> get_return_object() noexcept;
+    Promise() noexcept : PromiseBase<void>(std::coroutine_handle<Promise>::from_promise(*this).address()) {}
     void return_void() noexcept { _state->SetValue(); }
 };
 
@@ -141,10 +160,10 @@ class [[nodiscard]] Task {
     }
 
     auto operator co_await() const noexcept {
-        return Detail::TaskAwaiter<T, Detail::AwaitMode::Result>(_state);
+        return Detail::TaskAwaiter<T, Detail::AwaitMode::Result>(_state.get());
     }
     // Waits without reading the outcome (nor marking a fault observed).
-    auto Settled() const noexcept { return Detail::TaskAwaiter<T, Detail::AwaitMode::Settle>(_state); }
+    auto Settled() const noexcept { return Detail::TaskAwaiter<T, Detail::AwaitMode::Settle>(_state.get()); }
 
     template <class U = T>
     requires(!std::is_void_v<U>) static Task FromResult(U value) {
@@ -164,11 +183,9 @@ class [[nodiscard]] Task {
 };
 
 template <class T>
-Task<T> Detail::Promise<T>::get_return_object() noexcept {
-    return Task<T>(Ref<TaskState<T>>(this->_state.get()));
-}
-inline Task<void> Detail::Promise<void>::get_return_object() noexcept {
-    return Task<void>(Ref<TaskState<void>>(_state.get()));
+Task<T> Detail::PromiseBase<T>::get_return_object() noexcept {
+    _state->AddRefUnshared();
+    return Task<T>(Ref<TaskState<T>>::Adopt(_state));
 }
 
 inline Task<> CompletedTask() {

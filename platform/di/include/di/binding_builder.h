@@ -156,7 +156,7 @@ class BindingBuilder {
     }
 
     BindingBuilder& WithId(std::string id) {
-        _statement->id = std::move(id);
+        Detail::SetStatementId(*_container, *_statement, std::move(id));
         return *this;
     }
 

@@ -222,7 +222,12 @@ class Container final : public std::enable_shared_from_this<Container> {
         }
     }
 
+    friend void Detail::SetStatementId(Container& container, Detail::Statement& statement, std::string id);
+
     Detail::Statement& AddStatement(std::initializer_list<TypeKey> contracts);
+    void AddToKey(Detail::Binding& binding);
+    void RemoveFromKey(Detail::Binding& binding);
+    const std::vector<Detail::Binding*>* BindingsOf(TypeKey key, std::string_view id) const;
     std::shared_ptr<void> ResolveKey(TypeKey key, std::string_view id, bool optional);
     std::vector<std::shared_ptr<void>> ResolveAllKey(TypeKey key, std::string_view id);
     bool HasKey(TypeKey key, std::string_view id, bool localOnly) const;
@@ -247,7 +252,7 @@ class Container final : public std::enable_shared_from_this<Container> {
 
     std::shared_ptr<Container> _parent;
     std::vector<std::weak_ptr<Container>> _children;
-    std::unordered_map<const void*, std::vector<Detail::Binding*>> _bindings;
+    std::unordered_map<const void*, Detail::ContractBindings> _bindings;  // by contract type tag
     std::vector<std::unique_ptr<Detail::Statement>> _statements;
     std::vector<Created> _created;
     std::vector<Ticked> _ticked;

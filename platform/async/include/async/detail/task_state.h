@@ -2,16 +2,22 @@
 // The shared state behind a task: its outcome, the waiters to resume, and two kinds of references.
 //
 // Every handle holds a reference that keeps the memory alive. Handles that can still complete the
-// state (the coroutine frame computing it, completion sources, scheduled waits, a result posted
-// from another thread) also hold a producer reference. When the last producer goes while the state
-// is still pending, nothing can complete it any more: it is abandoned, and each waiter is told so
-// (a suspended coroutine is destroyed, which releases what it produces in turn).
+// state (completion sources, a result posted from another thread) also hold a producer reference.
+// When the last producer goes while the state is still pending, nothing can complete it any more:
+// it is abandoned, and each waiter is told so (a suspended coroutine is destroyed, which releases
+// what it produces in turn).
+//
+// A coroutine frame or a scheduled wait shares one allocation with its state, the state first. It
+// is the state's only producer and holds one memory reference, dropped when it is freed; the block
+// goes with the last reference, so the outcome outlives the frame or the wait.
 //
 // Waiters are added, resumed and abandoned on the main thread only. Other threads may claim the
 // completion and drop references; the rest of their work is posted to the main thread.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <new>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -53,7 +59,13 @@ class StateBase {
 
     void AddRef() noexcept { _refs.fetch_add(1, std::memory_order_relaxed); }
     void Release() noexcept {
-        if (_refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+        // The last reference cannot be copied by anyone else, so it goes without a locked operation.
+        if (_refs.load(std::memory_order_acquire) == 1 || _refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            Destroy();
+    }
+    // A reference taken before the state is shared with anything, so no other thread can race it.
+    void AddRefUnshared() noexcept {
+        _refs.store(_refs.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     }
     void AddProducer() noexcept { _producers.fetch_add(1, std::memory_order_relaxed); }
     void ReleaseProducer() noexcept {
@@ -86,14 +98,27 @@ class StateBase {
     void Forget() noexcept;
     void ForgetQuietly() noexcept { _observed = true; }
 
+    // The coroutine frame computing a frame state. Its destruction before an outcome was set
+    // abandons the state; the frame's memory reference goes when the frame is freed, unless
+    // KeepFrameReference took it over (so that the state can publish after the frame is gone).
+    void FrameDestroyed() noexcept {
+        if (_outcome == TaskStatus::Pending) LostLastProducer();
+    }
+    void KeepFrameReference() noexcept { _frameReferenceKept = true; }
+    void FrameFreed() noexcept {
+        if (!_frameReferenceKept) Release();
+    }
+
   protected:
     StateBase() = default;
+    explicit StateBase(bool inFrame) noexcept : _refs(1), _inFrame(inFrame) {}
     virtual ~StateBase();
     void MarkSucceeded() noexcept { _outcome = TaskStatus::Succeeded; }
 
   private:
     void LostLastProducer() noexcept;
     void RemoveWaiter(Waiter* waiter) noexcept;
+    void Destroy() noexcept;
     friend class Waiter;
 
     std::atomic<std::uint32_t> _refs{0};
@@ -104,6 +129,8 @@ class StateBase {
     bool _abandoned = false;
     bool _observed = false;
     bool _forgotten = false;
+    bool _inFrame = false;
+    bool _frameReferenceKept = false;
     std::exception_ptr _error;
     Waiter* _head = nullptr;
     Waiter* _tail = nullptr;
@@ -113,9 +140,35 @@ inline void Waiter::Unlink() noexcept {
     if (_owner) _owner->RemoveWaiter(this);
 }
 
+// The memory for a state and what shares its allocation. Out of line, so that the compiler does not
+// pair the frame's own deallocation with this allocation and call them mismatched.
+void* AllocateBlock(std::size_t size);
+
+// Where a coroutine frame sits behind the state of type S that shares its allocation.
+template <class S>
+struct FrameLayout {
+    static_assert(alignof(S) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    static constexpr std::size_t FrameOffset = (sizeof(S) + __STDCPP_DEFAULT_NEW_ALIGNMENT__ - 1) /
+                                               __STDCPP_DEFAULT_NEW_ALIGNMENT__ *
+                                               __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+
+    // One allocation for a state (with its frame's memory reference) and a frame; gives the frame.
+    static void* Allocate(std::size_t frameSize) {
+        void* block = AllocateBlock(FrameOffset + frameSize);
+        ::new (block) S(true);
+        return static_cast<std::byte*>(block) + FrameOffset;
+    }
+    static S* StateOf(void* frame) noexcept {
+        return std::launder(reinterpret_cast<S*>(static_cast<std::byte*>(frame) - FrameOffset));
+    }
+};
+
 template <class T>
 class TaskState final : public StateBase {
   public:
+    TaskState() = default;
+    explicit TaskState(bool inFrame) noexcept : StateBase(inFrame) {}
+
     template <class U>
     void SetValue(U&& value) {
         _value.emplace(std::forward<U>(value));
@@ -138,6 +191,9 @@ class TaskState final : public StateBase {
 template <>
 class TaskState<void> final : public StateBase {
   public:
+    TaskState() = default;
+    explicit TaskState(bool inFrame) noexcept : StateBase(inFrame) {}
+
     void SetValue() noexcept { MarkSucceeded(); }
     void GetResult() { RethrowIfFailed(); }
 };
@@ -152,6 +208,12 @@ class Ref {
     }
     Ref(const Ref& other) noexcept : Ref(other._p) {}
     Ref(Ref&& other) noexcept : _p(std::exchange(other._p, nullptr)) {}
+    // Takes over a reference already counted for it.
+    static Ref Adopt(S* state) noexcept {
+        Ref ref;
+        ref._p = state;
+        return ref;
+    }
     Ref& operator=(Ref other) noexcept {
         std::swap(_p, other._p);
         return *this;

@@ -1,10 +1,13 @@
 #pragma once
 // The container's record of one binding statement and of each contract it binds. Internal.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "di/lifecycle.h"
@@ -75,6 +78,7 @@ struct Binding {
 // One Bind…() call: its contracts, id, how it creates, its scope and its object.
 struct Statement {
     Container* owner = nullptr;
+    std::size_t sequence = 0;  // its place in the owner's binding order
     std::string id;
     const std::type_info* concrete = nullptr;
     std::function<std::shared_ptr<void>(Container&)> create;
@@ -92,6 +96,48 @@ struct Statement {
         }
     }
 };
+
+// Not noexcept on purpose: libstdc++ then keeps each entry's hash, so that walking a bucket never
+// hashes the other ids in it.
+struct IdHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+};
+
+// The bindings of one contract type in one container, found by id; each list in binding order.
+// The plain bindings (no id), by far the most looked up, need no string hashed.
+struct ContractBindings {
+    static constexpr std::size_t SmallCount = 4;
+    std::vector<Binding*> plain;
+    std::unordered_map<std::string, std::vector<Binding*>, IdHash, std::equal_to<>> byId;
+
+    // Null when nothing binds the id.
+    const std::vector<Binding*>* Find(std::string_view id) const {
+        if (id.empty()) return plain.empty() ? nullptr : &plain;
+        if (byId.size() <= SmallCount) {  // comparing a few ids is cheaper than hashing one
+            for (const auto& [key, list] : byId)
+                if (key == id) return &list;
+            return nullptr;
+        }
+        auto entry = byId.find(id);
+        return entry == byId.end() ? nullptr : &entry->second;
+    }
+    std::vector<Binding*>& ListOf(const std::string& id) { return id.empty() ? plain : byId[id]; }
+    void Remove(Binding* binding, const std::string& id) {
+        if (id.empty()) {
+            std::erase(plain, binding);
+            return;
+        }
+        auto entry = byId.find(id);
+        if (entry == byId.end()) return;
+        std::erase(entry->second, binding);
+        if (entry->second.empty()) byId.erase(entry);
+    }
+};
+
+// Sets a statement's id, so that its bindings are found under the new key. Defined with the
+// container, which holds the keys.
+void SetStatementId(Container& container, Statement& statement, std::string id);
 
 }  // namespace Detail
 }  // namespace Di
