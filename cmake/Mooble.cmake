@@ -36,10 +36,10 @@ function(mooble_library target)
 endfunction()
 
 # mooble_testing(<target> [DEPS ...]): the folder's test support, testing/src/**/*.cpp with headers
-# in testing/include, made only for tests and benchmarks. No production target links one, so test
-# helpers never reach the program.
+# in testing/include, made only for tests, benchmarks and fuzz targets. No production target links
+# one, so test helpers never reach the program.
 function(mooble_testing target)
-  if(NOT MOOBLE_TESTS AND NOT MOOBLE_BENCH)
+  if(NOT MOOBLE_TESTS AND NOT MOOBLE_BENCH AND NOT MOOBLE_FUZZ)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
