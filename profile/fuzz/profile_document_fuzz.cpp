@@ -6,8 +6,10 @@
 // types the app reads them as; the restored date reads back as the same instant; only a reply
 // of the token form becomes the token; and the device copy a save writes reads back as the
 // profile.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -36,9 +38,13 @@ using Engine::Net::WebRequestResult;
 using Game::BackendPlatform::BackendProvider;
 using Game::BackendPlatform::BackendRequestException;
 
-void Check(bool condition) {
-    if (!condition) std::abort();
+void CheckAt(bool condition, int line) {
+    if (condition) return;
+    std::fprintf(stderr, "check failed at line %d\n", line);
+    std::abort();
 }
+// Names the failed check's line: clang 14 has no std::source_location.
+#define Check(condition) CheckAt((condition), __LINE__)
 
 class SignedIn final : public SocialPlatforms::ISocialProvider {
   public:
@@ -60,8 +66,8 @@ class Backend final : public BackendProvider {
 
     std::string BackendAuthToken() override { return _token; }
     void SetBackendAuthToken(const std::string& token) override { _token = token; }
-    Async::Task<WebRequestResult> MakeRequest(std::string url, std::string, std::string, std::string,
-                                              std::string, std::string) override {
+    Async::Task<WebRequestResult> SendRequest(std::string url, std::string, std::string, std::string,
+                                              std::string, std::string, std::chrono::milliseconds) override {
         WebRequestResult result;
         result.responseCode = _status;
         result.text = _reply;

@@ -117,11 +117,13 @@ class BackendProvider : public std::enable_shared_from_this<BackendProvider> {
     virtual const SocialPlatforms::Backend::IBackendApi& Api() const = 0;
     // Stamps "UpdateTime" with the current local date-time.
     void StampUpdateTime();
-    // MakeRequest with a time limit of its own.
-    Async::Task<Engine::Net::WebRequestResult> SendRequest(std::string url, std::string method,
-                                                           std::string body, std::string contentType,
-                                                           std::string accept, std::string authorization,
-                                                           std::chrono::milliseconds limit);
+    // MakeRequest with a time limit of its own; every call goes through it, so a subclass that
+    // answers in place of the network overrides this one.
+    virtual Async::Task<Engine::Net::WebRequestResult> SendRequest(std::string url, std::string method,
+                                                                   std::string body, std::string contentType,
+                                                                   std::string accept,
+                                                                   std::string authorization,
+                                                                   std::chrono::milliseconds limit);
     // A new token from the backend, within the registration's time limit; nothing is stored.
     Async::Task<std::string> RequestToken();
     // Sends the provider's auth document to `url` as JSON, with the token.
