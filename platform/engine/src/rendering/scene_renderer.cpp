@@ -229,6 +229,10 @@ void SceneRenderer::Render(Camera& base) {
     }
 }
 
+void SceneRenderer::Finish() {
+    glFinish();
+}
+
 namespace {
 PixelBuffer ReadFramebuffer(const Gl::Target& target) {
     PixelBuffer pixels(target.width, target.height);

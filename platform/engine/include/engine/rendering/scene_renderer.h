@@ -51,6 +51,9 @@ class SceneRenderer {
     // One base camera and its stack (an overlay camera alone draws nothing).
     void Render(Camera& camera);
 
+    // Waits until everything drawn so far is in its target (frame timing, benchmarks).
+    void Finish();
+
     // What the last RenderFrame (or Render calls since it) drew.
     const RenderStats& LastFrame() const noexcept { return _frame; }
     std::int64_t TotalDrawCalls() const noexcept { return _totalDrawCalls; }
