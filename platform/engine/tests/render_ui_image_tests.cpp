@@ -34,6 +34,22 @@ TEST_F(RenderUiImageTest, SlicedPanelsKeepTheirCornersAtAnySize) {
     EXPECT_TRUE(MatchesReference(Draw(), "ui_nine_slice"));
 }
 
+TEST_F(RenderUiImageTest, TiledAndAspectKeepingImages) {
+    auto canvas = MakeCanvas("Canvas");
+    const auto sprite = Quadrants();
+    // 16-pixel tiles over 56 x 40: three and a half across, two and a half up.
+    MakeImage("Tiled", canvas, {4, 84, 56, 40}, sprite)->SetType(Image::Type::Tiled);
+    // Half the pixels per unit: tiles twice the size.
+    auto large = MakeImage("LargeTiles", canvas, {68, 84, 56, 40}, sprite);
+    large->SetType(Image::Type::Tiled);
+    large->SetPixelsPerUnitMultiplier(0.5f);
+    // A square sprite kept square in a wide and in a tall rect, and stretched.
+    MakeImage("Wide", canvas, {4, 44, 120, 36}, sprite, Color(1, 1, 1, 0.9f))->SetPreserveAspect(true);
+    MakeImage("Tall", canvas, {4, 4, 24, 36}, sprite)->SetPreserveAspect(true);
+    MakeImage("Stretched", canvas, {36, 4, 88, 36}, sprite);
+    EXPECT_TRUE(MatchesReference(Draw(), "ui_tiled_aspect"));
+}
+
 TEST_F(RenderUiImageTest, FilledImagesShowTheirFillAmount) {
     auto canvas = MakeCanvas("Canvas");
     const auto sprite = Quadrants();
