@@ -120,6 +120,17 @@ TEST_F(RenderUiDrawTest, NestedCanvasOverridingSortingDrawsAtItsOwnOrder) {
     EXPECT_EQ(pixels.Get(110, 110), Expected(Color::Red()));
 }
 
+TEST_F(RenderUiDrawTest, CameraCanvasesDrawUnderOverlayCanvases) {
+    auto overlay = MakeCanvas("Overlay", 0);
+    MakeImage("OverlayImage", overlay, {0, 0, 64, 64}, nullptr, Color::Green());
+    auto cameraCanvas = MakeCanvas("CameraCanvas", 10);
+    cameraCanvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    MakeImage("CameraImage", cameraCanvas, {32, 32, 64, 64}, nullptr, Color::Blue());
+    const PixelBuffer pixels = Draw();
+    EXPECT_EQ(pixels.Get(40, 40), Expected(Color::Green()));
+    EXPECT_EQ(pixels.Get(80, 80), Expected(Color::Blue()));
+}
+
 // Glyphs added after a page was first uploaded show once the page is published again.
 TEST_F(RenderUiDrawTest, NewGlyphsReachTheAtlasTexture) {
     auto canvas = MakeCanvas("Canvas");
