@@ -13,6 +13,7 @@
 #include "rendering/gl/mesh_cache.h"
 #include "rendering/gl/shader_library.h"
 #include "rendering/gl/texture_cache.h"
+#include "rendering/ui/ui_renderer.h"
 
 namespace Engine {
 
@@ -20,6 +21,7 @@ struct SceneRenderer::State {
     Gl::ShaderLibrary shaders;
     Gl::TextureCache textures;
     Gl::MeshCache meshes;
+    UiDraw::UiRenderer ui{shaders, textures};
 };
 
 namespace {
@@ -150,6 +152,10 @@ void SceneRenderer::RenderFrame() {
     std::stable_sort(bases.begin(), bases.end(),
                      [](const auto& a, const auto& b) { return a->Depth() < b->Depth(); });
     for (const auto& camera : bases) Render(*camera);
+    _frame.uiDrawCalls =
+        _state->ui.Render(_state->textures.Display(DisplaySize::Width(), DisplaySize::Height()));
+    _frame.drawCalls += _frame.uiDrawCalls;
+    _totalDrawCalls += _frame.uiDrawCalls;
     _frameOpen = false;
 }
 
@@ -221,6 +227,10 @@ void SceneRenderer::Render(Camera& base) {
         ++_frame.cameras;
         camera->Render();
     }
+}
+
+void SceneRenderer::Finish() {
+    glFinish();
 }
 
 namespace {

@@ -14,6 +14,8 @@
 // "mooble_ObjectToWorld", "mooble_NormalMatrix" (its inverse transposed), "mooble_CameraPosition",
 // and of the first enabled directional light "mooble_LightDirection" (towards the light) and
 // "mooble_LightColor" (colour times intensity; black without one). An absent texture samples white.
+//
+// After the cameras, RenderFrame draws the screen-space UI canvases over the display.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -28,7 +30,10 @@ namespace Engine {
 
 struct RenderStats {
     int cameras = 0;
+    // Every draw call of the frame, the UI's included.
     int drawCalls = 0;
+    // Those of the UI canvases.
+    int uiDrawCalls = 0;
 };
 
 class SceneRenderer {
@@ -45,6 +50,9 @@ class SceneRenderer {
     void RenderFrame();
     // One base camera and its stack (an overlay camera alone draws nothing).
     void Render(Camera& camera);
+
+    // Waits until everything drawn so far is in its target (frame timing, benchmarks).
+    void Finish();
 
     // What the last RenderFrame (or Render calls since it) drew.
     const RenderStats& LastFrame() const noexcept { return _frame; }
