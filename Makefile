@@ -31,7 +31,7 @@ test-tsan: setup
 	cmake -S . -B build/tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
 	  -DMOOBLE_TSAN=ON -DMOOBLE_WERROR=ON
 	cmake --build build/tsan -j $(JOBS) --target mooble_tsan_tests
-	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/scripts/tsan.supp \
 	  ctest --test-dir build/tsan -j $(JOBS) --output-on-failure --timeout 300
 
 bench: setup
