@@ -97,6 +97,9 @@ void InputSystem::BeginFrame() {
     _down.fill(false);
     _up.fill(false);
     _scrollDelta = Vector2::Zero();
+    _keyDown.fill(false);
+    _keyUp.fill(false);
+    _inputString.clear();
 }
 
 bool InputSystem::Apply(const InputEvent& e) {
@@ -106,9 +109,34 @@ bool InputSystem::Apply(const InputEvent& e) {
         case InputEvent::Kind::TouchUp:
         case InputEvent::Kind::TouchCancel:
             return ApplyTouch(e);
+        case InputEvent::Kind::KeyDown:
+        case InputEvent::Kind::KeyUp:
+        case InputEvent::Kind::Text:
+            return ApplyKey(e);
         default:
             return ApplyMouse(e);
     }
+}
+
+// A key's press and release within one frame are seen in two frames, as a tap's are.
+bool InputSystem::ApplyKey(const InputEvent& e) {
+    if (e.kind == InputEvent::Kind::Text) {
+        _inputString += e.text;
+        return true;
+    }
+    if (e.id < 0 || e.id >= kKeyCodeCount) return true;
+    const auto k = static_cast<std::size_t>(e.id);
+    if (e.kind == InputEvent::Kind::KeyDown) {
+        if (_keyHeld[k]) return true;  // auto-repeat
+        if (_keyUp[k]) return false;
+        _keyHeld[k] = _keyDown[k] = true;
+    } else {
+        if (!_keyHeld[k]) return true;
+        if (_keyDown[k]) return false;
+        _keyHeld[k] = false;
+        _keyUp[k] = true;
+    }
+    return true;
 }
 
 Touch* InputSystem::FindTouch(int fingerId) {
