@@ -99,6 +99,7 @@ void InputSystem::BeginFrame() {
     _scrollDelta = Vector2::Zero();
     _keyDown.fill(false);
     _keyUp.fill(false);
+    _keyWaiting.fill(false);
     _inputString.clear();
 }
 
@@ -126,16 +127,16 @@ bool InputSystem::ApplyKey(const InputEvent& e) {
     }
     if (e.id < 0 || e.id >= kKeyCodeCount) return true;
     const auto k = static_cast<std::size_t>(e.id);
-    if (e.kind == InputEvent::Kind::KeyDown) {
-        if (_keyHeld[k]) return true;  // auto-repeat
-        if (_keyUp[k]) return false;
-        _keyHeld[k] = _keyDown[k] = true;
-    } else {
-        if (!_keyHeld[k]) return true;
-        if (_keyDown[k]) return false;
-        _keyHeld[k] = false;
-        _keyUp[k] = true;
+    // Once one of a key's events waits, the later ones wait behind it.
+    if (_keyWaiting[k]) return false;
+    const bool down = e.kind == InputEvent::Kind::KeyDown;
+    if (down == _keyHeld[k]) return true;  // auto-repeat, or a release of a key not held
+    if (down ? _keyUp[k] : _keyDown[k]) {
+        _keyWaiting[k] = true;
+        return false;
     }
+    _keyHeld[k] = down;
+    (down ? _keyDown : _keyUp)[k] = true;
     return true;
 }
 

@@ -93,6 +93,7 @@ class InputSystem {
     std::array<bool, kKeyCodeCount> _keyHeld{};
     std::array<bool, kKeyCodeCount> _keyDown{};
     std::array<bool, kKeyCodeCount> _keyUp{};
+    std::array<bool, kKeyCodeCount> _keyWaiting{};
     std::string _inputString;
 };
 

@@ -1,6 +1,8 @@
 #include "rendering/gl/sdl_window_context.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 namespace Engine::Gl {
 
@@ -8,6 +10,18 @@ namespace {
 constexpr const char* kPackages =
     "install the Debian packages libsdl2-2.0-0, libegl1, libgles2 and libgl1-mesa-dri, and run where a "
     "display is (DISPLAY or WAYLAND_DISPLAY), or run with --headless";
+
+// SDL unloads the X11 libraries it loaded when it quits, so reports made at exit (the sanitizer
+// builds' leak check) could not name them. Keeping them in memory lets them.
+void PinLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
 
 [[noreturn]] void Fail(const std::string& what) {
     throw GraphicsUnavailableException("No window: " + what + " (" + SDL_GetError() + "); " + kPackages +
@@ -44,6 +58,7 @@ SdlWindowContext::SdlWindowContext(const GraphicsDevice::WindowSettings& setting
     }
     // Adaptive vsync where the driver has it, else plain vsync; a driver without either still draws.
     if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    PinLibraries();
     SDL_StartTextInput();
 }
 
@@ -51,7 +66,8 @@ SdlWindowContext::~SdlWindowContext() {
     SDL_StopTextInput();
     SDL_GL_DeleteContext(_context);
     SDL_DestroyWindow(_window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL_Quit, not only the video subsystem's: it also closes SDL's D-Bus connection.
+    SDL_Quit();
 }
 
 void SdlWindowContext::Swap() {
