@@ -86,7 +86,16 @@ std::unique_ptr<XvfbDisplay> XvfbDisplay::Start() {
     return std::unique_ptr<XvfbDisplay>(new XvfbDisplay(pid, ":" + number));
 }
 
+XvfbDisplay::XvfbDisplay(pid_t pid, std::string name) : _pid(pid), _name(std::move(name)) {
+    if (const char* previous = std::getenv("DISPLAY")) _previous = previous;
+    ::setenv("DISPLAY", _name.c_str(), 1);
+}
+
 XvfbDisplay::~XvfbDisplay() {
+    if (_previous)
+        ::setenv("DISPLAY", _previous->c_str(), 1);
+    else
+        ::unsetenv("DISPLAY");
     Stop(_pid);
 }
 

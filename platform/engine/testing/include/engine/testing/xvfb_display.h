@@ -1,13 +1,13 @@
 #pragma once
-// A virtual X display for window tests: starts Xvfb on a free display number and stops it when
-// destroyed.
+// A virtual X display for window tests: starts Xvfb on a free display number and points DISPLAY
+// at it; when destroyed, stops it and gives DISPLAY back its earlier value.
 //
 //   auto display = Engine::Testing::XvfbDisplay::Start();
 //   if (!display) GTEST_SKIP() << Engine::Testing::XvfbDisplay::kMissing;
-//   setenv("DISPLAY", display->Name().c_str(), 1);
 #include <sys/types.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Engine::Testing {
@@ -28,9 +28,10 @@ class XvfbDisplay {
     const std::string& Name() const { return _name; }
 
   private:
-    XvfbDisplay(pid_t pid, std::string name) : _pid(pid), _name(std::move(name)) {}
+    XvfbDisplay(pid_t pid, std::string name);
     pid_t _pid;
     std::string _name;
+    std::optional<std::string> _previous;
 };
 
 }  // namespace Engine::Testing
