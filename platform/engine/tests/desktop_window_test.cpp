@@ -1,6 +1,6 @@
 // The desktop window on a virtual X display: it opens at the phone-like size with the screen
-// following it, and events the desktop delivers reach the engine: a mouse click reaches a button
-// through the input and event systems, Escape is the back key, typed text arrives, and closing the
+// following it (also when resized), and events the desktop delivers reach the engine: a mouse click reaches a
+// button through the input and event systems, Escape is the back key, typed text arrives, and closing the
 // window is reported.
 #include <gtest/gtest.h>
 
@@ -75,6 +75,13 @@ TEST_F(DesktopWindow, OpensAtPhoneSizeTakesAClickKeysAndTextAndReportsItsClose) 
     Frame();
     EXPECT_TRUE(Engine::Input::GetKeyUp(KeyCode::Escape));
     EXPECT_EQ(Engine::Input::InputString(), "да");
+
+    Push::Resize(600, 900);
+    Frame();
+    EXPECT_EQ(Engine::Screen::Width(), 600) << "the screen, and with it the canvases, follow the window";
+    EXPECT_EQ(Engine::Screen::Height(), 900);
+    renderer.RenderFrame();
+    renderer.Present();
 
     Push::PushClose();
     EXPECT_TRUE(Frame().closeRequested);

@@ -60,6 +60,17 @@ void PushText(const std::string& text) {
     Push(e);
 }
 
+void Resize(int width, int height) {
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), width, height);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    e.window.windowID = WindowId();
+    e.window.data1 = width;
+    e.window.data2 = height;
+    Push(e);
+}
+
 void PushClose() {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;

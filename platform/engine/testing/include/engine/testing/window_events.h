@@ -13,6 +13,8 @@ void PushMouseButton(bool pressed, Vector2 screenPoint);
 void PushKey(Input::KeyCode key, bool pressed);
 // Typed text, UTF-8, at most 31 bytes.
 void PushText(const std::string& text);
+// The user dragged the window to this size (window pixels).
+void Resize(int width, int height);
 // The window's close button.
 void PushClose();
 
