@@ -1,7 +1,7 @@
-// The desktop window on a virtual X display: it opens at the phone-like size with the screen
-// following it (also when resized), and events the desktop delivers reach the engine: a mouse click reaches a
-// button through the input and event systems, Escape is the back key, typed text arrives, and closing the
-// window is reported.
+// The desktop window on a virtual X display: it opens at the phone-like size, the screen follows
+// it (also when resized), and events the desktop delivers reach the engine: a mouse click reaches
+// a button through the input and event systems, Escape is the back key, typed text arrives, and
+// closing the window is reported.
 #include <gtest/gtest.h>
 
 #include <memory>
