@@ -14,12 +14,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mooble: %s\n%s\n", e.what(), App::Usage().c_str());
         return 2;
     }
-    if (!options.headless) {
-        std::fprintf(stderr, "mooble: the desktop window is not available yet; run with --headless\n");
-        return 2;
-    }
     try {
-        return App::RunHeadless(options);
+        return App::Run(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mooble: %s\n", e.what());
         return 1;

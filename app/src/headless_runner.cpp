@@ -7,6 +7,7 @@
 
 #include "app/composition/app_host.h"
 #include "app/composition/platform_services.h"
+#include "app/frame_output.h"
 #include "engine/application.h"
 #include "engine/clock.h"
 #include "engine/log.h"
@@ -72,7 +73,7 @@ bool HeadlessRunWatch::KeepRunning() {
     return !(_exitAfterStart && (_started || _failed));
 }
 
-int RunHeadless(const Options& options) {
+int Run(const Options& options) {
     stopRequested = 0;
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
@@ -80,18 +81,35 @@ int RunHeadless(const Options& options) {
     auto paths = Engine::AppPaths::Resolve(PathArguments(options), Engine::ProcessEnvironment());
     auto settings = Engine::AppSettings::Load(paths.SettingsFile());
     Engine::PlayerLoop loop(std::make_shared<Engine::RealClock>());
+    FrameOutput output(options);
     int exitCode = 0;
     {
-        AppHost app(loop, DesktopPlatform(paths, settings, DefaultConfigsFolder()));
+        AppHost app(loop, DesktopPlatform(paths, settings, DefaultConfigsFolder()),
+                    output.HasWindow() ? output.Input() : nullptr);
+        output.Attach(loop);
         app.Start();
         HeadlessRunWatch watch(app, options.exitAfterStart);
-        loop.Run([&] { return stopRequested == 0 && watch.KeepRunning(); });
-        exitCode = watch.ExitCode();
+        bool shot = false;
+        // Checked before each frame: the one before has been drawn.
+        auto screenshotDue = [&] {
+            if (!options.screenshot || loop.State().frameCount == 0 ||
+                loop.State().unscaledTime < options.screenshotAfter)
+                return false;
+            shot = output.WriteScreenshot(*options.screenshot);
+            if (!shot) exitCode = 1;
+            return true;
+        };
+        loop.Run([&] {
+            return stopRequested == 0 && !output.CloseRequested() && watch.KeepRunning() && !screenshotDue();
+        });
+        if (output.CloseRequested()) Engine::Debug::Log("[App] The window was closed");
+        if (exitCode == 0 && !shot) exitCode = watch.ExitCode();
         Leave(loop, !watch.StartUpFailed());
         app.Stop();
+        output.Detach();
     }
-    Engine::Debug::Log("[App] headless run ended after " + std::to_string(Engine::Time::FrameCount()) +
-                       " frames");
+    Engine::Debug::Log(std::string("[App] ") + (output.HasWindow() ? "windowed" : "headless") +
+                       " run ended after " + std::to_string(Engine::Time::FrameCount()) + " frames");
     Engine::Preferences::SetInstance(nullptr);
     return exitCode;
 }

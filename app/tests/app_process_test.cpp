@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/rendering/png.h"
 #include "engine/storage/credential_store.h"
 #include "engine/storage/preferences.h"
 #include "engine/testing/temp_dir.h"
@@ -44,16 +45,24 @@ int RunProgram(const std::vector<std::string>& args, std::chrono::seconds bound)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
 }
 
-TEST(AppProcess, StartsToTheMainStateAndASecondStartKeepsTheAccountAndTheProfile) {
+// The stand-in backend and time server, and a settings file that points the program at them.
+class AppProcess : public ::testing::Test {
+  protected:
+    AppProcess() {
+        std::filesystem::create_directories(config);
+        std::ofstream(config / "settings.json")
+            << R"({"backendUrl": "http://127.0.0.1:)" << backend.Port() << StandIns::UserBackendBasePath
+            << R"(", "ntpPort": ")" << ntp.Port() << R"("})";
+    }
+
     StorageTesting::TempDir folder;
-    StandIns::StandInServer backend(folder.Path() / "stand-ins", 0);
+    StandIns::StandInServer backend{folder.Path() / "stand-ins", 0};
     Engine::Testing::SntpResponder ntp;
+    const std::filesystem::path config = folder.Path() / "config";
+};
+
+TEST_F(AppProcess, StartsToTheMainStateAndASecondStartKeepsTheAccountAndTheProfile) {
     const auto data = folder.Path() / "data";
-    const auto config = folder.Path() / "config";
-    std::filesystem::create_directories(config);
-    std::ofstream(config / "settings.json")
-        << R"({"backendUrl": "http://127.0.0.1:)" << backend.Port() << StandIns::UserBackendBasePath
-        << R"(", "ntpPort": ")" << ntp.Port() << R"("})";
     const std::vector<std::string> args{MOOBLE_BINARY, "--headless",   "--exit-after-start", "--data-dir",
                                         data.string(), "--config-dir", config.string()};
 
@@ -73,6 +82,24 @@ TEST(AppProcess, StartsToTheMainStateAndASecondStartKeepsTheAccountAndTheProfile
         Engine::Preferences(data / Engine::Preferences::kFileName).GetString("ProfileCache", "{}"));
     EXPECT_EQ(secondProfile["Auth/ShowScreen"], firstProfile["Auth/ShowScreen"]);
     EXPECT_NE(secondProfile["UpdateTime"], firstProfile["UpdateTime"]) << "saved again on leaving";
+}
+
+// Screenshots: one of the main state after the start-up, and a clear failure for a file that
+// cannot be written.
+TEST_F(AppProcess, AHeadlessScreenshotRunWritesTheFrameOrFailsNamingTheFile) {
+    const auto shot = folder.Path() / "main.png";
+    auto run = [&](const std::filesystem::path& file) {
+        return RunProgram({MOOBLE_BINARY, "--headless", "--screenshot", file.string(), "--after", "3",
+                           "--data-dir", (folder.Path() / "data").string(), "--config-dir", config.string()},
+                          std::chrono::seconds(60));
+    };
+
+    ASSERT_EQ(run(shot), 0);
+    const auto image = Engine::Png::Read(shot);
+    EXPECT_EQ(image.Width(), 1080);
+    EXPECT_EQ(image.Height(), 1920);
+
+    EXPECT_EQ(run(folder.Path() / "no-such-folder" / "main.png"), 1);
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 namespace App {
 
-// Composes the project context and runs the player loop on the real clock for the configured
-// time; returns the process exit code.
-int RunHeadless(const Options& options);
+// Composes the project context and runs the player loop on the real clock, in a window or headless
+// (app/frame_output.h), until it is interrupted, the window is closed, the screenshot is written
+// or an exitAfterStart run is over; returns the process exit code (1 also when the screenshot
+// could not be written).
+int Run(const Options& options);
 
 // Watches a headless run once a frame and says when it is over. With exitAfterStart it ends as
 // soon as the pet's main state is applied (exit code 0) or the start-up has failed (1, with the

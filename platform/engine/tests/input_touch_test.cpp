@@ -169,10 +169,34 @@ TEST_F(InputTest, ScrollDeltaLastsOneFrame) {
     EXPECT_EQ(MouseScrollDelta(), Vector2(0, 0));
 }
 
+// Escape is the back button; "<down><held><up>" per frame, typed text per frame.
+TEST_F(InputTest, KeysHaveDownAndUpFramesAQuickPressSpansTwoFramesAndTypedTextLastsOneFrame) {
+    script->KeyDown(KeyCode::Escape).KeyUp(KeyCode::Escape).KeyDown(KeyCode::Escape).Type("пр").Type("и");
+    script->NextFrame().KeyDown(KeyCode::Return);
+    auto keys = [] {
+        return std::string(GetKeyDown(KeyCode::Escape) ? "D" : "-") + (GetKey(KeyCode::Escape) ? "H" : "-") +
+               (GetKeyUp(KeyCode::Escape) ? "U" : "-");
+    };
+    loop.RunFrame();
+    EXPECT_EQ(keys(), "DH-");
+    EXPECT_EQ(InputString(), "при");
+    EXPECT_FALSE(GetKey(KeyCode::Return));
+    loop.RunFrame();
+    EXPECT_EQ(keys(), "--U") << "the release waited for the frame after the press";
+    EXPECT_EQ(InputString(), "");
+    EXPECT_TRUE(GetKeyDown(KeyCode::Return));
+    loop.RunFrame();
+    EXPECT_EQ(keys(), "DH-") << "the second press, after the release";
+    loop.RunFrame();
+    EXPECT_EQ(keys(), "-H-");
+}
+
 TEST(InputWithoutSystem, ReportsNothing) {
     EXPECT_EQ(TouchCount(), 0);
     EXPECT_FALSE(MousePresent());
     EXPECT_FALSE(GetMouseButton(0));
+    EXPECT_FALSE(GetKey(KeyCode::Escape));
+    EXPECT_EQ(InputString(), "");
     EXPECT_THROW(GetTouch(0), System::ArgumentOutOfRangeException);
 }
 

@@ -56,6 +56,14 @@ void DesktopInput::OnFingerCancel(int fingerId) {
     _pending.push_back({Kind::TouchCancel, fingerId, {}});
 }
 
+void DesktopInput::OnKey(KeyCode key, bool pressed) {
+    _pending.push_back({pressed ? Kind::KeyDown : Kind::KeyUp, static_cast<int>(key), {}});
+}
+
+void DesktopInput::OnText(const std::string& text) {
+    if (!text.empty()) _pending.push_back({Kind::Text, 0, {}, text});
+}
+
 void DesktopInput::OnFocusLost() {
     for (int finger : _heldFingers) _pending.push_back({Kind::TouchCancel, finger, {}});
     _heldFingers.clear();

@@ -50,4 +50,21 @@ Vector2 MouseScrollDelta() {
     return input ? input->MouseScrollDelta() : Vector2::Zero();
 }
 
+bool GetKey(KeyCode key) {
+    auto* input = InputSystem::Current();
+    return input && input->GetKey(key);
+}
+bool GetKeyDown(KeyCode key) {
+    auto* input = InputSystem::Current();
+    return input && input->GetKeyDown(key);
+}
+bool GetKeyUp(KeyCode key) {
+    auto* input = InputSystem::Current();
+    return input && input->GetKeyUp(key);
+}
+std::string InputString() {
+    auto* input = InputSystem::Current();
+    return input ? input->InputString() : std::string();
+}
+
 }  // namespace Engine::Input

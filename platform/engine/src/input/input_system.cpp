@@ -97,6 +97,10 @@ void InputSystem::BeginFrame() {
     _down.fill(false);
     _up.fill(false);
     _scrollDelta = Vector2::Zero();
+    _keyDown.fill(false);
+    _keyUp.fill(false);
+    _keyWaiting.fill(false);
+    _inputString.clear();
 }
 
 bool InputSystem::Apply(const InputEvent& e) {
@@ -106,9 +110,34 @@ bool InputSystem::Apply(const InputEvent& e) {
         case InputEvent::Kind::TouchUp:
         case InputEvent::Kind::TouchCancel:
             return ApplyTouch(e);
+        case InputEvent::Kind::KeyDown:
+        case InputEvent::Kind::KeyUp:
+        case InputEvent::Kind::Text:
+            return ApplyKey(e);
         default:
             return ApplyMouse(e);
     }
+}
+
+// A key's press and release within one frame are seen in two frames, as a tap's are.
+bool InputSystem::ApplyKey(const InputEvent& e) {
+    if (e.kind == InputEvent::Kind::Text) {
+        _inputString += e.text;
+        return true;
+    }
+    if (e.id < 0 || e.id >= kKeyCodeCount) return true;
+    const auto k = static_cast<std::size_t>(e.id);
+    // Once one of a key's events waits, the later ones wait behind it.
+    if (_keyWaiting[k]) return false;
+    const bool down = e.kind == InputEvent::Kind::KeyDown;
+    if (down == _keyHeld[k]) return true;  // auto-repeat, or a release of a key not held
+    if (down ? _keyUp[k] : _keyDown[k]) {
+        _keyWaiting[k] = true;
+        return false;
+    }
+    _keyHeld[k] = down;
+    (down ? _keyDown : _keyUp)[k] = true;
+    return true;
 }
 
 Touch* InputSystem::FindTouch(int fingerId) {

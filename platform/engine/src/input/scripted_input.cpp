@@ -35,6 +35,18 @@ ScriptedInput& ScriptedInput::Scroll(Vector2 delta) {
     return Queue({Kind::MouseScroll, 0, delta});
 }
 
+ScriptedInput& ScriptedInput::KeyDown(KeyCode key) {
+    return Queue({Kind::KeyDown, static_cast<int>(key), {}});
+}
+
+ScriptedInput& ScriptedInput::KeyUp(KeyCode key) {
+    return Queue({Kind::KeyUp, static_cast<int>(key), {}});
+}
+
+ScriptedInput& ScriptedInput::Type(std::string text) {
+    return Queue({Kind::Text, 0, {}, std::move(text)});
+}
+
 ScriptedInput& ScriptedInput::NextFrame() {
     if (_frames.empty()) _frames.emplace_back();
     _frames.emplace_back();

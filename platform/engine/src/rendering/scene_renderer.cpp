@@ -18,6 +18,7 @@
 namespace Engine {
 
 struct SceneRenderer::State {
+    GraphicsDevice& device;
     Gl::ShaderLibrary shaders;
     Gl::TextureCache textures;
     Gl::MeshCache meshes;
@@ -132,8 +133,8 @@ GLint Round(float value) {
 }
 }  // namespace
 
-SceneRenderer::SceneRenderer(GraphicsDevice& /*device*/, std::filesystem::path shaderFolder)
-    : _state(new State{Gl::ShaderLibrary(std::move(shaderFolder)), {}, {}}) {}
+SceneRenderer::SceneRenderer(GraphicsDevice& device, std::filesystem::path shaderFolder)
+    : _state(new State{device, Gl::ShaderLibrary(std::move(shaderFolder)), {}, {}}) {}
 
 SceneRenderer::~SceneRenderer() = default;
 
@@ -244,6 +245,19 @@ PixelBuffer ReadFramebuffer(const Gl::Target& target) {
     return pixels;
 }
 }  // namespace
+
+void SceneRenderer::Present() {
+    if (!_state->device.HasWindow()) return;
+    const Gl::Target& display = _state->textures.Display(DisplaySize::Width(), DisplaySize::Height());
+    int width = 0, height = 0;
+    _state->device.PixelSize(width, height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, display.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, display.width, display.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      display.width == width && display.height == height ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    _state->device.SwapBuffers();
+}
 
 PixelBuffer SceneRenderer::ReadDisplay() {
     return ReadFramebuffer(_state->textures.Display(DisplaySize::Width(), DisplaySize::Height()));

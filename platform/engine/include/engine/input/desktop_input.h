@@ -6,6 +6,7 @@
 //
 // With MouseAsTouch on (the default) the left mouse button acts as finger 0, so that code which
 // reads touches works with a mouse; the other buttons stay mouse buttons.
+#include <string>
 #include <vector>
 
 #include "engine/input/input_event.h"
@@ -27,6 +28,9 @@ class DesktopInput final : public IInputSource {
     void OnFingerMotion(int fingerId, float windowX, float windowY);
     void OnFingerUp(int fingerId, float windowX, float windowY);
     void OnFingerCancel(int fingerId);
+    void OnKey(KeyCode key, bool pressed);
+    // Typed characters, UTF-8.
+    void OnText(const std::string& text);
     // The window lost focus: held fingers are cancelled and held buttons released.
     void OnFocusLost();
 

@@ -2,6 +2,7 @@
 // The engine's static input: what the current input system (engine/input/input_system.h) reports
 // for this frame. Without an input system there are no touches and no mouse.
 #include <span>
+#include <string>
 
 #include "engine/input/input_event.h"
 #include "engine/input/touch.h"
@@ -21,5 +22,12 @@ bool GetMouseButtonDown(int button);
 bool GetMouseButtonUp(int button);
 Vector3 MousePosition();
 Vector2 MouseScrollDelta();
+
+// Keys; Escape is the back button.
+bool GetKey(KeyCode key);
+bool GetKeyDown(KeyCode key);
+bool GetKeyUp(KeyCode key);
+// The text typed this frame (UTF-8); empty without an input system.
+std::string InputString();
 
 }  // namespace Engine::Input

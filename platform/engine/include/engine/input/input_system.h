@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/input/input_event.h"
@@ -54,13 +55,22 @@ class InputSystem {
     Vector3 MousePosition() const { return {_mousePosition.x, _mousePosition.y, 0}; }
     Vector2 MouseScrollDelta() const { return _scrollDelta; }
 
+    // Held / went down this frame / went up this frame.
+    bool GetKey(KeyCode key) const { return _keyHeld[Index(key)]; }
+    bool GetKeyDown(KeyCode key) const { return _keyDown[Index(key)]; }
+    bool GetKeyUp(KeyCode key) const { return _keyUp[Index(key)]; }
+    // The text typed this frame (UTF-8), for the focused input field.
+    const std::string& InputString() const { return _inputString; }
+
   private:
     void BeginFrame();
     // False when the event has to wait for the next frame.
     bool Apply(const InputEvent& e);
     bool ApplyTouch(const InputEvent& e);
     bool ApplyMouse(const InputEvent& e);
+    bool ApplyKey(const InputEvent& e);
     Touch* FindTouch(int fingerId);
+    static std::size_t Index(KeyCode key) { return static_cast<std::size_t>(key); }
 
     PlayerLoop& _loop;
     PlayerLoop::SystemId _systemId;
@@ -79,6 +89,12 @@ class InputSystem {
     bool _mousePresent = false;
     Vector2 _mousePosition;
     Vector2 _scrollDelta;
+
+    std::array<bool, kKeyCodeCount> _keyHeld{};
+    std::array<bool, kKeyCodeCount> _keyDown{};
+    std::array<bool, kKeyCodeCount> _keyUp{};
+    std::array<bool, kKeyCodeCount> _keyWaiting{};
+    std::string _inputString;
 };
 
 }  // namespace Engine::Input

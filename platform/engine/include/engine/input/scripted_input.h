@@ -4,6 +4,7 @@
 //
 //   input.Press(0, {100, 200}).NextFrame().Move(0, {120, 200}).NextFrame().Release(0, {120, 200});
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "engine/input/input_event.h"
@@ -21,6 +22,9 @@ class ScriptedInput final : public IInputSource {
     ScriptedInput& MouseDown(MouseButton button, Vector2 position);
     ScriptedInput& MouseUp(MouseButton button, Vector2 position);
     ScriptedInput& Scroll(Vector2 delta);
+    ScriptedInput& KeyDown(KeyCode key);
+    ScriptedInput& KeyUp(KeyCode key);
+    ScriptedInput& Type(std::string text);
 
     // Later events go to the next frame.
     ScriptedInput& NextFrame();

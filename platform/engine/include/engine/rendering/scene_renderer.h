@@ -58,6 +58,10 @@ class SceneRenderer {
     const RenderStats& LastFrame() const noexcept { return _frame; }
     std::int64_t TotalDrawCalls() const noexcept { return _totalDrawCalls; }
 
+    // Shows the drawn display in the device's window (scaled to it while the window is being
+    // resized); nothing for a headless device.
+    void Present();
+
     // The pixels drawn into the display (the frame of a window-less run).
     PixelBuffer ReadDisplay();
     PixelBuffer ReadPixels(const std::shared_ptr<RenderTexture>& source);

@@ -102,7 +102,8 @@ EglHeadlessContext::~EglHeadlessContext() {
 }  // namespace Engine::Gl
 
 // The sanitizer builds' leak check: Mesa keeps a few small allocations of a failed context
-// creation for the life of the process.
+// creation for the life of the process, and libdbus (which SDL's window opens for the screensaver
+// and input methods) its connection's.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:_dri.so\n";
+    return "leak:_dri.so\nleak:libdbus-1.so\n";
 }

@@ -1,0 +1,90 @@
+// The desktop window on a virtual X display: it opens at the phone-like size, the screen follows
+// it (also when resized), and events the desktop delivers reach the engine: a mouse click reaches
+// a button through the input and event systems, Escape is the back key, typed text arrives, and
+// closing the window is reported.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/input/desktop_input.h"
+#include "engine/input/input.h"
+#include "engine/input/window_events.h"
+#include "engine/rendering/graphics_device.h"
+#include "engine/rendering/scene_renderer.h"
+#include "engine/testing/ui_world.h"
+#include "engine/testing/window_events.h"
+#include "engine/testing/xvfb_display.h"
+
+namespace {
+
+using Engine::Input::KeyCode;
+namespace Push = Engine::Testing::WindowEvents;
+
+class DesktopWindow : public UiTest::UiWorld {
+  protected:
+    void SetUp() override {
+        display = Engine::Testing::XvfbDisplay::Start();
+        if (!display) GTEST_SKIP() << Engine::Testing::XvfbDisplay::kMissing;
+        device = Engine::GraphicsDevice::Window({});
+        input.SetSource(desktop);
+    }
+    void TearDown() override { device.reset(); }
+
+    // One frame as the desktop program runs it: window events, then the loop.
+    Engine::Input::WindowEventResult Frame() {
+        auto result = Engine::Input::PumpWindowEvents(*desktop);
+        loop.RunFrame();
+        return result;
+    }
+
+    std::unique_ptr<Engine::Testing::XvfbDisplay> display;
+    std::unique_ptr<Engine::GraphicsDevice> device;
+    std::shared_ptr<Engine::Input::DesktopInput> desktop = std::make_shared<Engine::Input::DesktopInput>();
+};
+
+TEST_F(DesktopWindow, OpensAtPhoneSizeTakesAClickKeysAndTextAndReportsItsClose) {
+    ASSERT_TRUE(device->HasWindow());
+    int width = 0, height = 0;
+    device->PixelSize(width, height);
+    EXPECT_EQ(width, 540);
+    EXPECT_EQ(height, 960);
+    EXPECT_EQ(Engine::Screen::Width(), 540) << "the screen follows the window";
+    EXPECT_EQ(Engine::Screen::Height(), 960);
+
+    Engine::SceneRenderer renderer(*device, Engine::SceneRenderer::DefaultShaderFolder());
+    renderer.RenderFrame();
+    renderer.Present();
+
+    auto canvas = MakeCanvas("Canvas");
+    auto button = MakeButton("Retry", canvas, {100, 100, 200, 120});
+    int clicks = 0;
+    button->OnClick().AddListener([&] { ++clicks; });
+    Frame();
+    const auto centre = ui.ScreenCenter(button);
+    Push::PushMouseButton(true, centre);
+    Frame();
+    Push::PushMouseButton(false, centre);
+    Frame();
+    EXPECT_EQ(clicks, 1) << "the click went through the window, the input system and the event system";
+
+    Push::PushKey(KeyCode::Escape, true);
+    Frame();
+    EXPECT_TRUE(Engine::Input::GetKeyDown(KeyCode::Escape));
+    Push::PushKey(KeyCode::Escape, false);
+    Push::PushText("да");
+    Frame();
+    EXPECT_TRUE(Engine::Input::GetKeyUp(KeyCode::Escape));
+    EXPECT_EQ(Engine::Input::InputString(), "да");
+
+    Push::Resize(600, 900);
+    Frame();
+    EXPECT_EQ(Engine::Screen::Width(), 600) << "the screen, and with it the canvases, follow the window";
+    EXPECT_EQ(Engine::Screen::Height(), 900);
+    renderer.RenderFrame();
+    renderer.Present();
+
+    Push::PushClose();
+    EXPECT_TRUE(Frame().closeRequested);
+}
+
+}  // namespace
