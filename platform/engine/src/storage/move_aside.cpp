@@ -69,7 +69,10 @@ std::string AsideName(std::string_view name, const System::DateTime& utc, int at
     std::string out(name);
     out += '.';
     out += stamp;
-    if (attempt > 1) out += "-" + std::to_string(attempt);
+    if (attempt > 1) {
+        out += '-';
+        out += std::to_string(attempt);
+    }
     out += kAsideSuffix;
     return out;
 }
