@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_rects.h"
 #include "engine/clock.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input.h"
@@ -28,16 +29,6 @@ using namespace Engine;
 
 constexpr int kWidgets = 500;
 
-Ref<RectTransform> Rect(const std::string& name, Transform& parent, Vector2 position, Vector2 size) {
-    auto rect = GameObject::CreateRect(name, parent)->GetComponent<RectTransform>();
-    rect->SetAnchorMin({0, 0});
-    rect->SetAnchorMax({0, 0});
-    rect->SetPivot({0, 0});
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
 // 500 buttons in a 20 x 25 grid of 50 x 40 cells, in five panels of 100, on a 1000 x 1000 screen.
 struct World {
     explicit World(bool labelsAreTargets) {
@@ -47,12 +38,14 @@ struct World {
         canvasObject->AddComponent<UI::Canvas>();
         canvasObject->AddComponent<UI::GraphicRaycaster>();
         for (int panel = 0; panel < 5; ++panel) {
-            auto panelRect = Rect("Panel", canvasObject->Transform(), {0, panel * 200.0f}, {1000, 200});
+            auto panelRect =
+                Bench::PlaceRect("Panel", canvasObject->Transform(), {0, panel * 200.0f}, {1000, 200});
             for (int i = 0; i < kWidgets / 5; ++i) {
-                auto button = Rect("Button", *panelRect, {(i % 20) * 50.0f, (i / 20) * 40.0f}, {48, 38});
+                auto button =
+                    Bench::PlaceRect("Button", *panelRect, {(i % 20) * 50.0f, (i / 20) * 40.0f}, {48, 38});
                 button->GameObject().AddComponent<UI::Image>();
                 button->GameObject().AddComponent<UI::Button>();
-                auto label = Rect("Label", *button, {4, 4}, {40, 30});
+                auto label = Bench::PlaceRect("Label", *button, {4, 4}, {40, 30});
                 auto text = label->GameObject().AddComponent<UI::Text>();
                 text->SetText("Item");
                 text->SetRaycastTarget(labelsAreTargets);

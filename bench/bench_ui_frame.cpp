@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_rects.h"
 #include "engine/clock.h"
 #include "engine/objects/objects.h"
 #include "engine/player_loop.h"
@@ -30,16 +31,6 @@ using namespace Engine;
 
 constexpr int kWidth = 540, kHeight = 960;
 constexpr int kImages = 200, kTexts = 50;
-
-Ref<RectTransform> Place(const std::string& name, Transform& parent, Vector2 position, Vector2 size) {
-    auto rect = GameObject::CreateRect(name, parent)->GetComponent<RectTransform>();
-    rect->SetAnchorMin({0, 0});
-    rect->SetAnchorMax({0, 0});
-    rect->SetPivot({0, 0});
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
 
 // A 64 x 64 white panel texture with a 16-pixel nine-slice border.
 std::shared_ptr<Sprite> PanelSprite() {
@@ -65,8 +56,8 @@ struct World {
         // 10 columns of 20 panels of 50 x 44.
         std::vector<Ref<RectTransform>> panels;
         for (int i = 0; i < kImages; ++i) {
-            auto rect =
-                Place("Panel", canvasObject->Transform(), {(i % 10) * 54.0f, (i / 10) * 48.0f}, {50, 44});
+            auto rect = Bench::PlaceRect("Panel", canvasObject->Transform(),
+                                         {(i % 10) * 54.0f, (i / 10) * 48.0f}, {50, 44});
             auto image = rect->GameObject().AddComponent<UI::Image>();
             image->SetSprite(sprite);
             image->SetType(i % 2 ? UI::Image::Type::Sliced : UI::Image::Type::Simple);
@@ -74,9 +65,9 @@ struct World {
             panels.push_back(rect);
         }
         for (int i = 0; i < kTexts; ++i) {
-            auto rect = labelsOnPanels ? Place("Label", *panels[i * 4], {2, 2}, {46, 40})
-                                       : Place("Label", canvasObject->Transform(),
-                                               {(i % 5) * 108.0f, (i / 5) * 96.0f}, {104, 40});
+            auto rect = labelsOnPanels ? Bench::PlaceRect("Label", *panels[i * 4], {2, 2}, {46, 40})
+                                       : Bench::PlaceRect("Label", canvasObject->Transform(),
+                                                          {(i % 5) * 108.0f, (i / 5) * 96.0f}, {104, 40});
             auto text = rect->GameObject().AddComponent<UI::Text>();
             text->SetFontSize(16);
             text->SetAlignment(UI::TextAnchor::MiddleCenter);

@@ -47,7 +47,7 @@ TEST_F(RenderUiImageTest, TiledAndAspectKeepingImages) {
     MakeImage("Wide", canvas, {4, 44, 120, 36}, sprite, Color(1, 1, 1, 0.9f))->SetPreserveAspect(true);
     MakeImage("Tall", canvas, {4, 4, 24, 36}, sprite)->SetPreserveAspect(true);
     MakeImage("Stretched", canvas, {36, 4, 88, 36}, sprite);
-    EXPECT_TRUE(MatchesReference(Draw(), "ui_tiled_aspect"));
+    EXPECT_TRUE(MatchesReference(Draw(), "ui_tiled_and_kept_ratio"));
 }
 
 TEST_F(RenderUiImageTest, FilledImagesShowTheirFillAmount) {
