@@ -1,5 +1,5 @@
 #pragma once
-// A fresh folder under the system's temporary folder, removed with everything in it.
+// A fresh folder, by default under the system's temporary folder, removed with everything in it.
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -9,9 +9,10 @@ namespace StorageTesting {
 
 class TempDir {
   public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mooble-test-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    TempDir() : TempDir(std::filesystem::temp_directory_path(), "mooble-test") {}
+    TempDir(const std::filesystem::path& base, const std::string& prefix) {
+        std::string pattern = (base / (prefix + "-XXXXXX")).string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
         _path = pattern;
     }
     ~TempDir() {
