@@ -1,0 +1,69 @@
+#include "engine/audio/audio_engine.h"
+
+#include <algorithm>
+
+#include "audio/active_sources.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/log.h"
+
+namespace Engine::Audio {
+
+namespace {
+AudioEngine* current = nullptr;
+}  // namespace
+
+AudioEngine::AudioEngine(PlayerLoop& loop, std::unique_ptr<IAudioOutputDevice> device)
+    : _loop(loop), _device(std::move(device)), _previous(current) {
+    if (!_device) throw System::ArgumentNullException("An audio engine needs an output device");
+    _bus.resize(static_cast<std::size_t>(kChunkFrames) * _device->Channels());
+    _system = loop.AddSystem(LoopPhase::Input, kMixOrder,
+                             [this] { Mix(_device->FramesWanted(_loop.State().unscaledTime)); });
+    current = this;
+}
+
+AudioEngine::~AudioEngine() {
+    _loop.RemoveSystem(_system);
+    if (current == this) current = _previous;
+}
+
+AudioEngine* AudioEngine::Current() noexcept {
+    return current;
+}
+
+void AudioEngine::Mix(int frames) {
+    while (frames > 0) {
+        const int chunk = std::min(frames, kChunkFrames);
+        MixChunk(chunk);
+        frames -= chunk;
+    }
+}
+
+void AudioEngine::MixChunk(int frames) {
+    const int channels = _device->Channels();
+    const std::size_t samples = static_cast<std::size_t>(frames) * channels;
+    std::fill_n(_bus.begin(), samples, 0.0f);
+    if (!AudioListener::Pause()) {
+        const float master = AudioListener::Volume();
+        const int rate = _device->SampleRate();
+        ActiveSources::ForEach([&](AudioSource& source) {
+            const AudioMixerGroup* group = source.OutputAudioMixerGroup();
+            const float gain =
+                group ? master * AudioMixer::DecibelsToLinear(group->Mixer().PathVolume(*group)) : master;
+            source.Mix(_bus.data(), frames, channels, rate, gain);
+        });
+        for (std::size_t i = 0; i < samples; ++i) _bus[i] = std::clamp(_bus[i], -1.0f, 1.0f);
+    }
+    _device->Write(std::span<const float>(_bus.data(), samples));
+}
+
+std::unique_ptr<IAudioOutputDevice> OpenAudioOutputOrNull() {
+    try {
+        return OpenSdlAudioDevice();
+    } catch (const AudioUnavailableException& e) {
+        Debug::LogWarning(std::string("[Audio] No sound: ") + e.what());
+        return std::make_unique<NullAudioDevice>();
+    }
+}
+
+}  // namespace Engine::Audio
