@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <limits>
 #include <memory>
 
 #include "di/container.h"
 #include "engine/audio/mixer.h"
-#include "engine/exceptions.h"
+#include "engine/log.h"
 #include "foundation/services/audio/audio_service.h"
 #include "foundation/services/audio/audio_service_installer.h"
 
@@ -53,7 +53,7 @@ TEST(AudioService, LevelsMapOntoTheMixerVolumesAndStayIndependent) {
     EXPECT_EQ(mixer->FindGroup("SFX")->Volume(), -80.0f);
 }
 
-TEST(AudioService, UsesTheBoundMixerAndNamesAParameterItLacks) {
+TEST(AudioService, UsesTheBoundMixerAndWarnsOfAParameterItLacks) {
     auto mixer = std::make_shared<AudioMixer>("Authored");
     mixer->ExposeVolume("musicVol", mixer->AddGroup("Music"));
     auto container = Di::Container::Create();
@@ -61,14 +61,12 @@ TEST(AudioService, UsesTheBoundMixerAndNamesAParameterItLacks) {
     container->Install<AudioServiceInstaller>();
     auto service = container->Resolve<IAudioService>();
 
+    Engine::LogCapture log;
     service->SetMusicLevel(0.0f);
     EXPECT_EQ(mixer->FindGroup("Music")->Volume(), -80.0f);
-    try {
-        service->SetSFXLevel(1.0f);
-        FAIL() << "a missing parameter was ignored";
-    } catch (const System::InvalidOperationException& e) {
-        EXPECT_STREQ(e.what(), "Mixer \"Authored\" does not expose \"sfxVol\"");
-    }
+    EXPECT_NO_THROW(service->SetSFXLevel(1.0f));
+    EXPECT_THAT(log.Messages(Engine::LogType::Warning),
+                testing::ElementsAre("Mixer \"Authored\" does not expose \"sfxVol\""));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/exceptions.h"
+#include "engine/log.h"
 
 namespace Services::Audio {
 
@@ -28,9 +29,10 @@ float AudioService::ToDecibels(float level) {
 }
 
 void AudioService::SetLevel(std::string_view parameter, float level) {
+    // A mixer authored without the parameter costs that sound its switch, not the start-up.
     if (!_masterMixer->SetFloat(parameter, ToDecibels(level)))
-        throw System::InvalidOperationException("Mixer \"" + _masterMixer->Name() + "\" does not expose \"" +
-                                                std::string(parameter) + "\"");
+        Engine::Debug::LogWarning("Mixer \"" + _masterMixer->Name() + "\" does not expose \"" +
+                                  std::string(parameter) + "\"");
 }
 
 }  // namespace Services::Audio
