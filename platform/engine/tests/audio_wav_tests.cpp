@@ -64,7 +64,9 @@ TEST(Wav, EachSampleFormatDecodesToTheSameFloats) {
     for (const auto& c : cases) {
         auto bytes = Header(c.tag, 2, 22050, c.bits, static_cast<std::uint32_t>(c.data.size()));
         bytes.insert(bytes.end(), c.data.begin(), c.data.end());
-        auto clip = Audio::Wav::Decode(bytes, c.what);
+        // Exactly as many bytes as there are: a read past the end shows.
+        const std::vector<std::uint8_t> exact(bytes);
+        auto clip = Audio::Wav::Decode(exact, c.what);
         EXPECT_EQ(clip->Channels(), 2) << c.what;
         EXPECT_EQ(clip->Frequency(), 22050) << c.what;
         EXPECT_EQ(clip->Samples(), 1) << c.what;

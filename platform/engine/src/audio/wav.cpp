@@ -74,7 +74,9 @@ float Sample(const std::uint8_t* p, const Format& f) {
         case 16:
             return static_cast<float>(static_cast<std::int16_t>(U16(p))) / 32768.0f;
         case 24: {
-            const auto raw = static_cast<std::int32_t>(U32(p) << 8 & 0xFFFFFF00u);
+            const auto raw = static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) << 8 |
+                                                       static_cast<std::uint32_t>(p[1]) << 16 |
+                                                       static_cast<std::uint32_t>(p[2]) << 24);
             return static_cast<float>(raw >> 8) / 8388608.0f;
         }
         default:
