@@ -9,6 +9,7 @@
 #include "app/composition/platform_services.h"
 #include "app/frame_output.h"
 #include "engine/application.h"
+#include "engine/audio/audio_engine.h"
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/net/web_request.h"
@@ -82,6 +83,11 @@ int Run(const Options& options) {
     auto settings = Engine::AppSettings::Load(paths.SettingsFile());
     Engine::PlayerLoop loop(std::make_shared<Engine::RealClock>());
     FrameOutput output(options);
+    // Sound where there is a window to go with it; a run without one mixes into the null device.
+    Engine::Audio::AudioEngine audio(loop, output.HasWindow()
+                                               ? Engine::Audio::OpenAudioOutputOrNull()
+                                               : std::make_unique<Engine::Audio::NullAudioDevice>());
+    Engine::Debug::Log("[App] Sound: " + audio.Device().Description());
     int exitCode = 0;
     {
         AppHost app(loop, DesktopPlatform(paths, settings, DefaultConfigsFolder()),
