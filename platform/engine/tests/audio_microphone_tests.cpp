@@ -2,6 +2,7 @@
 
 #include <numeric>
 
+#include "audio_test_support.h"
 #include "engine/audio/microphone.h"
 
 using namespace Engine;
@@ -49,6 +50,17 @@ TEST(Microphone, CapturedSamplesComeOutInOrderAndAFullRingDropsTheNewest) {
         EXPECT_EQ(mic.Read(rest), 0u);
     }
     EXPECT_EQ(sink, nullptr) << "capture goes on after the microphone";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Microphone, OpensThroughSdlAtTheAskedRate) {
+    AudioTest::ScopedAudioDriver driver("dummy");
+    auto mic = Microphone::Start("", 16000);
+    EXPECT_EQ(mic->Frequency(), 16000);
+    EXPECT_EQ(mic->DeviceName(), "default");
 }
 
 }  // namespace

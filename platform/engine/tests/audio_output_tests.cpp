@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 
-#include <cstdlib>
-
+#include "audio_test_support.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/log.h"
 
@@ -9,15 +8,8 @@ using namespace Engine;
 
 namespace {
 
-// SDL reads the driver's name from the environment when its audio starts.
-class ScopedAudioDriver {
-  public:
-    explicit ScopedAudioDriver(const char* name) { ::setenv("SDL_AUDIODRIVER", name, 1); }
-    ~ScopedAudioDriver() { ::unsetenv("SDL_AUDIODRIVER"); }
-};
-
 TEST(AudioOutput, AnOutputThatDoesNotOpenIsOneWarningAndTheNullDevice) {
-    ScopedAudioDriver driver("no-such-driver");
+    AudioTest::ScopedAudioDriver driver("no-such-driver");
     LogCapture log;
     auto device = Audio::OpenAudioOutputOrNull();
     ASSERT_NE(dynamic_cast<Audio::NullAudioDevice*>(device.get()), nullptr);
@@ -27,7 +19,7 @@ TEST(AudioOutput, AnOutputThatDoesNotOpenIsOneWarningAndTheNullDevice) {
 }
 
 TEST(AudioOutput, TheSdlDeviceAsksForItsLeadFirst) {
-    ScopedAudioDriver driver("dummy");
+    AudioTest::ScopedAudioDriver driver("dummy");
     auto device = Audio::OpenSdlAudioDevice(48000, 2, 0.05);
     EXPECT_THAT(device->Description(), testing::HasSubstr("dummy"));
     EXPECT_EQ(device->Channels(), 2);

@@ -6,6 +6,7 @@
 #include "audio_test_support.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/mixer.h"
+#include "engine/log.h"
 #include "engine/objects/instantiate.h"
 
 using namespace Engine;
@@ -163,6 +164,32 @@ TEST_F(AudioSourceTest, ACopyFromATemplateKeepsTheSettingsNotThePlayback) {
 
     copy->GameObject().SetActive(false);
     EXPECT_FALSE(copy->IsPlaying()) << "disabling stops";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AudioSourceTest, TheListenerPausesEverythingAndASecondOneIsWarnedOf) {
+    auto source = MakeSource(Constant(0.5f, 1.0f));
+    source->Play();
+    Frame();
+    AudioListener::SetPause(true);
+    for (int i = 0; i < 10; ++i) Frame();
+    AudioListener::SetPause(false);
+    EXPECT_NEAR(source->Time(), 0.02f, 1e-5);
+    EXPECT_THAT(LastOutputFrame(), testing::Each(0.0f));
+    Frame();
+    EXPECT_NEAR(source->Time(), 0.04f, 1e-5);
+
+    LogCapture log;
+    Make("ears")->AddComponent<AudioListener>();
+    EXPECT_TRUE(log.Messages(LogType::Warning).empty());
+    auto second = Make("more ears")->AddComponent<AudioListener>();
+    EXPECT_THAT(log.Messages(LogType::Warning),
+                testing::ElementsAre("[Audio] 2 audio listeners are enabled; a scene has exactly one"));
+    second->SetEnabled(false);
+    EXPECT_EQ(AudioListener::EnabledCount(), 1);
 }
 
 }  // namespace

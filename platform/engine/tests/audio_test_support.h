@@ -1,7 +1,9 @@
 #pragma once
-// A loop on a virtual clock with an audio engine on the null device, and clips of known samples.
+// A loop on a virtual clock with an audio engine on the null device, clips of known samples, and
+// the choice of SDL's audio driver.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -11,6 +13,15 @@
 #include "objects_test_support.h"
 
 namespace AudioTest {
+
+// SDL reads the driver's name from the environment when its audio starts.
+class ScopedAudioDriver {
+  public:
+    explicit ScopedAudioDriver(const char* name) { ::setenv("SDL_AUDIODRIVER", name, 1); }
+    ~ScopedAudioDriver() { ::unsetenv("SDL_AUDIODRIVER"); }
+    ScopedAudioDriver(const ScopedAudioDriver&) = delete;
+    ScopedAudioDriver& operator=(const ScopedAudioDriver&) = delete;
+};
 
 class AudioLoopTest : public ObjectsTest::LoopTest {
   protected:

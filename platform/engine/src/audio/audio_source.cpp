@@ -15,6 +15,38 @@ constexpr double kEndSlack = 1e-6;
 float Clamped(float value, float low, float high) {
     return std::isnan(value) ? low : std::clamp(value, low, high);
 }
+
+// Positions in 32.32 fixed point: the inner loops take no float-to-integer conversion.
+constexpr double kOne = 4294967296.0;
+
+// Adds `frames` frames read at `start` + i × `step` (linearly interpolated) from `in`, times
+// `gain`, to `out`; Out is the output channel count when known at compile time (0: `outChannels`).
+template <int In, int Out>
+void ResampleInto(const float* in, int inChannels, std::uint64_t at, std::uint64_t step, int frames,
+                  float gain, float* out, int outChannels) {
+    const int channels = Out ? Out : outChannels;
+    const int width = In ? In : inChannels;
+    for (int i = 0; i < frames; ++i, at += step) {
+        const float* a = in + (at >> 32) * width;
+        const float fraction = static_cast<float>(at & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
+        for (int c = 0; c < channels; ++c) {
+            const int from = In == 1 ? 0 : std::min(c, width - 1);
+            *out++ += (a[from] + (a[from + width] - a[from]) * fraction) * gain;
+        }
+    }
+}
+
+void Resample(const float* in, int inChannels, double start, double step, int frames, float gain, float* out,
+              int outChannels) {
+    const auto at = static_cast<std::uint64_t>(start * kOne);
+    const auto stride = static_cast<std::uint64_t>(step * kOne);
+    if (outChannels == 2 && inChannels == 1)
+        ResampleInto<1, 2>(in, 1, at, stride, frames, gain, out, 2);
+    else if (outChannels == 2 && inChannels == 2)
+        ResampleInto<2, 2>(in, 2, at, stride, frames, gain, out, 2);
+    else
+        ResampleInto<0, 0>(in, inChannels, at, stride, frames, gain, out, outChannels);
+}
 }  // namespace
 
 AudioSource::AudioSource() = default;
@@ -150,28 +182,8 @@ bool AudioSource::Render(AudioClip& clip, double& position, bool loop, float gai
             ended = true;
         }
     }
-    const float* in = _gather.data();
-    float* out = _scratch.data();
-    double at = position - static_cast<double>(base);
-    if (clipChannels == 1) {
-        for (int i = 0; i < rendered; ++i, at += step) {
-            const auto index = static_cast<std::size_t>(at);
-            const float fraction = static_cast<float>(at - static_cast<double>(index));
-            const float sample = (in[index] + (in[index + 1] - in[index]) * fraction) * gain;
-            for (int c = 0; c < channels; ++c) *out++ += sample;
-        }
-    } else {
-        for (int i = 0; i < rendered; ++i, at += step) {
-            const auto index = static_cast<std::size_t>(at);
-            const float fraction = static_cast<float>(at - static_cast<double>(index));
-            const float* a = in + index * clipChannels;
-            const float* b = a + clipChannels;
-            for (int c = 0; c < channels; ++c) {
-                const int from = std::min(c, clipChannels - 1);
-                *out++ += (a[from] + (b[from] - a[from]) * fraction) * gain;
-            }
-        }
-    }
+    Resample(_gather.data(), clipChannels, position - static_cast<double>(base), step, rendered, gain,
+             _scratch.data(), channels);
     position += step * frames;
     if (loop && position >= length) position = std::fmod(position, length);
     return !ended;
@@ -183,10 +195,16 @@ void AudioSource::Tap(const float* samples, int frames, int channels) {
         _tap.assign(static_cast<std::size_t>(kTapFrames) * channels, 0.0f);
         _tapNext = 0;
     }
-    for (int i = 0; i < frames; ++i) {
-        std::copy(samples, samples + channels, _tap.data() + _tapNext * channels);
-        samples += channels;
-        _tapNext = (_tapNext + 1) % kTapFrames;
+    // Only the last kTapFrames can stay; they go in at most two pieces.
+    const int skip = std::max(0, frames - kTapFrames);
+    samples += static_cast<std::size_t>(skip) * channels;
+    for (int left = frames - skip; left > 0;) {
+        const int piece = std::min(left, kTapFrames - static_cast<int>(_tapNext));
+        std::copy(samples, samples + static_cast<std::size_t>(piece) * channels,
+                  _tap.data() + _tapNext * channels);
+        samples += static_cast<std::size_t>(piece) * channels;
+        _tapNext = (_tapNext + static_cast<std::size_t>(piece)) % kTapFrames;
+        left -= piece;
     }
 }
 

@@ -1,3 +1,5 @@
+#include <atomic>
+
 #include "audio/sdl_audio_subsystem.h"
 #include "engine/audio/microphone.h"
 
@@ -44,16 +46,16 @@ class SdlCaptureDevice final : public ICaptureDevice {
   private:
     static void Callback(void* self, Uint8* stream, int length) {
         auto* device = static_cast<SdlCaptureDevice*>(self);
-        if (device->_sink)
-            device->_sink->Push(std::span<const float>(reinterpret_cast<const float*>(stream),
-                                                       static_cast<std::size_t>(length) / sizeof(float)));
+        if (CaptureSink* sink = device->_sink.load(std::memory_order_acquire))
+            sink->Push(std::span<const float>(reinterpret_cast<const float*>(stream),
+                                              static_cast<std::size_t>(length) / sizeof(float)));
     }
 
     SdlAudioSubsystem _subsystem;
     std::string _name;
     int _rate = 0;
     SDL_AudioDeviceID _device = 0;
-    CaptureSink* _sink = nullptr;
+    std::atomic<CaptureSink*> _sink{nullptr};
 };
 
 }  // namespace

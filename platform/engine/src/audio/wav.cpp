@@ -90,15 +90,27 @@ float Sample(const std::uint8_t* p, const Format& f) {
     }
 }
 
-void Put16(std::vector<std::uint8_t>& out, std::uint16_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
+// Little-endian fields into a buffer sized beforehand.
+class Writer {
+  public:
+    explicit Writer(std::vector<std::uint8_t>& out) : _out(out) {}
+    void Tag(const char (&tag)[5]) {
+        std::memcpy(_out.data() + _at, tag, 4);
+        _at += 4;
+    }
+    void U16(std::uint16_t value) {
+        _out[_at++] = static_cast<std::uint8_t>(value);
+        _out[_at++] = static_cast<std::uint8_t>(value >> 8);
+    }
+    void U32(std::uint32_t value) {
+        U16(static_cast<std::uint16_t>(value));
+        U16(static_cast<std::uint16_t>(value >> 16));
+    }
 
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    Put16(out, static_cast<std::uint16_t>(value));
-    Put16(out, static_cast<std::uint16_t>(value >> 16));
-}
+  private:
+    std::vector<std::uint8_t>& _out;
+    std::size_t _at = 0;
+};
 
 }  // namespace
 
@@ -166,23 +178,24 @@ std::vector<std::uint8_t> Encode(const AudioClip& clip) {
     std::vector<float> samples(static_cast<std::size_t>(clip.Samples()) * clip.Channels());
     clip.GetData(samples, 0);
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    std::vector<std::uint8_t> out;
-    out.reserve(44 + dataBytes);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    Put32(out, 36 + dataBytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    Put32(out, 16);
-    Put16(out, kFormatPcm);
-    Put16(out, static_cast<std::uint16_t>(clip.Channels()));
-    Put32(out, static_cast<std::uint32_t>(clip.Frequency()));
-    Put32(out, static_cast<std::uint32_t>(clip.Frequency() * clip.Channels() * 2));
-    Put16(out, static_cast<std::uint16_t>(clip.Channels() * 2));
-    Put16(out, 16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    Put32(out, dataBytes);
+    std::vector<std::uint8_t> out(44 + std::size_t{dataBytes});
+    Writer w(out);
+    w.Tag("RIFF");
+    w.U32(36 + dataBytes);
+    w.Tag("WAVE");
+    w.Tag("fmt ");
+    w.U32(16);
+    w.U16(kFormatPcm);
+    w.U16(static_cast<std::uint16_t>(clip.Channels()));
+    w.U32(static_cast<std::uint32_t>(clip.Frequency()));
+    w.U32(static_cast<std::uint32_t>(clip.Frequency() * clip.Channels() * 2));
+    w.U16(static_cast<std::uint16_t>(clip.Channels() * 2));
+    w.U16(16);
+    w.Tag("data");
+    w.U32(dataBytes);
     for (float sample : samples)
-        Put16(out, static_cast<std::uint16_t>(
-                       static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f))));
+        w.U16(static_cast<std::uint16_t>(
+            static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f))));
     return out;
 }
 
