@@ -6,6 +6,7 @@
 #include "audio_test_support.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/mixer.h"
+#include "engine/exceptions.h"
 #include "engine/log.h"
 #include "engine/objects/instantiate.h"
 
@@ -190,6 +191,26 @@ TEST_F(AudioSourceTest, TheListenerPausesEverythingAndASecondOneIsWarnedOf) {
                 testing::ElementsAre("[Audio] 2 audio listeners are enabled; a scene has exactly one"));
     second->SetEnabled(false);
     EXPECT_EQ(AudioListener::EnabledCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AudioSourceTest, AReaderThatThrowsStopsItsSourceOnly) {
+    auto failing = MakeSource(
+        AudioClip::Create("broken", 48000, 1, kRate, true,
+                          [](std::span<float>) { throw System::InvalidOperationException("gone"); }),
+        "failing");
+    auto fine = MakeSource(Constant(0.25f, 1.0f), "fine");
+    failing->Play();
+    fine->Play();
+    LogCapture log;
+    Frame();
+    EXPECT_FALSE(failing->IsPlaying());
+    EXPECT_TRUE(fine->IsPlaying());
+    EXPECT_TRUE(log.Contains(LogType::Exception, "gone"));
+    EXPECT_THAT(LastOutputFrame(), testing::Each(testing::FloatNear(0.25f, 1e-6f)));
 }
 
 }  // namespace

@@ -50,7 +50,13 @@ void AudioEngine::MixChunk(int frames) {
             const AudioMixerGroup* group = source.OutputAudioMixerGroup();
             const float gain =
                 group ? master * AudioMixer::DecibelsToLinear(group->Mixer().PathVolume(*group)) : master;
-            source.Mix(_bus.data(), frames, channels, rate, gain);
+            // A clip reader that throws silences its source, not the frame.
+            try {
+                source.Mix(_bus.data(), frames, channels, rate, gain);
+            } catch (const std::exception& e) {
+                Debug::LogException(e);
+                source.Stop();
+            }
         });
         for (std::size_t i = 0; i < samples; ++i) _bus[i] = std::clamp(_bus[i], -1.0f, 1.0f);
     }

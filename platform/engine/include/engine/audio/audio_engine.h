@@ -1,7 +1,8 @@
 #pragma once
 // Mixes every playing audio source into the output device on the main thread, first thing in
 // each frame, for as many sample frames as the device asks: so clip readers and decoders never run
-// on another thread. One engine at a time is current; sources are mixed by the current one.
+// on another thread. One engine at a time is current; sources are mixed by the current one. A
+// source whose clip reader throws is stopped, with the exception in the log.
 #include <memory>
 #include <vector>
 
