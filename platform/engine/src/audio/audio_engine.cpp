@@ -43,7 +43,8 @@ void AudioEngine::MixChunk(int frames) {
     const int channels = _device->Channels();
     const std::size_t samples = static_cast<std::size_t>(frames) * channels;
     std::fill_n(_bus.begin(), samples, 0.0f);
-    if (!AudioListener::Pause()) {
+    // Sources advance once a frame: only the current engine mixes them; another one is silent.
+    if (current == this && !AudioListener::Pause()) {
         const float master = AudioListener::Volume();
         const int rate = _device->SampleRate();
         ActiveSources::ForEach([&](AudioSource& source) {
