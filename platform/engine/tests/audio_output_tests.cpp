@@ -3,6 +3,7 @@
 #include "audio_test_support.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/log.h"
+#include "engine/testing/virtual_loop.h"
 
 using namespace Engine;
 
@@ -34,6 +35,23 @@ TEST(AudioOutput, TheNullDeviceTakesTheFramesOfTheClockFromItsFirstFrame) {
     for (int i = 0; i < 60; ++i) total += device.FramesWanted(time += 1.0 / 60);
     EXPECT_EQ(total, 48000);
     EXPECT_EQ(device.FramesWanted(time), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AudioOutput, TheNewestEngineIsCurrentWhateverOrderTheyGoIn) {
+    Testing::VirtualLoop loop;
+    auto first =
+        std::make_unique<Audio::AudioEngine>(loop.Loop(), std::make_unique<Audio::NullAudioDevice>());
+    auto second =
+        std::make_unique<Audio::AudioEngine>(loop.Loop(), std::make_unique<Audio::NullAudioDevice>());
+    EXPECT_EQ(Audio::AudioEngine::Current(), second.get());
+    first.reset();
+    EXPECT_EQ(Audio::AudioEngine::Current(), second.get());
+    second.reset();
+    EXPECT_EQ(Audio::AudioEngine::Current(), nullptr);
 }
 
 }  // namespace

@@ -11,20 +11,28 @@ namespace Engine::Audio {
 
 namespace {
 AudioEngine* current = nullptr;
+// Engines alive, oldest first: the newest is current, also when they go out of order.
+std::vector<AudioEngine*>& Engines() {
+    static std::vector<AudioEngine*> engines;
+    return engines;
+}
 }  // namespace
 
 AudioEngine::AudioEngine(PlayerLoop& loop, std::unique_ptr<IAudioOutputDevice> device)
-    : _loop(loop), _device(std::move(device)), _previous(current) {
+    : _loop(loop), _device(std::move(device)) {
     if (!_device) throw System::ArgumentNullException("An audio engine needs an output device");
     _bus.resize(static_cast<std::size_t>(kChunkFrames) * _device->Channels());
     _system = loop.AddSystem(LoopPhase::Input, kMixOrder,
                              [this] { Mix(_device->FramesWanted(_loop.State().unscaledTime)); });
+    Engines().push_back(this);
     current = this;
 }
 
 AudioEngine::~AudioEngine() {
     _loop.RemoveSystem(_system);
-    if (current == this) current = _previous;
+    auto& engines = Engines();
+    engines.erase(std::find(engines.begin(), engines.end(), this));
+    current = engines.empty() ? nullptr : engines.back();
 }
 
 AudioEngine* AudioEngine::Current() noexcept {

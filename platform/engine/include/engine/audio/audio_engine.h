@@ -39,7 +39,6 @@ class AudioEngine {
     std::unique_ptr<IAudioOutputDevice> _device;
     PlayerLoop::SystemId _system = 0;
     std::vector<float> _bus;
-    AudioEngine* _previous = nullptr;
 };
 
 // The SDL2 output when it opens, else the null device after one warning naming the cause.
