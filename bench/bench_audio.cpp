@@ -67,8 +67,7 @@ void Mp3DecodeAgainstRealTime(benchmark::State& state) {
         decoder.EndOfInput();
         while (decoder.Read(block) > 0) {
         }
-        if (decoder.State() != Media::Mp3StreamDecoder::DecoderState::Ended)
-            state.SkipWithError("decoding failed");
+        if (decoder.State() != Media::DecoderState::Ended) state.SkipWithError("decoding failed");
         benchmark::DoNotOptimize(block.data());
     }
     state.counters["realtime"] = benchmark::Counter(kSeconds, benchmark::Counter::kIsIterationInvariantRate);

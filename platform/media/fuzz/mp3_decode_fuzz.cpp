@@ -32,6 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     decoder.EndOfInput();
     drain();
-    if (decoder.State() == Media::Mp3StreamDecoder::DecoderState::Running) std::abort();
+    if (decoder.State() == Media::DecoderState::Running) std::abort();
     return 0;
 }

@@ -4,9 +4,10 @@
 
 #include "media/mp3_stream_decoder.h"
 #include "media/testing/mp3_encoder.h"
+#include "media/testing/scripted_stream_decoder.h"
 
 using Media::Mp3StreamDecoder;
-using State = Mp3StreamDecoder::DecoderState;
+using State = Media::DecoderState;
 
 namespace {
 
@@ -117,6 +118,41 @@ TEST(Mp3StreamDecoder, WithoutTheEndItWaitsForMoreBytes) {
     EXPECT_EQ(decoder.State(), State::Ended) << decoder.Error();
     decoder.Feed(mp3);
     EXPECT_EQ(decoder.QueuedBytes(), 0u) << "bytes after the end are not taken";
+}
+
+}  // namespace
+
+namespace {
+
+// What callers of any stream decoder rely on: reads stop at the end, and a failed decoder
+// gives nothing more.
+void ExpectTheContract(Media::IAudioStreamDecoder& decoder, const std::vector<std::uint8_t>& bytes) {
+    std::vector<float> block(1001);
+    decoder.Feed(bytes);
+    std::size_t total = 0;
+    while (std::size_t got = decoder.Read(block)) {
+        EXPECT_EQ(got % static_cast<std::size_t>(decoder.Channels()), 0u);
+        total += got;
+    }
+    EXPECT_GT(total, 0u);
+    EXPECT_EQ(decoder.State(), State::Running) << "ended before the input did";
+    decoder.EndOfInput();
+    while (decoder.Read(block) > 0) {
+    }
+    EXPECT_EQ(decoder.State(), State::Ended) << decoder.Error();
+    EXPECT_EQ(decoder.Read(block), 0u);
+}
+
+TEST(AudioStreamDecoders, TheRealAndTheScriptedOneKeepTheSameContract) {
+    const auto mp3 = MediaTesting::EncodeSine(0.3, 22050, 2);
+    Mp3StreamDecoder real;
+    ExpectTheContract(real, mp3);
+
+    MediaTesting::ScriptedStreamDecoder scripted(2, 22050);
+    const std::vector<float> samples(4000, 0.25f);
+    scripted.Release(samples);
+    ExpectTheContract(scripted, mp3);
+    EXPECT_EQ(scripted.BytesFed(), mp3.size());
 }
 
 }  // namespace

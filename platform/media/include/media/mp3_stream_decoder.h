@@ -1,13 +1,12 @@
 #pragma once
-// MP3 decoding from a stream of bytes that is still arriving (a response body): bytes are queued
-// as they come, and Read decodes as much as the queued bytes allow, never waiting for more. The
-// end of the input is told explicitly; a stream that then turns out cut off inside a frame, or
+// MP3 decoding with mpg123 in feed mode: bytes wait in a queue that the decoder takes from as it
+// needs them. A stream that turns out cut off inside a frame once the input has ended, or that
 // never held an MP3 frame, ends in the failed state with the reason, as does any decoder error.
 //
 //     Media::Mp3StreamDecoder decoder;
 //     decoder.Feed(bodyChunk);              // as the body arrives
 //     std::size_t got = decoder.Read(block);  // interleaved floats, 0 when it needs more bytes
-//     if (decoder.State() == Media::Mp3StreamDecoder::DecoderState::Ended) ...
+//     if (decoder.State() == Media::DecoderState::Ended) ...
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,40 +14,28 @@
 #include <string>
 #include <vector>
 
+#include "media/i_audio_stream_decoder.h"
+
 namespace Media {
 
-class Mp3StreamDecoder {
+class Mp3StreamDecoder final : public IAudioStreamDecoder {
   public:
-    enum class DecoderState {
-        // More samples may come, from bytes queued or still to be fed.
-        Running,
-        // The input has ended and every sample was read.
-        Ended,
-        // See Error(); nothing more is decoded.
-        Failed,
-    };
+    using DecoderState = Media::DecoderState;
 
     Mp3StreamDecoder();
-    ~Mp3StreamDecoder();
+    ~Mp3StreamDecoder() override;
     Mp3StreamDecoder(const Mp3StreamDecoder&) = delete;
     Mp3StreamDecoder& operator=(const Mp3StreamDecoder&) = delete;
 
-    // Queues bytes; ignored once the input has ended or decoding failed.
-    void Feed(std::span<const std::uint8_t> bytes);
-    // No bytes follow.
-    void EndOfInput();
+    void Feed(std::span<const std::uint8_t> bytes) override;
+    void EndOfInput() override;
+    std::size_t Read(std::span<float> out) override;
 
-    // Decodes up to out.size() samples, interleaved by channel, from what is queued; returns the
-    // count (a whole number of sample frames once the format is known). 0 means: nothing more
-    // until more bytes come, or see State().
-    std::size_t Read(std::span<float> out);
-
-    DecoderState State() const noexcept { return _state; }
-    const std::string& Error() const noexcept { return _error; }
-    // Known once the first frame has been decoded.
-    bool FormatKnown() const noexcept { return _channels > 0; }
-    int Channels() const noexcept { return _channels; }
-    int SampleRate() const noexcept { return _rate; }
+    DecoderState State() const noexcept override { return _state; }
+    const std::string& Error() const noexcept override { return _error; }
+    bool FormatKnown() const noexcept override { return _channels > 0; }
+    int Channels() const noexcept override { return _channels; }
+    int SampleRate() const noexcept override { return _rate; }
     // Queued bytes that the decoder has not taken yet.
     std::size_t QueuedBytes() const noexcept { return _queue.size() - _queueStart; }
 

@@ -1,5 +1,6 @@
 #pragma once
-// MP3s made on the spot with LAME, for tests and benchmarks.
+// MP3s made on the spot with LAME, for tests and benchmarks (a decoder whose output a test
+// scripts is in scripted_stream_decoder.h).
 #include <cstdint>
 #include <vector>
 
