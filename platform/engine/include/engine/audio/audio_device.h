@@ -4,7 +4,7 @@
 //   - The SDL2 device keeps a ring a few frames of sound ahead of the loudspeaker; its audio thread
 //     only copies out of that ring (silence when the ring runs dry).
 //   - The null device, for tests and headless runs, takes exactly the frames that the loop's clock
-//     has passed since it was first asked, and keeps the latest of them for inspection.
+//     has passed since it was first asked, and keeps the latest of them for tests to read.
 #include <cstdint>
 #include <memory>
 #include <span>
