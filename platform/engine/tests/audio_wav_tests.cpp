@@ -91,6 +91,17 @@ TEST(Wav, EncodedClipsLoadBackFromAFileNamedForIt) {
     ASSERT_EQ(back.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(back[i], samples[i], 1.0f / 32767);
 
+    // Longer than one block of the reader, in stereo.
+    auto ramp = AudioClip::Create("ramp", 40000, 2, 44100, false);
+    std::vector<float> rampSamples(80000);
+    for (std::size_t i = 0; i < rampSamples.size(); ++i)
+        rampSamples[i] = static_cast<float>(i % 2000) / 2000.0f - 0.5f;
+    ramp->SetData(rampSamples, 0);
+    auto rampBack = Samples(*Audio::Wav::Decode(Audio::Wav::Encode(*ramp), "ramp"));
+    ASSERT_EQ(rampBack.size(), rampSamples.size());
+    for (std::size_t i = 0; i < rampBack.size(); ++i)
+        ASSERT_NEAR(rampBack[i], rampSamples[i], 1.0f / 32767) << i;
+
     EXPECT_THROW(Audio::Wav::Load(dir / "missing.wav"), System::FormatException);
     EXPECT_THROW(Audio::Wav::Load(dir.Path()), System::FormatException);
 }

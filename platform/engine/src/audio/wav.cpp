@@ -147,11 +147,18 @@ std::shared_ptr<AudioClip> Decode(std::span<const std::uint8_t> bytes, const std
     if (frames == 0) Fail(name, "the data chunk holds no whole sample frame");
     if (frames * format->channels > std::size_t{1} << 31) Fail(name, "it holds too many samples");
 
-    std::vector<float> samples(frames * format->channels);
-    const int width = format->bits / 8;
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = Sample(data.data() + i * width, *format);
     auto clip = AudioClip::Create(name, static_cast<int>(frames), format->channels, format->rate, false);
-    clip->SetData(samples, 0);
+    // In blocks, so that a long file is not held twice as floats.
+    constexpr std::size_t kBlockFrames = 16384;
+    const auto channels = static_cast<std::size_t>(format->channels);
+    const std::size_t width = static_cast<std::size_t>(format->bits) / 8;
+    std::vector<float> block(std::min(frames, kBlockFrames) * channels);
+    for (std::size_t first = 0; first < frames; first += kBlockFrames) {
+        const std::size_t count = std::min(kBlockFrames, frames - first) * channels;
+        const std::uint8_t* from = data.data() + first * channels * width;
+        for (std::size_t i = 0; i < count; ++i) block[i] = Sample(from + i * width, *format);
+        clip->SetData(std::span<const float>(block.data(), count), static_cast<int>(first));
+    }
     return clip;
 }
 
