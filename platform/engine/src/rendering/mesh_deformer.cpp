@@ -1,5 +1,6 @@
 #include "rendering/mesh_deformer.h"
 
+#include <array>
 #include <string>
 
 #include "engine/exceptions.h"
@@ -56,35 +57,59 @@ void ApplyShape(const Mesh& mesh, int shape, float weight, SkinnedVertices& out)
     AddFrame(high, t, out);
 }
 
+// The top three rows of an affine matrix, row by row.
+using Affine = std::array<float, 12>;
+
+Affine AffineOf(const Matrix4x4& m) {
+    Affine a;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 4; ++column)
+            a[static_cast<std::size_t>(row * 4 + column)] = m(row, column);
+    return a;
+}
+
+Vector3 Point(const Affine& m, Vector3 p) {
+    return {m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3], m[4] * p.x + m[5] * p.y + m[6] * p.z + m[7],
+            m[8] * p.x + m[9] * p.y + m[10] * p.z + m[11]};
+}
+
+Vector3 Direction(const Affine& m, Vector3 d) {
+    return {m[0] * d.x + m[1] * d.y + m[2] * d.z, m[4] * d.x + m[5] * d.y + m[6] * d.z,
+            m[8] * d.x + m[9] * d.y + m[10] * d.z};
+}
+
 void Skin(const Mesh& mesh, std::span<const Matrix4x4> skin, SkinnedVertices& out) {
     const auto& weights = mesh.BoneWeights();
     if (weights.size() != out.positions.size())
         throw System::ArgumentException("Mesh bone weights need one entry per vertex (" +
                                         std::to_string(weights.size()) + " for " +
                                         std::to_string(out.positions.size()) + ").");
-    const int bones = static_cast<int>(skin.size());
+    std::vector<Affine> bones;
+    bones.reserve(skin.size());
+    for (const Matrix4x4& m : skin) bones.push_back(AffineOf(m));
+    const int count = static_cast<int>(bones.size());
     for (std::size_t v = 0; v < weights.size(); ++v) {
         const BoneWeight& w = weights[v];
         const int index[4] = {w.boneIndex0, w.boneIndex1, w.boneIndex2, w.boneIndex3};
         const float share[4] = {w.weight0, w.weight1, w.weight2, w.weight3};
         float total = 0;
-        Matrix4x4 blended;
+        Affine blended{};
         for (int k = 0; k < 4; ++k) {
             if (share[k] == 0) continue;
-            if (index[k] < 0 || index[k] >= bones)
+            if (index[k] < 0 || index[k] >= count)
                 throw System::ArgumentException("Vertex " + std::to_string(v) + " names bone " +
-                                                std::to_string(index[k]) + " of " + std::to_string(bones) +
+                                                std::to_string(index[k]) + " of " + std::to_string(count) +
                                                 ".");
-            const Matrix4x4& m = skin[static_cast<std::size_t>(index[k])];
-            for (int e = 0; e < 16; ++e) blended[e] += m[e] * share[k];
+            const Affine& m = bones[static_cast<std::size_t>(index[k])];
+            for (std::size_t e = 0; e < 12; ++e) blended[e] += m[e] * share[k];
             total += share[k];
         }
         // A vertex no bone holds stays where the mesh has it.
         if (total <= 0) continue;
-        for (int e = 0; e < 16; ++e) blended[e] /= total;
-        out.positions[v] = blended.MultiplyPoint3x4(out.positions[v]);
-        out.normals[v] = blended.MultiplyVector(out.normals[v]).Normalized();
-        const Vector3 tangent = blended.MultiplyVector(Vector3(out.tangents[v])).Normalized();
+        for (float& e : blended) e /= total;
+        out.positions[v] = Point(blended, out.positions[v]);
+        out.normals[v] = Direction(blended, out.normals[v]).Normalized();
+        const Vector3 tangent = Direction(blended, Vector3(out.tangents[v])).Normalized();
         out.tangents[v] = Vector4(tangent.x, tangent.y, tangent.z, out.tangents[v].w);
     }
 }
