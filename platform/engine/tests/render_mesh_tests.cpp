@@ -198,3 +198,42 @@ TEST_F(RenderMeshTest, SkinnedMeshWithBadBoneDataIsSkippedWithOneError) {
     EXPECT_FALSE(IsBackground(frame.Get(48, 48)));  // the rest of the scene still draws
     EXPECT_TRUE(IsBackground(frame.Get(40, 30)));   // no bar
 }
+
+TEST_F(RenderMeshTest, VerticesSetAgainDrawWithDefaultsForWhatNoLongerFits) {
+    OrthoCamera("camera", kBackground);
+    auto quad = Quad("quad", ColorMaterial(Color::Red()));
+    auto mesh = Mesh::Quad();
+    mesh->SetNormals(std::vector<Vector3>(4, {0, 0, -1}));
+    mesh->SetTangents(std::vector<Vector4>(4, {1, 0, 0, 1}));
+    mesh->SetColors(std::vector<Color>(4, Color::White()));
+    mesh->SetVertices({{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {0, 0.9f, 0}});
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3, 3, 2, 4});
+    quad->GameObject().GetComponent<MeshFilter>()->SetSharedMesh(mesh);
+
+    const PixelBuffer frame = Draw();
+    EXPECT_EQ(frame.Get(32, 32), Color32(255, 0, 0, 255));  // white vertex colours by default
+    EXPECT_FALSE(IsBackground(frame.Get(32, 52)));          // the new vertex's triangle
+}
+
+TEST_F(RenderMeshTest, AnObjectTakesItsFourNearestPointLights) {
+    OrthoCamera("camera", kBackground);
+    Quad("wall", Lit(nullptr), {}, 2);
+    std::vector<Ref<Light>> lamps;
+    for (int i = 0; i < 5; ++i) {
+        auto lamp = GameObject::Create("lamp")->AddComponent<Light>();
+        lamp->SetType(LightType::Point);
+        lamp->SetRange(4);
+        lamp->SetIntensity(0.3f);
+        // The last, farthest lamp is blue.
+        if (i == 4) lamp->SetColor(Color::Blue());
+        lamp->Transform().SetLocalPosition({0, 0, -0.5f - 0.5f * static_cast<float>(i)});
+        lamps.push_back(lamp);
+    }
+    const Color32 five = Draw().Get(32, 32);
+    lamps[4]->SetEnabled(false);
+    EXPECT_EQ(Draw().Get(32, 32), five);
+    lamps[0]->SetEnabled(false);
+    lamps[4]->SetEnabled(true);
+    const Color32 withBlue = Draw().Get(32, 32);
+    EXPECT_GT(withBlue.b, withBlue.r);
+}
