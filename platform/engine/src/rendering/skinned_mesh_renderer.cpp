@@ -1,5 +1,6 @@
 #include "engine/rendering/skinned_mesh_renderer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/exceptions.h"
@@ -24,7 +25,9 @@ std::uint64_t NextStamp() {
 
 void SkinnedMeshRenderer::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
     _mesh = std::move(mesh);
-    _weights.clear();
+    // Weights stay with the shapes the new mesh has too.
+    _weights.resize(
+        std::min(_weights.size(), static_cast<std::size_t>(_mesh ? _mesh->BlendShapeCount() : 0)));
 }
 
 float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {
