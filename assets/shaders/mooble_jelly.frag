@@ -15,6 +15,9 @@ uniform float _Glossiness;
 uniform vec4 mooble_CameraPosition;
 uniform vec4 mooble_LightDirection;
 uniform vec4 mooble_LightColor;
+uniform int mooble_PointLightCount;
+uniform vec4 mooble_PointLightPosition[4];
+uniform vec4 mooble_PointLightColor[4];
 
 in vec2 v_Uv;
 in vec4 v_Color;
@@ -34,6 +37,16 @@ void main() {
     // Without a light (black) the whole body is in shade.
     lit *= step(0.0001, dot(light, vec3(1.0)));
     vec3 tone = mix(albedo.rgb * _ShadeColor.rgb, albedo.rgb * light, lit);
+
+    // Point lights add their own lit band, fading smoothly to nothing at their range.
+    for (int i = 0; i < mooble_PointLightCount; ++i) {
+        vec3 offset = mooble_PointLightPosition[i].xyz - v_WorldPosition;
+        float range = mooble_PointLightPosition[i].w;
+        float fade = clamp(1.0 - dot(offset, offset) / (range * range), 0.0, 1.0);
+        float band = smoothstep(_ToonThreshold - softness, _ToonThreshold + softness,
+                                dot(normal, normalize(offset)));
+        tone += albedo.rgb * mooble_PointLightColor[i].rgb * (fade * fade * band);
+    }
 
     float specular = pow(max(dot(normal, normalize(toLight + toEye)), 0.0), max(_Glossiness, 1.0));
     tone += light * smoothstep(0.45, 0.55, specular) * 0.25 * lit;

@@ -61,3 +61,22 @@ TEST_F(RenderJellyTest, LitSideTakesTheLightShadedSideTheShadeColourAndEdgesTheR
     const Color32 unlit = renderer->ReadDisplay().Get(24, 40);
     EXPECT_GT(unlit.b, unlit.g);
 }
+
+TEST_F(RenderJellyTest, PointLightWarmsTheShadedSideWithinItsRange) {
+    renderer->RenderFrame();
+    const Color32 shaded = renderer->ReadDisplay().Get(38, 26);
+    auto lamp = GameObject::Create("lamp")->AddComponent<Light>();
+    lamp->SetType(LightType::Point);
+    lamp->SetColor(Color(1, 0.7f, 0.3f, 1));
+    lamp->SetRange(2.5f);
+    lamp->Transform().SetLocalPosition({1, -1, -1});
+
+    renderer->RenderFrame();
+    const Color32 warmed = renderer->ReadDisplay().Get(38, 26);
+    EXPECT_GT(warmed.r, shaded.r + 20);
+    EXPECT_GT(warmed.r - warmed.b, shaded.r - shaded.b);
+
+    lamp->SetRange(0.5f);
+    renderer->RenderFrame();
+    EXPECT_EQ(renderer->ReadDisplay().Get(38, 26), shaded);
+}

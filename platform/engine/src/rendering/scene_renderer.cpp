@@ -2,17 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <string>
 
+#include "engine/exceptions.h"
+#include "engine/log.h"
 #include "engine/objects/game_object.h"
 #include "engine/objects/transform.h"
 #include "engine/rendering/display_size.h"
-#include "engine/rendering/light.h"
 #include "engine/rendering/material.h"
 #include "engine/rendering/mesh_filter.h"
 #include "engine/rendering/renderer.h"
+#include "engine/rendering/skinned_mesh_renderer.h"
+#include "rendering/bounds_of.h"
 #include "rendering/gl/mesh_cache.h"
 #include "rendering/gl/shader_library.h"
 #include "rendering/gl/texture_cache.h"
+#include "rendering/scene_lights.h"
 #include "rendering/ui/ui_renderer.h"
 
 namespace Engine {
@@ -23,31 +30,77 @@ struct SceneRenderer::State {
     Gl::TextureCache textures;
     Gl::MeshCache meshes;
     UiDraw::UiRenderer ui{shaders, textures};
+    // Per skinned renderer, the deformation error last logged.
+    std::map<const Object*, std::string> deformFailures;
 };
 
 namespace {
 constexpr int kTransparentAbove = 2500;
 
 struct Draw {
-    Ref<MeshRenderer> renderer;
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Material> material;
+    int subMesh;
     int queue;
     float distance;
+    Matrix4x4 objectToWorld;
+    Bounds bounds;
+    // Set for a deformed mesh: the renderer its vertices belong to.
+    std::shared_ptr<SkinnedMeshRenderer> skinned;
 };
 
-std::vector<Draw> Collect(const Camera& camera) {
+bool Sees(const Camera& camera, const Component& renderer) {
+    return (camera.CullingMask() & (1 << renderer.GameObject().Layer())) != 0;
+}
+
+// One draw per material slot, slot i drawing sub-mesh i (slots past the last sub-mesh draw the
+// last one again); empty slots draw nothing.
+void AddDraws(std::vector<Draw>& draws, const Draw& object, const Renderer& renderer) {
+    const auto& materials = renderer.SharedMaterials();
+    for (std::size_t slot = 0; slot < materials.size(); ++slot) {
+        if (!materials[slot]) continue;
+        Draw draw = object;
+        draw.material = materials[slot];
+        draw.queue = draw.material->RenderQueue();
+        draw.subMesh = std::min(static_cast<int>(slot), object.mesh->SubMeshCount() - 1);
+        draws.push_back(std::move(draw));
+    }
+}
+
+std::vector<Draw> Collect(const Camera& camera, const Matrix4x4& viewProjection,
+                          std::map<const Object*, std::string>& deformFailures) {
     std::vector<Draw> draws;
     const Vector3 eye = camera.Transform().Position();
     const Vector3 forward = camera.Transform().Forward();
     for (const auto& renderer : MeshRenderer::AllEnabled()) {
-        const int layer = renderer->GameObject().Layer();
-        if ((camera.CullingMask() & (1 << layer)) == 0) continue;
+        if (!Sees(camera, *renderer)) continue;
         auto filter = renderer->GameObject().GetComponent<MeshFilter>();
-        auto material = renderer->SharedMaterial();
-        if (!filter || !filter->SharedMesh() || !material) continue;
+        if (!filter || !filter->SharedMesh()) continue;
+        const Matrix4x4& toWorld = renderer->Transform().LocalToWorldMatrix();
+        const Bounds bounds = Rendering::Transformed(filter->SharedMesh()->Bounds(), toWorld);
+        if (!Rendering::Visible(bounds, viewProjection)) continue;
         const float distance = Vector3::Dot(renderer->Transform().Position() - eye, forward);
-        draws.push_back({renderer, filter->SharedMesh(), material, material->RenderQueue(), distance});
+        AddDraws(draws, {filter->SharedMesh(), nullptr, 0, 0, distance, toWorld, bounds, nullptr}, *renderer);
+    }
+    for (const auto& ref : SkinnedMeshRenderer::AllEnabled()) {
+        auto renderer = ref.Lock();
+        if (!renderer || !Sees(camera, *renderer) || !renderer->SharedMesh()) continue;
+        Bounds bounds;
+        try {
+            bounds = renderer->Bounds();
+            deformFailures.erase(renderer.get());
+        } catch (const System::ArgumentException& error) {
+            auto& reported = deformFailures[renderer.get()];
+            if (reported != error.what())
+                Debug::LogError("'" + renderer->Name() + "' is not drawn: " + error.what());
+            reported = error.what();
+            continue;
+        }
+        if (!Rendering::Visible(bounds, viewProjection)) continue;
+        const float distance = Vector3::Dot(bounds.Center() - eye, forward);
+        const Matrix4x4 toWorld = renderer->SpaceTransform().LocalToWorldMatrix();
+        AddDraws(draws, {renderer->SharedMesh(), nullptr, 0, 0, distance, toWorld, bounds, renderer},
+                 *renderer);
     }
     std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
@@ -55,6 +108,20 @@ std::vector<Draw> Collect(const Camera& camera) {
         return false;
     });
     return draws;
+}
+
+// Back faces unless the material's "_Cull" says 0 (none) or 1 (front faces). A mirroring
+// transform turns the corners' order around, so the front follows it.
+void SetCulling(const Material& material, const Matrix4x4& objectToWorld) {
+    static const int cullId = Shader::PropertyToID("_Cull");
+    const int mode = material.HasProperty(cullId) ? material.GetInt(cullId) : 2;
+    if (mode == 0) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    glEnable(GL_CULL_FACE);
+    glCullFace(mode == 1 ? GL_FRONT : GL_BACK);
+    glFrontFace(objectToWorld.Determinant() < 0 ? GL_CW : GL_CCW);
 }
 
 void Upload(const Matrix4x4& matrix, GLint location) {
@@ -98,34 +165,11 @@ void BindMaterial(const Gl::Program& program, const Material& material, Gl::Text
     }
 }
 
-// What every program may read of the scene: the camera's position and the main light.
-struct SceneUniforms {
-    Vector3 cameraPosition;
-    Vector3 towardsLight{0, 0, -1};
-    Color lightColor = Color::Black();
-};
-
-SceneUniforms SceneOf(const Camera& camera) {
-    SceneUniforms scene{camera.Transform().Position()};
-    for (const auto& light : Light::AllEnabled()) {
-        if (light->Type() != LightType::Directional) continue;
-        scene.towardsLight = -light->Transform().Forward();
-        scene.lightColor = light->Color() * light->Intensity();
-        break;
-    }
-    return scene;
-}
-
-void BindScene(const Gl::Program& program, const SceneUniforms& scene, const Matrix4x4& viewProjection,
-               const Matrix4x4& objectToWorld) {
-    Upload(viewProjection * objectToWorld, program.Location("mooble_MatrixMVP"));
-    Upload(objectToWorld, program.Location("mooble_ObjectToWorld"));
-    Upload(objectToWorld.Inverse().Transpose(), program.Location("mooble_NormalMatrix"));
-    const Vector3 eye = scene.cameraPosition, light = scene.towardsLight;
-    const Color color = scene.lightColor;
+void BindScene(const Gl::Program& program, Vector3 eye, const Matrix4x4& viewProjection, const Draw& draw) {
+    Upload(viewProjection * draw.objectToWorld, program.Location("mooble_MatrixMVP"));
+    Upload(draw.objectToWorld, program.Location("mooble_ObjectToWorld"));
+    Upload(draw.objectToWorld.Inverse().Transpose(), program.Location("mooble_NormalMatrix"));
     glUniform4f(program.Location("mooble_CameraPosition"), eye.x, eye.y, eye.z, 1);
-    glUniform4f(program.Location("mooble_LightDirection"), light.x, light.y, light.z, 0);
-    glUniform4f(program.Location("mooble_LightColor"), color.r, color.g, color.b, color.a);
 }
 
 GLint Round(float value) {
@@ -198,10 +242,11 @@ void SceneRenderer::Render(Camera& base) {
         if (clear) glClear(clear);
 
         const Matrix4x4 viewProjection = camera->ProjectionMatrix() * camera->WorldToCameraMatrix();
-        const SceneUniforms scene = SceneOf(*camera);
+        const Rendering::SceneLights lights = Rendering::GatherLights();
+        const Vector3 eye = camera->Transform().Position();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        for (const Draw& draw : Collect(*camera)) {
+        for (const Draw& draw : Collect(*camera, viewProjection, _state->deformFailures)) {
             const bool transparent = draw.queue > kTransparentAbove;
             if (transparent) {
                 glEnable(GL_BLEND);
@@ -210,18 +255,27 @@ void SceneRenderer::Render(Camera& base) {
                 glDisable(GL_BLEND);
             }
             glDepthMask(transparent ? GL_FALSE : GL_TRUE);
-            const Gl::MeshBuffers buffers = _state->meshes.Buffers(draw.mesh);
-            if (buffers.indexCount == 0) continue;
+            const Gl::MeshBuffers& buffers =
+                draw.skinned ? _state->meshes.Buffers(draw.mesh, *draw.skinned, draw.skinned->Deformed(),
+                                                      draw.skinned->DeformedVersion())
+                             : _state->meshes.Buffers(draw.mesh);
+            const Gl::IndexRange range = buffers.subMeshes[static_cast<std::size_t>(draw.subMesh)];
+            if (range.count == 0) continue;
             const Gl::Program& program = _state->shaders.Get(draw.material->Shader()->Name());
             glUseProgram(program.Id());
             BindMaterial(program, *draw.material, _state->textures);
-            BindScene(program, scene, viewProjection, draw.renderer->Transform().LocalToWorldMatrix());
+            BindScene(program, eye, viewProjection, draw);
+            Rendering::BindLights(program, lights, draw.bounds);
+            SetCulling(*draw.material, draw.objectToWorld);
             glBindVertexArray(buffers.vertexArray);
-            glDrawElements(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr);
+            glDrawElements(
+                GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.first) * sizeof(GLuint)));
             ++_frame.drawCalls;
             ++_totalDrawCalls;
         }
         glBindVertexArray(0);
+        glDisable(GL_CULL_FACE);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         if (camera != &base) camera->SetTargetTexture(saved);

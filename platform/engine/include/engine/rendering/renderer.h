@@ -51,7 +51,7 @@ class Renderer : public Behaviour {
     std::vector<std::shared_ptr<Engine::Material>> _instances;
 };
 
-// Draws its object's MeshFilter mesh with its first material.
+// Draws its object's MeshFilter mesh, material slot i drawing sub-mesh i.
 class MeshRenderer final : public Cloneable<MeshRenderer, Renderer> {
   public:
     MeshRenderer() = default;

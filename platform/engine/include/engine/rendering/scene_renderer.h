@@ -5,15 +5,19 @@
 // cameras of its stack, in stack order, into the base camera's target (its target texture, else
 // the display). A base camera clears as its clear flags say (the skybox clears to the background
 // colour); an overlay camera clears only depth, unless its flags are Nothing. A camera draws the
-// enabled mesh renderers on the layers of its culling mask: opaque render queues first, then the
-// transparent ones (queue above 2500) blended, far to near.
+// enabled mesh renderers and skinned mesh renderers on the layers of its culling mask whose box it
+// sees: opaque render queues first, then the transparent ones (queue above 2500) blended, far to
+// near. Material slot i draws sub-mesh i. Back faces are culled unless the material's "_Cull" is 0
+// (none) or 1 (front faces instead).
 //
 // Materials bind by name: each active uniform of the shader's program takes the material's
 // property of that name (floats, colours and vectors, textures, and "<texture>_ST" for a
 // texture's scale and offset). The renderer's own uniforms: "mooble_MatrixMVP" (object to clip),
 // "mooble_ObjectToWorld", "mooble_NormalMatrix" (its inverse transposed), "mooble_CameraPosition",
-// and of the first enabled directional light "mooble_LightDirection" (towards the light) and
-// "mooble_LightColor" (colour times intensity; black without one). An absent texture samples white.
+// of the first enabled directional light "mooble_LightDirection" (towards the light) and
+// "mooble_LightColor" (colour times intensity; black without one), and of up to four point lights
+// reaching the object "mooble_PointLightCount", "mooble_PointLightPosition[4]" (range in w) and
+// "mooble_PointLightColor[4]". An absent texture samples white.
 //
 // After the cameras, RenderFrame draws the screen-space UI canvases over the display.
 #include <cstdint>

@@ -107,3 +107,10 @@ EglHeadlessContext::~EglHeadlessContext() {
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:_dri.so\nleak:libdbus-1.so\n";
 }
+
+// The sanitizer runtime of GCC 13 and older takes some of Mesa's dynamic TLS blocks for an old glibc
+// layout by chance of their address, and its leak check then crashes reading the range it made up;
+// without its __tls_get_addr hook it scans only what it can trust.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}

@@ -1,5 +1,6 @@
 #version 300 es
-// The jelly body: world-space normal and position for the lighting in the fragment shader.
+// The lit shaders (the jelly body, rooms and furniture): world-space normal and position for the
+// lighting in the fragment shader.
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec2 a_Uv;
 layout(location = 2) in vec4 a_Color;
