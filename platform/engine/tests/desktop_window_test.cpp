@@ -44,6 +44,14 @@ class DesktopWindow : public UiTest::UiWorld {
         return result;
     }
 
+    // A button on a canvas of its own that counts its clicks, after a frame that lays it out.
+    Engine::Ref<Engine::UI::Button> CountingButton(int& clicks) {
+        auto button = MakeButton("Button", MakeCanvas("Canvas"), {100, 100, 200, 120});
+        button->OnClick().AddListener([&clicks] { ++clicks; });
+        Frame();
+        return button;
+    }
+
     std::unique_ptr<Engine::Testing::XvfbDisplay> display;
     std::unique_ptr<Engine::GraphicsDevice> device;
     std::shared_ptr<Engine::Input::DesktopInput> desktop = std::make_shared<Engine::Input::DesktopInput>();
@@ -62,11 +70,8 @@ TEST_F(DesktopWindow, OpensAtPhoneSizeTakesAClickKeysAndTextAndReportsItsClose) 
     renderer.RenderFrame();
     renderer.Present();
 
-    auto canvas = MakeCanvas("Canvas");
-    auto button = MakeButton("Retry", canvas, {100, 100, 200, 120});
     int clicks = 0;
-    button->OnClick().AddListener([&] { ++clicks; });
-    Frame();
+    auto button = CountingButton(clicks);
     const auto centre = ui.ScreenCenter(button);
     Push::PushMouseButton(true, centre);
     Frame();
@@ -105,12 +110,8 @@ TEST_F(DesktopWindow, FocusAndMinimisingReachTheApplicationAndCancelAHeldPress) 
     AppStateJournal journal;
     Engine::Application::AddFocusChangedListener({&journal, &AppStateJournal::OnFocus});
     Engine::Application::AddPauseListener({&journal, &AppStateJournal::OnPause});
-    auto canvas = MakeCanvas("Canvas");
-    auto button = MakeButton("Held", canvas, {100, 100, 200, 120});
     int clicks = 0;
-    button->OnClick().AddListener([&] { ++clicks; });
-    Frame();
-
+    auto button = CountingButton(clicks);
     const auto centre = ui.ScreenCenter(button);
     Push::PushMouseButton(true, centre);
     Frame();
