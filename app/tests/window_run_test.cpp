@@ -70,7 +70,7 @@ TEST_F(WindowRun, OpensTheWindowStartsTakesAClickAndSeesTheWindowClosed) {
     app.reset();
 }
 
-// Plays the user's part from inside the program's own loop, one step a frame, through the window's
+// Acts as the user from inside the program's own loop, one step a frame, through the window's
 // event queue; it also moves the virtual clock on, as the real one would between frames.
 class WindowUser {
   public:
