@@ -1,6 +1,6 @@
 // Speed of text layout: shaping and laying out 1,000 characters once the glyphs are in the atlas
 // (the goal is at most 0.2 ms), for plain English, Russian and rich text with colour and bold;
-// and with words never shaped before (no word of the shaping cache applies).
+// and with words never shaped before (no run the shaping has kept applies).
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -74,6 +74,30 @@ bool HeadlessRunWatch::KeepRunning() {
     return !(_exitAfterStart && (_started || _failed));
 }
 
+int RunStartedApp(Engine::PlayerLoop& loop, AppHost& app, FrameOutput& output, const Options& options) {
+    int exitCode = 0;
+    HeadlessRunWatch watch(app, options.exitAfterStart);
+    bool shot = false;
+    // Checked before each frame: the one before has been drawn.
+    auto screenshotDue = [&] {
+        if (!options.screenshot || loop.State().frameCount == 0 ||
+            loop.State().unscaledTime < options.screenshotAfter)
+            return false;
+        shot = output.WriteScreenshot(*options.screenshot);
+        if (!shot) exitCode = 1;
+        return true;
+    };
+    loop.Run([&] {
+        return stopRequested == 0 && !output.CloseRequested() && watch.KeepRunning() && !screenshotDue();
+    });
+    if (output.CloseRequested()) Engine::Debug::Log("[App] The window was closed");
+    if (exitCode == 0 && !shot) exitCode = watch.ExitCode();
+    Leave(loop, !watch.StartUpFailed());
+    app.Stop();
+    output.Detach();
+    return exitCode;
+}
+
 int Run(const Options& options) {
     stopRequested = 0;
     std::signal(SIGINT, RequestStop);
@@ -94,25 +118,7 @@ int Run(const Options& options) {
                     output.HasWindow() ? output.Input() : nullptr);
         output.Attach(loop);
         app.Start();
-        HeadlessRunWatch watch(app, options.exitAfterStart);
-        bool shot = false;
-        // Checked before each frame: the one before has been drawn.
-        auto screenshotDue = [&] {
-            if (!options.screenshot || loop.State().frameCount == 0 ||
-                loop.State().unscaledTime < options.screenshotAfter)
-                return false;
-            shot = output.WriteScreenshot(*options.screenshot);
-            if (!shot) exitCode = 1;
-            return true;
-        };
-        loop.Run([&] {
-            return stopRequested == 0 && !output.CloseRequested() && watch.KeepRunning() && !screenshotDue();
-        });
-        if (output.CloseRequested()) Engine::Debug::Log("[App] The window was closed");
-        if (exitCode == 0 && !shot) exitCode = watch.ExitCode();
-        Leave(loop, !watch.StartUpFailed());
-        app.Stop();
-        output.Detach();
+        exitCode = RunStartedApp(loop, app, output, options);
     }
     Engine::Debug::Log(std::string("[App] ") + (output.HasWindow() ? "windowed" : "headless") +
                        " run ended after " + std::to_string(Engine::Time::FrameCount()) + " frames");

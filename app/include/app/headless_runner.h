@@ -1,6 +1,8 @@
 #pragma once
 #include "app/composition/app_host.h"
+#include "app/frame_output.h"
 #include "app/options.h"
+#include "engine/player_loop.h"
 
 namespace App {
 
@@ -9,6 +11,11 @@ namespace App {
 // or an exitAfterStart run is over; returns the process exit code (1 also when the screenshot
 // could not be written).
 int Run(const Options& options);
+
+// Run's course once the app is composed, attached to its output and started: runs `loop` until
+// the run is over as Run says, then leaves as a phone app does (a save on losing focus, unless the
+// start-up failed), stops the app and detaches the output. Returns the exit code.
+int RunStartedApp(Engine::PlayerLoop& loop, AppHost& app, FrameOutput& output, const Options& options);
 
 // Watches a headless run once a frame and says when it is over. With exitAfterStart it ends as
 // soon as the pet's main state is applied (exit code 0) or the start-up has failed (1, with the

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "engine/application.h"
 #include "engine/ui/screen.h"
 
 namespace Engine::Input {
@@ -51,6 +52,32 @@ void ScreenFollowsWindow(Uint32 windowId) {
     if (width > 0 && height > 0) Screen::SetSize(width, height);
 }
 
+// As a phone app leaves the foreground and comes back: focus goes before the pause and comes back
+// after it. Losing focus is what saves the profile.
+void FollowWindowState(const SDL_WindowEvent& e, DesktopInput& input, WindowEventResult& result) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            input.OnFocusLost();
+            result.focusLost = true;
+            Application::SetFocus(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            Application::SetFocus(true);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            input.OnFocusLost();
+            result.focusLost = true;
+            Application::SetFocus(false);
+            Application::Pause(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            Application::Pause(false);
+            break;
+        default:
+            break;
+    }
+}
+
 // Mouse positions are in window points; the screen is in drawable pixels (they differ on high
 // density displays).
 float PointScale(Uint32 windowId) {
@@ -75,10 +102,7 @@ WindowEventResult PumpWindowEvents(DesktopInput& input) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) result.closeRequested = true;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ScreenFollowsWindow(e.window.windowID);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    input.OnFocusLost();
-                    result.focusLost = true;
-                }
+                FollowWindowState(e.window, input, result);
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;

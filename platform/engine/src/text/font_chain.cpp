@@ -27,6 +27,8 @@ FontChain::FontChain(FontLibrary& library, FontChainOptions options) {
         Add(_bold, bold ? bold : regular);
     }
     _emoji = library.Find(options.emojiFamily, false);
+    for (int bold = 0; bold < 2; ++bold)
+        for (char32_t c = 0; c < kCommon; ++c) _common[bold][c] = FirstWith(c, bold != 0);
 
     if (_regular.empty())
         Debug::LogError("Text: no font found for \"" + options.family +
@@ -45,7 +47,12 @@ const FontFace* FontChain::FaceFor(char32_t codePoint, char32_t next, bool bold,
                                    const FontFace* previous) const {
     if (previous && ExtendsPrevious(codePoint)) return previous;
     const bool emoji = IsEmojiPresentation(codePoint) || next == kEmojiVariation;
+    if (!emoji && codePoint < kCommon) return _common[bold ? 1 : 0][codePoint];
     if (emoji && _emoji && _emoji->GlyphFor(codePoint) != 0) return _emoji.get();
+    return FirstWith(codePoint, bold);
+}
+
+const FontFace* FontChain::FirstWith(char32_t codePoint, bool bold) const {
     for (const auto& face : bold ? _bold : _regular)
         if (face->GlyphFor(codePoint) != 0) return face.get();
     if (_emoji && _emoji->GlyphFor(codePoint) != 0) return _emoji.get();

@@ -2,6 +2,7 @@
 
 #include <hb.h>
 
+#include <array>
 #include <string>
 #include <unordered_map>
 
@@ -18,16 +19,17 @@ struct CachedGlyph {
     float advance, xOffset, yOffset;
 };
 
-// Reused by every shaping on the thread: the HarfBuzz buffer keeps its allocations, and words
-// once shaped are kept (a bounded set; texts repeat words, and a typewriter reveal lays out the
-// same text every frame). Shaping word by word loses kerning across spaces only.
+// Reused by every shaping on the thread: the HarfBuzz buffer keeps its allocations, and runs once
+// shaped are kept (a bounded set: texts are laid out again when their rect, best-fit size or
+// revealed count changes, and a typewriter reveal lays out the same text every frame).
 struct Buffers {
-    static constexpr std::size_t kMaxWords = 4096;
+    static constexpr std::size_t kMaxCachedCodePoints = 1 << 16;
 
     hb_buffer_t* buffer = hb_buffer_create();
     std::vector<std::uint32_t> codePoints;
     std::vector<const FontFace*> faces;
-    std::unordered_map<std::u32string, std::vector<CachedGlyph>> words;
+    std::unordered_map<std::u32string, std::vector<CachedGlyph>> runs;
+    std::size_t cachedCodePoints = 0;
     std::u32string key;
     ~Buffers() { hb_buffer_destroy(buffer); }
 };
@@ -36,20 +38,36 @@ bool Unshaped(const StyledChar& c) {
     return c.hidden || c.codePoint == '\n' || IsInvisibleControl(c.codePoint);
 }
 
-hb_script_t StrongScript(hb_unicode_funcs_t* unicode, char32_t c) {
+hb_script_t StrongScriptOf(hb_unicode_funcs_t* unicode, char32_t c) {
     hb_script_t script = hb_unicode_script(unicode, c);
     return script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN
                ? HB_SCRIPT_INVALID
                : script;
 }
 
-const std::vector<CachedGlyph>& ShapeWord(Buffers& buffers, const FontFace& face, int start, int end,
-                                          hb_script_t script) {
+// Latin, Greek and Cyrillic from a table: most characters of most texts.
+hb_script_t StrongScript(hb_unicode_funcs_t* unicode, char32_t c) {
+    constexpr char32_t kCommon = 0x500;
+    static const std::array<hb_script_t, kCommon> common = [unicode] {
+        std::array<hb_script_t, kCommon> table{};
+        for (char32_t i = 0; i < kCommon; ++i) table[i] = StrongScriptOf(unicode, i);
+        return table;
+    }();
+    return c < kCommon ? common[c] : StrongScriptOf(unicode, c);
+}
+
+// The whole run in one go, spaces included, so that pairs across spaces kern as they do inside
+// words; lines are broken on the result.
+const std::vector<CachedGlyph>& ShapeWhole(Buffers& buffers, const FontFace& face, int start, int end,
+                                           hb_script_t script) {
+    const auto length = static_cast<std::size_t>(end - start);
     buffers.key.assign({static_cast<char32_t>(face.Id()), static_cast<char32_t>(script)});
-    buffers.key.append(reinterpret_cast<const char32_t*>(buffers.codePoints.data()) + start,
-                       static_cast<std::size_t>(end - start));
-    if (auto it = buffers.words.find(buffers.key); it != buffers.words.end()) return it->second;
-    if (buffers.words.size() >= Buffers::kMaxWords) buffers.words.clear();
+    buffers.key.append(reinterpret_cast<const char32_t*>(buffers.codePoints.data()) + start, length);
+    if (auto it = buffers.runs.find(buffers.key); it != buffers.runs.end()) return it->second;
+    if (buffers.cachedCodePoints + length > Buffers::kMaxCachedCodePoints) {
+        buffers.runs.clear();
+        buffers.cachedCodePoints = 0;
+    }
 
     hb_buffer_t* buffer = buffers.buffer;
     hb_buffer_clear_contents(buffer);
@@ -67,7 +85,8 @@ const std::vector<CachedGlyph>& ShapeWord(Buffers& buffers, const FontFace& face
     for (unsigned i = 0; i < count; ++i)
         glyphs.push_back({infos[i].codepoint, static_cast<int>(infos[i].cluster), positions[i].x_advance * em,
                           positions[i].x_offset * em, positions[i].y_offset * em});
-    return buffers.words.emplace(buffers.key, std::move(glyphs)).first->second;
+    buffers.cachedCodePoints += length;
+    return buffers.runs.emplace(buffers.key, std::move(glyphs)).first->second;
 }
 
 void ShapeRun(Buffers& buffers, const FontFace* face, int start, int end, hb_script_t script,
@@ -76,15 +95,8 @@ void ShapeRun(Buffers& buffers, const FontFace* face, int start, int end, hb_scr
         for (int i = start; i < end; ++i) out.push_back({nullptr, 0, i, 0.6f, 0, 0});
         return;
     }
-    // Words with the spaces after them.
-    for (int word = start; word < end;) {
-        int next = word;
-        while (next < end && buffers.codePoints[next] != ' ') ++next;
-        while (next < end && buffers.codePoints[next] == ' ') ++next;
-        for (const CachedGlyph& g : ShapeWord(buffers, *face, word, next, script))
-            out.push_back({face, g.glyph, word + g.offset, g.advance, g.xOffset, g.yOffset});
-        word = next;
-    }
+    for (const CachedGlyph& g : ShapeWhole(buffers, *face, start, end, script))
+        out.push_back({face, g.glyph, start + g.offset, g.advance, g.xOffset, g.yOffset});
 }
 
 }  // namespace

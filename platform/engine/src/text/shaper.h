@@ -1,5 +1,5 @@
 #pragma once
-// Shapes styled characters with HarfBuzz, run by run: a run is a stretch with one face, weight,
+// Shapes styled characters with HarfBuzz, each run whole: a run is a stretch with one face, weight,
 // size and script. Positions are in em of the run's size, so one shaping serves every font size.
 #include <cstdint>
 #include <vector>

@@ -18,6 +18,14 @@ void Push(SDL_Event& e) {
     if (SDL_PushEvent(&e) != 1) throw std::runtime_error(std::string("SDL_PushEvent: ") + SDL_GetError());
 }
 
+void PushWindowEvent(SDL_WindowEventID event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(event);
+    e.window.windowID = WindowId();
+    Push(e);
+}
+
 SDL_Keycode SdlKey(Input::KeyCode key) {
     switch (key) {
         case Input::KeyCode::Backspace:
@@ -71,12 +79,16 @@ void Resize(int width, int height) {
     Push(e);
 }
 
+void PushFocus(bool focused) {
+    PushWindowEvent(focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
+}
+
+void PushMinimised(bool minimised) {
+    PushWindowEvent(minimised ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED);
+}
+
 void PushClose() {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_CLOSE;
-    e.window.windowID = WindowId();
-    Push(e);
+    PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
 }
 
 }  // namespace Engine::Testing::WindowEvents

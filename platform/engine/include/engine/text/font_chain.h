@@ -4,6 +4,7 @@
 // emoji take the emoji face first, and joiners, variation selectors and combining marks stay
 // with the character before them. A family that cannot be found is one logged error; with no
 // face at all the text shows placeholder boxes.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,9 +31,15 @@ class FontChain {
     const FontFace* Emoji() const noexcept { return _emoji.get(); }
 
   private:
+    // Latin, Greek and Cyrillic, looked up once: most characters of most texts.
+    static constexpr char32_t kCommon = 0x500;
+
+    const FontFace* FirstWith(char32_t codePoint, bool bold) const;
+
     std::vector<std::shared_ptr<FontFace>> _regular;
     std::vector<std::shared_ptr<FontFace>> _bold;
     std::shared_ptr<FontFace> _emoji;
+    std::array<std::array<const FontFace*, kCommon>, 2> _common{};
 };
 
 }  // namespace Engine::Text

@@ -15,6 +15,10 @@ void PushKey(Input::KeyCode key, bool pressed);
 void PushText(const std::string& text);
 // The user dragged the window to this size (window pixels).
 void Resize(int width, int height);
+// The window gained or lost the keyboard focus.
+void PushFocus(bool focused);
+// The window was minimised, or restored from it.
+void PushMinimised(bool minimised);
 // The window's close button.
 void PushClose();
 
