@@ -39,24 +39,31 @@ KitSprite Panel() {
     return s;
 }
 
-// A pill 128 high with a deeper lip below its face, as if it could be pressed in.
-KitSprite Pill(std::string name, Rgba light, Rgba face, Rgba lip) {
+// A pill 128 high with a deeper lip below its face, as if it could be pressed in; pressed, the
+// face sinks onto its lip.
+KitSprite Pill(std::string name, Rgba light, Rgba face, Rgba lip, bool pressed = false) {
     KitSprite s{std::move(name), Picture(240, 160), {84, 0, 84, 0}};
     const auto at = [](float y) { return [y](Point p) { return RoundBox(p, {120, y}, {104, 64}, 64); }; };
-    s.picture.Shadow(at(80), {0, 6}, 8, kShadow);
+    const float faceY = pressed ? 78 : 72;
+    s.picture.Shadow(at(80), {0, pressed ? 3.0f : 6.0f}, pressed ? 5.0f : 8.0f, kShadow);
     s.picture.Fill(at(80), lip);
-    s.picture.Fill(at(72), Vertical(light, face, 8, 136));
+    s.picture.Fill(at(faceY), Vertical(light, face, faceY - 64, faceY + 64));
     // A soft gloss along the top.
-    s.picture.Fill([](Point p) { return Capsule(p, {70, 30}, {170, 30}, 14); }, Hex(0xFFFFFF, 0.28f));
+    s.picture.Fill(
+        [faceY](Point p) {
+            return Capsule(p, {70, faceY - 42}, {170, faceY - 42}, 14);
+        },
+        Hex(0xFFFFFF, 0.28f));
     return s;
 }
 
-KitSprite IconButton() {
-    KitSprite s{"IconButton", Picture(168, 176)};
+KitSprite IconButton(std::string name, bool pressed) {
+    KitSprite s{std::move(name), Picture(168, 176)};
     const auto at = [](float y) { return [y](Point p) { return Circle(p, {84, y}, 66); }; };
-    s.picture.Shadow(at(90), {0, 6}, 8, kShadow);
+    const float faceY = pressed ? 88 : 82;
+    s.picture.Shadow(at(90), {0, pressed ? 3.0f : 6.0f}, 8, kShadow);
     s.picture.Fill(at(90), kLavenderDeep);
-    s.picture.Fill(at(82), Vertical(kWhite, Hex(0xF8F2FC), 16, 148));
+    s.picture.Fill(at(faceY), Vertical(kWhite, Hex(0xF8F2FC), faceY - 66, faceY + 66));
     return s;
 }
 
@@ -197,7 +204,7 @@ KitSprite Mascot() {
             [x](Point p) {
                 return Circle(p, {x + (x < 180 ? -34 : 34), 205}, 17);
             },
-            Hex(0xFF9FB2, 0.55f));
+            Hex(0xFF8FA8, 0.7f));
     }
     s.picture.Fill([](Point p) { return Arc(p, {180, 196}, 24, 9, 0.35f, kPi - 0.35f); }, eye);
     return s;
@@ -211,7 +218,10 @@ std::vector<KitSprite> DrawKit() {
     kit.push_back(Pill("ButtonPrimary", kCoralLight, kCoral, kCoralLip));
     kit.push_back(Pill("ButtonSecondary", kSkyLight, kSky, kSkyLip));
     kit.push_back(Pill("ButtonDisabled", kGrey, kGrey, kGreyLip));
-    kit.push_back(IconButton());
+    kit.push_back(Pill("ButtonPrimaryPressed", kCoralLight, kCoral, kCoralLip, true));
+    kit.push_back(Pill("ButtonSecondaryPressed", kSkyLight, kSky, kSkyLip, true));
+    kit.push_back(IconButton("IconButton", false));
+    kit.push_back(IconButton("IconButtonPressed", true));
     kit.push_back(ProgressTrack());
     kit.push_back(ProgressFill());
     kit.push_back(Spinner());
