@@ -17,11 +17,17 @@ Engine::SpriteSheetLibrary& Library() {
     return *library;
 }
 
-void Centre(Engine::UI::Text& text, float size, bool display) {
-    text.SetAlignment(Engine::UI::TextAnchor::MiddleCenter);
-    text.SetFontSize(size);
-    text.SetColor(Palette::Ink);
-    if (display) text.SetFont(DisplayFont());
+// A centred label in ink.
+Engine::Ref<Engine::UI::Text> Label(const std::string& name, Engine::Transform& parent,
+                                    const Layout::Area& area, const std::string& text, float size,
+                                    bool display) {
+    auto label = Layout::Rect(name, parent, area)->GameObject().AddComponent<Engine::UI::Text>();
+    label->SetText(text);
+    label->SetAlignment(Engine::UI::TextAnchor::MiddleCenter);
+    label->SetFontSize(size);
+    label->SetColor(Palette::Ink);
+    if (display) label->SetFont(DisplayFont());
+    return label;
 }
 
 }  // namespace
@@ -93,18 +99,12 @@ Engine::Ref<Engine::UI::Image> Icon(const std::string& name, Engine::Transform& 
 
 Engine::Ref<Engine::UI::Text> Title(const std::string& name, Engine::Transform& parent,
                                     const Layout::Area& area, const std::string& text) {
-    auto label = Layout::Rect(name, parent, area)->GameObject().AddComponent<Engine::UI::Text>();
-    label->SetText(text);
-    Centre(*label, 64, /*display=*/true);
-    label->SetRichText(true);
-    return label;
+    return Label(name, parent, area, text, 64, /*display=*/true);
 }
 
 Engine::Ref<Engine::UI::Text> Message(const std::string& name, Engine::Transform& parent,
                                       const Layout::Area& area, const std::string& text) {
-    auto label = Layout::Rect(name, parent, area)->GameObject().AddComponent<Engine::UI::Text>();
-    label->SetText(text);
-    Centre(*label, 46, /*display=*/false);
+    auto label = Label(name, parent, area, text, 46, /*display=*/false);
     label->SetColor(Palette::SoftInk);
     label->SetWordWrapping(true);
     label->SetLineSpacing(1.15f);
