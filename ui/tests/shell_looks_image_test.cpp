@@ -19,6 +19,7 @@
 #include "ui/shell/header/header_installer.h"
 #include "ui/shell/modals/discard_video_modal.h"
 #include "ui/shell/modals/loader_alert.h"
+#include "ui/shell/modals/skip_tutorial_modal.h"
 #include "ui/shell/splash/bootstrap_ui_screen.h"
 
 namespace ShellTest {
@@ -107,6 +108,15 @@ TEST_F(ScreenLooks, DiscardVideoConfirmation) {
     modals->Enqueue<UI::Shell::DiscardVideoModal>();
     loop.RunFor(0.6);
     EXPECT_TRUE(MatchesReference(Draw(), "discard_video_modal"));
+}
+
+TEST_F(ScreenLooks, SkipTutorialQuestion) {
+    Compose();
+    auto modal = modals->Enqueue<UI::Shell::SkipTutorialModal>();
+    loop.RunFor(0.6);
+    // The popup alone: the blurred backdrop is drawn by the blur's own shader.
+    modal->GetComponentInChildren<UI::Components::BlurredBackground>()->GameObject().SetActive(false);
+    EXPECT_TRUE(MatchesReference(Draw(), "skip_tutorial_modal"));
 }
 
 TEST_F(ScreenLooks, LoaderSpinnerTurns) {

@@ -51,7 +51,7 @@ Engine::Ref<Engine::UI::Button> CloseButtonOn(Engine::Transform& popup) {
 // Two answers side by side along the popup's bottom.
 Engine::Ref<Engine::UI::Button> AnswerButton(const std::string& name, Engine::Transform& popup, float side,
                                              ButtonStyle style, const std::string& label) {
-    auto button = Button(name, popup, Centered({360, Kit::PillHeight}, {side * 190, -250}));
+    auto button = Button(name, popup, Centered({380, Kit::PillHeight}, {side * 200, -250}));
     Kit::MakePill(*button, style, label);
     return button;
 }

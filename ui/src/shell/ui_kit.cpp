@@ -72,7 +72,8 @@ void MakePill(Engine::UI::Button& button, ButtonStyle style, const std::string& 
     // The face's centre lies a little above the sprite's, over its lip.
     auto text = Title("Label", button.Transform(),
                       Layout::Area{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 6}, {-80, -40}}, label);
-    text->SetFontSize(54);
+    text->SetFontSize(50);
+    text->SetWordWrapping(false);
     text->SetColor(primary ? Palette::OnPrimary : Palette::Ink);
     text->SetRaycastTarget(false);
 }
