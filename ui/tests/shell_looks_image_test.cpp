@@ -5,13 +5,10 @@
 #include <memory>
 
 #include "di/injection.h"
-#include "engine/rendering/graphics_device.h"
-#include "engine/rendering/scene_renderer.h"
-#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/screen.h"
 #include "foundation/services/network/i_network_service.h"
 #include "foundation/testing/null_analytics_service.h"
-#include "render_image_support.h"
+#include "screen_image_support.h"
 #include "shell_test_world.h"
 #include "ui/modals/modal_templates.h"
 #include "ui/modals/network_alert.h"
@@ -34,21 +31,8 @@ class OfflineNetwork final : public Services::Network::INetworkService {
     Async::Task<> RetryConnection() override { co_return; }
 };
 
-// A third of the reference resolution: the layout the phone shows, at a size quick to draw.
-constexpr int kWidth = 360, kHeight = 640;
-
 class ScreenLooks : public ShellWorld {
   protected:
-    static void SetUpTestSuite() { device = Engine::GraphicsDevice::Headless(); }
-    static void TearDownTestSuite() { device.reset(); }
-
-    ScreenLooks() {
-        Engine::Screen::SetSize(kWidth, kHeight);
-        UI::Shell::Templates::ScaleWithScreen(canvas->GameObject());
-        renderer =
-            std::make_unique<Engine::SceneRenderer>(*device, Engine::SceneRenderer::DefaultShaderFolder());
-    }
-
     void ComposeWithHeader() {
         Compose(
             [this](Di::Context& context) {
@@ -63,18 +47,11 @@ class ScreenLooks : public ShellWorld {
             });
     }
 
-    Engine::PixelBuffer Draw() {
-        Engine::UI::Canvas::ForceUpdateCanvases();
-        renderer->RenderFrame();
-        return renderer->ReadDisplay();
-    }
+    Engine::PixelBuffer Draw() { return camera.Draw(); }
 
-    static std::unique_ptr<Engine::GraphicsDevice> device;
-    std::unique_ptr<Engine::SceneRenderer> renderer;
+    ScreenImages::Camera camera{*canvas};
     Engine::Ref<UI::Shell::Header> header;
 };
-
-std::unique_ptr<Engine::GraphicsDevice> ScreenLooks::device;
 
 TEST_F(ScreenLooks, SplashHalfWay) {
     Compose();
