@@ -12,6 +12,7 @@
 #include "shell_test_world.h"
 #include "ui/modals/modal_templates.h"
 #include "ui/modals/network_alert.h"
+#include "ui/modals/start_up_failed_alert.h"
 #include "ui/shell/header/header.h"
 #include "ui/shell/header/header_installer.h"
 #include "ui/shell/modals/discard_video_modal.h"
@@ -118,6 +119,14 @@ TEST_F(ScreenLooks, NoInternetAlert) {
     alerts->Enqueue<UI::Root::AlertsNavigator::NetworkAlert>();
     loop.RunFor(0.6);
     EXPECT_TRUE(MatchesReference(Draw(), "network_alert"));
+}
+
+TEST_F(ScreenLooks, StartUpFailedAlert) {
+    moreAlerts = {UI::Root::Templates::StartUpFailedAlert()};
+    Compose();
+    alerts->Enqueue<UI::Root::AlertsNavigator::StartUpFailedAlert>();
+    loop.RunFor(0.6);
+    EXPECT_TRUE(MatchesReference(Draw(), "start_up_failed_alert"));
 }
 
 // The same layout on the window, the headless frame and any other portrait phone: the canvas is

@@ -44,16 +44,17 @@ Zorbin::Navigation::ScreenTemplate NetworkAlert() {
 }
 
 Zorbin::Navigation::ScreenTemplate StartUpFailedAlert() {
-    return Zorbin::Navigation::MakeScreenTemplate<AlertsNavigator::StartUpFailedAlert>(
-        "Alerts/StartUpFailedAlert", [](AlertsNavigator::StartUpFailedAlert& alert) {
-            auto& root = MakeInteractive(alert);
-            // Swallows taps: the app behind it cannot go on.
-            Kit::MakeShade(*Image("Shade", root, Stretched()));
-            auto& popup = Popup(root, {880, 600})->Transform();
-            Kit::Title("Title", popup, Centered({760, 100}, {0, 120}), "Something went wrong");
-            Kit::Message("Message", popup, Centered({700, 180}, {0, -60}),
-                         "Please close the app and open it again.");
-        });
+    return Zorbin::Navigation::MakeScreenTemplate<
+        AlertsNavigator::StartUpFailedAlert>("Alerts/StartUpFailedAlert", [](AlertsNavigator::
+                                                                                 StartUpFailedAlert& alert) {
+        auto& root = MakeInteractive(alert);
+        // Swallows taps: the app behind it cannot go on.
+        Kit::MakeShade(*Image("Shade", root, Stretched()));
+        auto& popup = Popup(root, {880, 600})->Transform();
+        Kit::Title("Title", popup, Centered({760, 100}, {0, 120}), "Something went wrong")->SetFontSize(58);
+        Kit::Message("Message", popup, Centered({700, 180}, {0, -60}),
+                     "Please close the app and open it again.");
+    });
 }
 
 Zorbin::Navigation::ScreenTemplate PermissionRequestModal() {
