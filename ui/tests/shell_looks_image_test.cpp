@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "di/injection.h"
+#include "engine/log.h"
 #include "engine/ui/screen.h"
 #include "foundation/services/network/i_network_service.h"
 #include "foundation/testing/null_analytics_service.h"
@@ -49,6 +50,15 @@ class ScreenLooks : public ShellWorld {
     }
 
     Engine::PixelBuffer Draw() { return camera.Draw(); }
+
+    // Every sprite the screens name is in the generated sheet, and the display face is installed.
+    void TearDown() override {
+        for (const auto& error : log.Messages(Engine::LogType::Error))
+            EXPECT_THAT(error, ::testing::Not(::testing::AnyOf(::testing::HasSubstr("sprite"),
+                                                               ::testing::HasSubstr("font"))));
+    }
+
+    Engine::LogCapture log;
 
     ScreenImages::Camera camera{*canvas};
     Engine::Ref<UI::Shell::Header> header;
