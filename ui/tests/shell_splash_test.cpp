@@ -16,7 +16,7 @@ namespace {
 using UI::Shell::BootstrapUIScreen;
 using UI::Shell::SplashScreenProgressBar;
 
-constexpr float FullWidth = 600;  // the splash template's bar
+constexpr float FullWidth = 704;  // the splash template's bar, inside its track
 
 class SplashProgress : public ShellWorld {
   protected:

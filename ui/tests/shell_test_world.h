@@ -60,7 +60,8 @@ class ShellWorld : public UiTest::UiWorld {
             {UI::Shell::Templates::SkipTutorialModal(), UI::Shell::Templates::DiscardVideoModal()});
         AddNavigator<QueueNavigatorInstaller>(
             UI::NavigatorsIds::AlertsNavigator,
-            {UI::Shell::Templates::LoaderAlert(), UI::Shell::Templates::DiscardVideoModal()});
+            Templates(moreAlerts,
+                      {UI::Shell::Templates::LoaderAlert(), UI::Shell::Templates::DiscardVideoModal()}));
         app.AddInstaller<Di::SignalBusInstaller>()
             .AddInstaller<Services::Scenes::ScenesServiceInstaller>()
             .AddLateBindings([](Di::Container& c) {
@@ -89,8 +90,16 @@ class ShellWorld : public UiTest::UiWorld {
     std::shared_ptr<QueueNavigator> modals;
     std::shared_ptr<QueueNavigator> alerts;
     int mainBuilds = 0;
+    // Given to the alerts queue beside the shell's own, when set before Compose.
+    std::vector<ScreenTemplate> moreAlerts;
 
   private:
+    static std::vector<ScreenTemplate> Templates(const std::vector<ScreenTemplate>& more,
+                                                 std::vector<ScreenTemplate> own) {
+        own.insert(own.end(), more.begin(), more.end());
+        return own;
+    }
+
     template <class TInstaller>
     void AddNavigator(const char* id, std::vector<ScreenTemplate> templates) {
         auto object = Engine::GameObject::CreateRect(id, canvas->Transform());

@@ -86,6 +86,10 @@ TEST_F(SafeAreaViewTest, OnlyAChangedSafeAreaIsApplied) {
     loop.RunFrame();
     EXPECT_NEAR(rect->AnchorMax().y, 0.9f, 1e-5f);
     EXPECT_EQ(rect->AnchorMax().x, 1);
+    // A taller window keeps the same safe area in pixels: a smaller share of the canvas.
+    Screen::SetSize(1000, 2000);
+    loop.RunFrame();
+    EXPECT_NEAR(rect->AnchorMax().y, 0.45f, 1e-5f);
 }
 
 }  // namespace

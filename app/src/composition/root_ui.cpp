@@ -59,6 +59,7 @@ void RootUi::Build(Di::Context& project) {
     if (auto* scenes = Engine::SceneRegistry::Current()) scenes->DontDestroyOnLoad(*canvasObject);
     canvasObject->AddComponent<Engine::RectTransform>();
     _canvas = canvasObject->AddComponent<Engine::UI::Canvas>();
+    UI::Shell::Templates::ScaleWithScreen(*canvasObject);
     canvasObject->AddComponent<Engine::UI::GraphicRaycaster>();
     auto& canvas = canvasObject->Transform();
 

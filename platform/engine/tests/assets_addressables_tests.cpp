@@ -7,7 +7,9 @@
 #include "engine/assets/sprite_data.h"
 #include "engine/assets/video_clip.h"
 #include "engine/rendering/material.h"
+#include "engine/rendering/png.h"
 #include "engine/testing/temp_dir.h"
+#include "engine/ui/render_assets.h"
 
 namespace {
 
@@ -198,6 +200,29 @@ TEST(FileAssetSourceTest, DecodesEachKindFromItsFile) {
     EXPECT_EQ(clip.GetResult()->path, dir / "intro.mp4");
     EXPECT_THAT(FailureOf(missing), ::testing::HasSubstr("is missing"));
     EXPECT_THAT(FailureOf(unbuilt), ::testing::HasSubstr("No builder is registered"));
+}
+
+// Sprites of a sheet by "<sheet>/<sprite>": one texture for all of them.
+TEST(FileAssetSourceTest, DecodesTheSpritesOfASheet) {
+    StorageTesting::TempDir dir;
+    Png::Write(dir / "kit.png", PixelBuffer(32, 16));
+    std::ofstream(dir / "kit.json") << R"({"image": "kit.png", "sprites": [
+        {"name": "Panel", "rect": [0, 0, 16, 16], "border": [4, 4, 4, 4]}, {"name": "Dot", "rect": [16, 0, 8, 8]}]})";
+    auto catalog = std::make_shared<AssetCatalog>(dir.Path());
+    catalog->Add({"kit/Panel", Guid(1), AssetKind::Sprite, "kit.json", {}});
+    catalog->Add({"kit/Dot", Guid(2), AssetKind::Sprite, "kit.json", {}});
+    catalog->Add({"kit/Star", Guid(3), AssetKind::Sprite, "kit.json", {}});
+
+    Engine::Testing::VirtualLoop loop;
+    auto assets = std::make_shared<Addressables>(catalog, std::make_shared<FileAssetSource>());
+    auto panel = assets->LoadAssetAsync<Sprite>("kit/Panel");
+    auto dot = assets->LoadAssetAsync<Sprite>("kit/Dot");
+    auto star = assets->LoadAssetAsync<Sprite>("kit/Star");
+    loop.RunFrame();
+    EXPECT_EQ(panel.GetResult()->border, Vector4(4, 4, 4, 4));
+    EXPECT_EQ(dot.GetResult()->rect, Rect(16, 0, 8, 8));
+    EXPECT_EQ(panel.GetResult()->texture, dot.GetResult()->texture);
+    EXPECT_THAT(FailureOf(star), ::testing::HasSubstr("has no sprite 'Star'"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "shell/shell_layout.h"
+#include "shell/ui_kit.h"
 #include "ui/modals/network_alert.h"
 #include "ui/modals/permission_request_modal.h"
 #include "ui/modals/start_up_failed_alert.h"
@@ -12,42 +13,48 @@
 namespace UI::Root::Templates {
 
 using namespace UI::Shell::Layout;
+namespace Kit = UI::Shell::Kit;
 
 namespace {
 
-Engine::Ref<Engine::UI::Text> Label(const std::string& name, Engine::Transform& parent, const Area& area,
-                                    const std::string& text) {
-    auto label = Rect(name, parent, area)->GameObject().AddComponent<Engine::UI::Text>();
-    label->SetText(text);
-    return label;
+constexpr Engine::Vector2 AlertSize{880, 860};
+
+Engine::Ref<Engine::UI::Image> Popup(Engine::Transform& root, Engine::Vector2 size) {
+    auto popup = Image("Popup", root, Centered(size));
+    Kit::MakePanel(*popup);
+    return popup;
 }
 
 }  // namespace
 
 Zorbin::Navigation::ScreenTemplate NetworkAlert() {
-    return Zorbin::Navigation::MakeScreenTemplate<AlertsNavigator::NetworkAlert>(
-        "Alerts/NoInternetAlert", [](AlertsNavigator::NetworkAlert& alert) {
-            auto& root = MakeInteractive(alert);
-            Image("Shade", root, Stretched());
-            auto popup = Image("Popup", root, Centered({640, 420}));
-            Label("Title", popup->Transform(), Centered({560, 80}, {0, 120}), "No internet connection");
-            alert.SetTryAgainButton(
-                Button("TryAgainButton", popup->Transform(), Centered({280, 100}, {0, -120})));
-        });
+    return Zorbin::Navigation::MakeScreenTemplate<
+        AlertsNavigator::NetworkAlert>("Alerts/NoInternetAlert", [](AlertsNavigator::NetworkAlert& alert) {
+        auto& root = MakeInteractive(alert);
+        Kit::MakeShade(*Image("Shade", root, Stretched()));
+        auto& popup = Popup(root, AlertSize)->Transform();
+        Kit::Icon("Icon", popup, Centered({200, 200}, {0, 250}), "IconNoInternet", Kit::Palette::Icon);
+        Kit::Title("Title", popup, Centered({800, 100}, {0, 90}), "No internet connection")->SetFontSize(58);
+        Kit::Message("Message", popup, Centered({700, 140}, {0, -70}),
+                     "Please check the Wi-Fi and try again.");
+        auto tryAgain = Button("TryAgainButton", popup, Centered({520, Kit::PillHeight}, {0, -260}));
+        Kit::MakePill(*tryAgain, Kit::ButtonStyle::Primary, "Try again");
+        alert.SetTryAgainButton(tryAgain);
+    });
 }
 
 Zorbin::Navigation::ScreenTemplate StartUpFailedAlert() {
-    return Zorbin::Navigation::MakeScreenTemplate<AlertsNavigator::StartUpFailedAlert>(
-        "Alerts/StartUpFailedAlert", [](AlertsNavigator::StartUpFailedAlert& alert) {
-            auto& root = MakeInteractive(alert);
-            // Swallows taps: the app behind it cannot go on.
-            Image("Shade", root, Stretched());
-            auto popup = Image("Popup", root, Centered({640, 420}));
-            Label("Title", popup->Transform(), Centered({560, 80}, {0, 120}), "Something went wrong");
-            Label("Message", popup->Transform(), Centered({560, 160}, {0, -40}),
-                  "Please close the app and open it again.")
-                ->SetWordWrapping(true);
-        });
+    return Zorbin::Navigation::MakeScreenTemplate<
+        AlertsNavigator::StartUpFailedAlert>("Alerts/StartUpFailedAlert", [](AlertsNavigator::
+                                                                                 StartUpFailedAlert& alert) {
+        auto& root = MakeInteractive(alert);
+        // Swallows taps: the app behind it cannot go on.
+        Kit::MakeShade(*Image("Shade", root, Stretched()));
+        auto& popup = Popup(root, {880, 600})->Transform();
+        Kit::Title("Title", popup, Centered({760, 100}, {0, 120}), "Something went wrong")->SetFontSize(58);
+        Kit::Message("Message", popup, Centered({700, 180}, {0, -60}),
+                     "Please close the app and open it again.");
+    });
 }
 
 Zorbin::Navigation::ScreenTemplate PermissionRequestModal() {
@@ -55,19 +62,23 @@ Zorbin::Navigation::ScreenTemplate PermissionRequestModal() {
     return Zorbin::Navigation::MakeScreenTemplate<Modal>("Modals/PermissionRequestModal", [](Modal& modal) {
         auto& root = MakeInteractive(modal);
         modal.SetBackground(BlurredBackdrop("Background", root));
-        auto popup = Image("Popup", root, Centered({640, 560}));
+        auto popup = Popup(root, {880, 1080});
         auto group = popup->GameObject().AddComponent<Engine::UI::CanvasGroup>();
         group->SetAlpha(0);  // faded in as it appears
         modal.SetPopup(popup, group);
-        modal.SetCloseButtons({Button("CloseButton", popup->Transform(), TopRight({20, 20}, {80, 80}))});
-        auto header = Label("Header", popup->Transform(), Centered({560, 80}, {0, 200}), "");
-        auto description = Label("Description", popup->Transform(), Centered({560, 120}, {0, 90}), "");
-        auto image = Image("Image", popup->Transform(), Centered({200, 200}, {0, -60}));
-        auto allow = Button("AllowButton", popup->Transform(), Centered({280, 100}, {0, -200}));
+        auto& panel = popup->Transform();
+        auto close = Button("CloseButton", panel, TopRight({44, 44}, {120, 126}));
+        Kit::MakeRoundButton(*close, "IconClose");
+        modal.SetCloseButtons({close});
+        auto header = Kit::Title("Header", panel, Centered({640, 100}, {0, 360}), "");
+        auto description = Kit::Message("Description", panel, Centered({720, 200}, {0, -90}), "");
+        auto image = Kit::Icon("Image", panel, Centered({240, 240}, {0, 150}), "", Kit::Palette::Icon);
+        auto allow = Button("AllowButton", panel, Centered({520, Kit::PillHeight}, {0, -350}));
+        Kit::MakePill(*allow, Kit::ButtonStyle::Primary, "Allow");
         modal.SetContent(header, description, image, allow,
-                         {{Modal::PermissionType::Camera, nullptr, "Camera",
+                         {{Modal::PermissionType::Camera, Kit::Sprite("IconCamera"), "Camera",
                            "Your pet would like to see you, so it can copy your faces."},
-                          {Modal::PermissionType::Microphone, nullptr, "Microphone",
+                          {Modal::PermissionType::Microphone, Kit::Sprite("IconMicrophone"), "Microphone",
                            "Your pet would like to hear you, so you can talk together."}});
     });
 }

@@ -21,14 +21,17 @@ void SafeAreaView::Awake() {
 
 void SafeAreaView::ApplySafeArea() {
     const Engine::Rect area = Engine::Screen::SafeArea();
-    if (area == _lastSafeArea) return;
     const Engine::Rect canvas = _canvas->PixelRect();
+    // The insets are shares of the canvas: a resized window moves them even where the safe area
+    // stays.
+    if (area == _lastSafeArea && canvas == _lastCanvas) return;
     const float width = canvas.width, height = canvas.height;
     // Each side keeps its multiplier's share of its inset: 1 the safe edge, 0 the canvas edge.
     _targetArea->SetAnchorMin({_minScaler.x * area.x / width, _minScaler.y * area.y / height});
     _targetArea->SetAnchorMax({1 - _maxScaler.x * (width - area.XMax()) / width,
                                1 - _maxScaler.y * (height - area.YMax()) / height});
     _lastSafeArea = area;
+    _lastCanvas = canvas;
 }
 
 }  // namespace UI::Widgets

@@ -6,6 +6,7 @@
 #include "async/waits.h"
 #include "engine/assets/material_document.h"
 #include "engine/assets/sprite_data.h"
+#include "engine/assets/sprite_sheet.h"
 #include "engine/assets/video_clip.h"
 #include "engine/exceptions.h"
 
@@ -53,10 +54,19 @@ Async::Task<AnyAsset> DecodeNextFrame(FileAssetSource::Decoder decode, AssetLoca
 }  // namespace
 
 FileAssetSource::FileAssetSource()
-    : _decoders{{AssetKind::Template, DecodeTemplate},
-                {AssetKind::Material, DecodeMaterial},
-                {AssetKind::Sprite, DecodeSprite},
-                {AssetKind::VideoClip, DecodeVideoClip}} {}
+    : _decoders{
+          {AssetKind::Template, DecodeTemplate},
+          {AssetKind::Material, DecodeMaterial},
+          {AssetKind::Sprite, [this](const AssetLocation& location) { return DecodeSpriteFile(location); }},
+          {AssetKind::VideoClip, DecodeVideoClip}} {}
+
+AnyAsset FileAssetSource::DecodeSpriteFile(const AssetLocation& location) {
+    if (location.path.extension() != ".json") return DecodeSprite(location);
+    // One texture for all the sprites of a sheet, so that they draw in one batch.
+    auto& sheet = _sheets[location.path];
+    if (!sheet) sheet = std::make_shared<const SpriteSheet>(SpriteSheet::Load(location.path));
+    return sheet->Get(NameOf(location.entry));
+}
 
 void FileAssetSource::SetDecoder(AssetKind kind, Decoder decoder) {
     if (!decoder) throw System::ArgumentNullException("FileAssetSource: null decoder");

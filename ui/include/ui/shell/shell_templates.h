@@ -1,6 +1,8 @@
 #pragma once
 // The object templates of the root user interface's shell: the screens and modals the root
 // navigators are given, and the header bar that the root canvas carries.
+#include "engine/math/vector2.h"
+#include "engine/objects/game_object.h"
 #include "engine/objects/instantiate.h"
 #include "ui/navigation/screen_template.h"
 
@@ -20,5 +22,11 @@ Zorbin::Navigation::ScreenTemplate DiscardVideoModal();
 // fading button; its installer sits on the root. The composition installs that installer, then
 // injects the header, then initialises.
 Engine::Template Header();
+
+// The size the shell's screens are laid out for: a tall phone held upright.
+inline constexpr Engine::Vector2 ReferenceResolution{1080, 1920};
+// Makes the root canvas on `canvas` scale with the screen from the reference resolution, so any
+// window or screen shows the same layout.
+void ScaleWithScreen(Engine::GameObject& canvas);
 
 }  // namespace UI::Shell::Templates

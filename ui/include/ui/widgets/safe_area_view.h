@@ -31,7 +31,8 @@ class SafeAreaView : public Engine::Cloneable<SafeAreaView> {
           _ignoredSides(other._ignoredSides),
           _sideSizeMultipliers(other._sideSizeMultipliers) {}
 
-    // Sets the anchors from the screen's safe area unless it is the one applied last.
+    // Sets the anchors from the screen's safe area unless it and the canvas's size are the ones
+    // applied last.
     void ApplySafeArea();
 
   protected:
@@ -45,6 +46,7 @@ class SafeAreaView : public Engine::Cloneable<SafeAreaView> {
     Engine::Ref<Engine::UI::Canvas> _canvas;
     Engine::Ref<Engine::RectTransform> _targetArea;
     Engine::Rect _lastSafeArea;
+    Engine::Rect _lastCanvas;
     // Inset multipliers: (left, bottom) and (right, top).
     Engine::Vector2 _minScaler;
     Engine::Vector2 _maxScaler;

@@ -9,7 +9,8 @@
 //        "kind": "Material", "file": "materials/lips_red.json"},
 //       {"address": "Screens/MainScreen", "guid": "...", "kind": "Template", "builder":
 //       "Screens/MainScreen"}]}
-// Kinds: "Template" (a builder), "Sprite", "Material", "VideoClip" (a file each). A GUID is 32
+// Kinds: "Template" (a builder), "Sprite", "Material", "VideoClip" (a file each; a sprite's file
+// is a PNG, or a sprite sheet's document holding the sprite named by the address's last part). A GUID is 32
 // lower-case hexadecimal digits; addresses and GUIDs are unique across the catalogue; files are
 // relative paths inside the catalogue's folder.
 #include <filesystem>

@@ -14,6 +14,8 @@
 
 namespace Engine {
 
+class SpriteSheet;
+
 // One catalogued asset, resolved: its entry, its file (empty for templates) and its builder
 // (templates only; empty when none is registered).
 struct AssetLocation {
@@ -30,7 +32,9 @@ class IAssetSource {
 };
 
 // Decodes per kind: a template becomes an Engine::Template from its builder, a material document
-// an Engine::Material, a sprite file an Engine::SpriteData with its bytes, a video clip an
+// an Engine::Material, a sprite file an Engine::SpriteData with its bytes, a sprite whose file is
+// a sprite sheet's document (".json") the Engine::Sprite of the sheet named by the address's last
+// part ("ui_kit/Panel": "Panel"; the sheet read once for all its sprites), a video clip an
 // Engine::VideoClip with its path (the file must exist). Each load ends in a later frame.
 class FileAssetSource final : public IAssetSource {
   public:
@@ -39,6 +43,9 @@ class FileAssetSource final : public IAssetSource {
     static constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
 
     FileAssetSource();
+    // Its decoders refer to it.
+    FileAssetSource(const FileAssetSource&) = delete;
+    FileAssetSource& operator=(const FileAssetSource&) = delete;
     // Replaces the decoder of a kind (the renderer decodes sprites into textures, for one).
     void SetDecoder(AssetKind kind, Decoder decoder);
     Async::Task<AnyAsset> Load(AssetLocation location) override;
@@ -48,7 +55,10 @@ class FileAssetSource final : public IAssetSource {
     static std::string ReadFile(const std::filesystem::path& path);
 
   private:
+    AnyAsset DecodeSpriteFile(const AssetLocation& location);
+
     std::map<AssetKind, Decoder> _decoders;
+    std::map<std::filesystem::path, std::shared_ptr<const SpriteSheet>> _sheets;
 };
 
 }  // namespace Engine
