@@ -10,6 +10,8 @@
 #include "engine/rendering/material.h"
 #include "engine/rendering/mesh_filter.h"
 #include "engine/rendering/renderer.h"
+#include "rendering/gl/custom_texture_pass.h"
+#include "rendering/gl/material_binding.h"
 #include "rendering/gl/mesh_cache.h"
 #include "rendering/gl/shader_library.h"
 #include "rendering/gl/texture_cache.h"
@@ -23,6 +25,7 @@ struct SceneRenderer::State {
     Gl::TextureCache textures;
     Gl::MeshCache meshes;
     UiDraw::UiRenderer ui{shaders, textures};
+    Gl::CustomTexturePass customTextures{shaders, textures};
 };
 
 namespace {
@@ -61,41 +64,6 @@ void Upload(const Matrix4x4& matrix, GLint location) {
     float values[16];
     for (int i = 0; i < 16; ++i) values[i] = matrix[i];
     glUniformMatrix4fv(location, 1, GL_FALSE, values);
-}
-
-// Binds every active uniform the material has a value for; returns the texture units used.
-void BindMaterial(const Gl::Program& program, const Material& material, Gl::TextureCache& textures) {
-    GLint unit = 0;
-    for (const auto& uniform : program.Uniforms()) {
-        switch (uniform.type) {
-            case GL_FLOAT:
-                glUniform1f(uniform.location, material.GetFloat(uniform.name));
-                break;
-            case GL_INT:
-                glUniform1i(uniform.location, material.GetInt(uniform.name));
-                break;
-            case GL_FLOAT_VEC4: {
-                const std::string& name = uniform.name;
-                if (name.size() > 3 && name.ends_with("_ST")) {
-                    const auto texture = name.substr(0, name.size() - 3);
-                    const Vector2 scale = material.GetTextureScale(texture);
-                    const Vector2 offset = material.GetTextureOffset(texture);
-                    glUniform4f(uniform.location, scale.x, scale.y, offset.x, offset.y);
-                } else {
-                    const Vector4 v = material.GetVector(name);
-                    glUniform4f(uniform.location, v.x, v.y, v.z, v.w);
-                }
-                break;
-            }
-            case GL_SAMPLER_2D:
-                glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-                glBindTexture(GL_TEXTURE_2D, textures.Sampled(material.GetTexture(uniform.name)));
-                glUniform1i(uniform.location, unit++);
-                break;
-            default:
-                break;
-        }
-    }
 }
 
 // What every program may read of the scene: the camera's position and the main light.
@@ -147,6 +115,7 @@ void SceneRenderer::RenderFrame() {
     _frameOpen = true;
     _state->textures.Sweep();
     _state->meshes.Sweep();
+    UpdateCustomTextures();
     std::vector<Ref<Camera>> bases;
     for (const auto& camera : Camera::AllCameras())
         if (camera->RenderType() == CameraRenderType::Base) bases.push_back(camera);
@@ -162,7 +131,10 @@ void SceneRenderer::RenderFrame() {
 
 void SceneRenderer::Render(Camera& base) {
     if (base.RenderType() != CameraRenderType::Base) return;
-    if (!_frameOpen) _frame = {};
+    if (!_frameOpen) {
+        _frame = {};
+        UpdateCustomTextures();
+    }
     const auto target = base.TargetTexture();
     const Gl::Target& frame = target ? _state->textures.RenderTarget(target)
                                      : _state->textures.Display(DisplaySize::Width(), DisplaySize::Height());
@@ -214,7 +186,7 @@ void SceneRenderer::Render(Camera& base) {
             if (buffers.indexCount == 0) continue;
             const Gl::Program& program = _state->shaders.Get(draw.material->Shader()->Name());
             glUseProgram(program.Id());
-            BindMaterial(program, *draw.material, _state->textures);
+            Gl::BindMaterial(program, *draw.material, _state->textures);
             BindScene(program, scene, viewProjection, draw.renderer->Transform().LocalToWorldMatrix());
             glBindVertexArray(buffers.vertexArray);
             glDrawElements(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -228,6 +200,12 @@ void SceneRenderer::Render(Camera& base) {
         ++_frame.cameras;
         camera->Render();
     }
+}
+
+void SceneRenderer::UpdateCustomTextures() {
+    const int draws = _state->customTextures.Run();
+    _frame.drawCalls += draws;
+    _totalDrawCalls += draws;
 }
 
 void SceneRenderer::Finish() {

@@ -47,6 +47,7 @@ class SceneRenderer {
     // The assets/shaders folder of the source tree this was built from.
     static std::filesystem::path DefaultShaderFolder();
 
+    // Custom render textures do the work they asked for first (see custom_render_texture.h).
     void RenderFrame();
     // One base camera and its stack (an overlay camera alone draws nothing).
     void Render(Camera& camera);
@@ -71,6 +72,8 @@ class SceneRenderer {
     struct State;
 
   private:
+    void UpdateCustomTextures();
+
     std::unique_ptr<State> _state;
     RenderStats _frame;
     std::int64_t _totalDrawCalls = 0;

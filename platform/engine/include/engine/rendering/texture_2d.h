@@ -18,6 +18,7 @@ class Texture2D final : public Texture {
 
     TextureFormat Format() const noexcept { return _format; }
     bool MipChain() const noexcept { return _mipChain; }
+    bool HasMipChain() const noexcept override { return _mipChain; }
     bool IsReadable() const noexcept { return _readable; }
 
     Color GetPixel(int x, int y) const;
@@ -25,6 +26,9 @@ class Texture2D final : public Texture {
     // Bilinear, at texture coordinates 0..1.
     Color GetPixelBilinear(float u, float v) const;
     // Row by row from the bottom.
+    std::vector<Color> GetPixels() const;
+    // Throws System::ArgumentException unless it holds Width() x Height() colours.
+    void SetPixels(const std::vector<Color>& pixels);
     std::vector<Color32> GetPixels32() const;
     // Throws System::ArgumentException unless it holds Width() x Height() pixels.
     void SetPixels32(std::vector<Color32> pixels);
