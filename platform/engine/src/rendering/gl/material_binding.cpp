@@ -1,10 +1,12 @@
 #include "rendering/gl/material_binding.h"
+#include <vector>
 
 namespace Engine::Gl {
 
 void BindMaterial(const Program& program, const Material& material, TextureCache& textures,
                   const std::map<std::string, GLuint, std::less<>>& overrides) {
-    GLint unit = 0;
+    // Textures are made or uploaded first: that binds them on whichever unit is active.
+    std::vector<std::pair<GLint, GLuint>> samplers;
     for (const auto& uniform : program.Uniforms()) {
         switch (uniform.type) {
             case GL_FLOAT:
@@ -27,19 +29,22 @@ void BindMaterial(const Program& program, const Material& material, TextureCache
                 break;
             }
             case GL_SAMPLER_2D: {
-                // Sampled first: making a texture's GL object binds it on the active unit.
                 const auto own = overrides.find(uniform.name);
-                const GLuint texture = own != overrides.end()
+                samplers.push_back(
+                    {uniform.location, own != overrides.end()
                                            ? own->second
-                                           : textures.Sampled(material.GetTexture(uniform.name));
-                glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-                glBindTexture(GL_TEXTURE_2D, texture);
-                glUniform1i(uniform.location, unit++);
+                                           : textures.Sampled(material.GetTexture(uniform.name))});
                 break;
             }
             default:
                 break;
         }
+    }
+    GLint unit = 0;
+    for (const auto& [location, texture] : samplers) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glUniform1i(location, unit++);
     }
     glActiveTexture(GL_TEXTURE0);
 }
