@@ -118,6 +118,7 @@ TextureCache::~TextureCache() {
         if (entry.back.framebuffer) Free(entry.back);
     }
     if (_display.framebuffer) Free(_display);
+    if (_backdrop.framebuffer) Free(_backdrop);
     glDeleteTextures(1, &_white);
 }
 
@@ -192,6 +193,17 @@ const Target& TextureCache::Display(int width, int height) {
     if (_display.framebuffer) Free(_display);
     _display = MakeTarget(width, height, DepthStencilFormat::D24_UNorm_S8_UInt);
     return _display;
+}
+
+const Target& TextureCache::Backdrop(int width, int height) {
+    if (_backdrop.framebuffer && _backdrop.width == width && _backdrop.height == height) return _backdrop;
+    if (_backdrop.framebuffer) Free(_backdrop);
+    _backdrop = MakeTarget(width, height, DepthStencilFormat::None);
+    glBindTexture(GL_TEXTURE_2D, _backdrop.color);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return _backdrop;
 }
 
 void TextureCache::Sweep() {

@@ -45,6 +45,8 @@ class TextureCache {
     void SwapTargets(const std::shared_ptr<RenderTexture>& texture);
     // The display's frame when there is no window: an off-screen target of that size.
     const Target& Display(int width, int height);
+    // A colour-only target with a mip chain for copies of what a pass has drawn so far.
+    const Target& Backdrop(int width, int height);
     void Sweep();
 
   private:
@@ -66,6 +68,7 @@ class TextureCache {
     std::map<const Texture*, Entry> _textures;
     std::map<const Texture*, TargetEntry> _targets;
     Target _display;
+    Target _backdrop;
 };
 
 }  // namespace Engine::Gl

@@ -3,11 +3,40 @@
 #include <cstddef>
 
 #include "engine/math/matrix4x4.h"
+#include "engine/rendering/material.h"
+#include "rendering/gl/material_binding.h"
 
 namespace Engine::UiDraw {
 namespace {
 
 constexpr const char* kShader = "UI/Default";
+// UI shaders all take the UI vertices.
+constexpr const char* kVertex = "ui_default";
+constexpr const char* kBackdrop = "mooble_BackdropTexture";
+
+void SetProjection(const Gl::Program& program, const Gl::Target& target) {
+    const Matrix4x4 projection =
+        Matrix4x4::Ortho(0, static_cast<float>(target.width), 0, static_cast<float>(target.height), -1, 1);
+    float values[16];
+    for (int i = 0; i < 16; ++i) values[i] = projection[i];
+    glUniformMatrix4fv(program.Location("mooble_MatrixMVP"), 1, GL_FALSE, values);
+}
+
+// What the target holds so far, into the backdrop texture with its smaller copies.
+GLuint CopyBackdrop(Gl::TextureCache& textures, const Gl::Target& target) {
+    const Gl::Target& backdrop = textures.Backdrop(target.width, target.height);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, backdrop.framebuffer);
+    glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    glBindTexture(GL_TEXTURE_2D, backdrop.color);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    return backdrop.color;
+}
 
 void SetStencil(const DrawState& state) {
     const auto depth = static_cast<GLint>(state.depth);
@@ -76,17 +105,8 @@ int UiRenderer::Render(const Gl::Target& target) {
     glDisable(GL_SCISSOR_TEST);
     glClear(GL_STENCIL_BUFFER_BIT);
 
-    const Gl::Program& program = _shaders.Get(kShader);
-    glUseProgram(program.Id());
-    const Matrix4x4 projection =
-        Matrix4x4::Ortho(0, static_cast<float>(target.width), 0, static_cast<float>(target.height), -1, 1);
-    float values[16];
-    for (int i = 0; i < 16; ++i) values[i] = projection[i];
-    glUniformMatrix4fv(program.Location("mooble_MatrixMVP"), 1, GL_FALSE, values);
-    glUniform1i(program.Location("_MainTex"), 0);
-    glActiveTexture(GL_TEXTURE0);
-
-    for (const Batch& batch : _batches.Batches()) Draw(batch, program);
+    _current = nullptr;
+    for (const Batch& batch : _batches.Batches()) Draw(batch, target);
 
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_STENCIL_TEST);
@@ -97,7 +117,32 @@ int UiRenderer::Render(const Gl::Target& target) {
     return static_cast<int>(_batches.Batches().size());
 }
 
-void UiRenderer::Draw(const Batch& batch, const Gl::Program& program) {
+const Gl::Program& UiRenderer::Use(const Batch& batch, const Gl::Target& target) {
+    const bool custom = batch.material && batch.material->Shader()->Name() != kShader;
+    if (!custom) {
+        const Gl::Program& program = _shaders.Get(kShader);
+        if (_current != &program) {
+            glUseProgram(program.Id());
+            SetProjection(program, target);
+            glUniform1i(program.Location("_MainTex"), 0);
+            _current = &program;
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, _textures.Sampled(batch.texture));
+        return program;
+    }
+    const Gl::Program& program = _shaders.Get(batch.material->Shader()->Name(), kVertex);
+    glUseProgram(program.Id());
+    _current = &program;
+    SetProjection(program, target);
+    std::map<std::string, GLuint, std::less<>> own{{"_MainTex", _textures.Sampled(batch.texture)}};
+    if (program.Location(kBackdrop) >= 0) own.emplace(kBackdrop, CopyBackdrop(_textures, target));
+    Gl::BindMaterial(program, *batch.material, _textures, own);
+    return program;
+}
+
+void UiRenderer::Draw(const Batch& batch, const Gl::Target& target) {
+    const Gl::Program& program = Use(batch, target);
     const DrawState& state = batch.state;
     glUniform1f(program.Location("mooble_AlphaClip"), state.step == MaskStep::Draw ? -1.0f : 0.0f);
     if (state.clip) {
@@ -107,7 +152,6 @@ void UiRenderer::Draw(const Batch& batch, const Gl::Program& program) {
         glDisable(GL_SCISSOR_TEST);
     }
     SetStencil(state);
-    glBindTexture(GL_TEXTURE_2D, _textures.Sampled(batch.texture));
     glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
 }
 

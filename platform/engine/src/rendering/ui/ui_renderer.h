@@ -1,7 +1,9 @@
 #pragma once
 // The UI pass: draws the frame's canvases over what the cameras drew, into the display target,
-// with the "UI/Default" shader (vertex colour times texture, straight alpha blended). Returns the
-// draw calls it made.
+// straight alpha blended. Graphics draw with their material's shader ("UI/Default", vertex colour
+// times texture, when they have none); such a shader takes the material's properties, the
+// graphic's texture as "_MainTex", and, when it reads "mooble_BackdropTexture", a copy (with a
+// mip chain) of what the target holds when the graphic is met. Returns the draw calls it made.
 #include "rendering/gl/shader_library.h"
 #include "rendering/gl/texture_cache.h"
 #include "rendering/ui/batch_list.h"
@@ -20,7 +22,9 @@ class UiRenderer {
     int Render(const Gl::Target& target);
 
   private:
-    void Draw(const Batch& batch, const Gl::Program& program);
+    void Draw(const Batch& batch, const Gl::Target& target);
+    // The program a batch draws with, ready to draw into `target`.
+    const Gl::Program& Use(const Batch& batch, const Gl::Target& target);
 
     Gl::ShaderLibrary& _shaders;
     Gl::TextureCache& _textures;
@@ -29,6 +33,7 @@ class UiRenderer {
     BatchList _batches;
     GLuint _vertexArray = 0;
     GLuint _buffer = 0;
+    const Gl::Program* _current = nullptr;
 };
 
 }  // namespace Engine::UiDraw
