@@ -122,10 +122,11 @@ void SceneRenderer::RenderFrame() {
     std::stable_sort(bases.begin(), bases.end(),
                      [](const auto& a, const auto& b) { return a->Depth() < b->Depth(); });
     for (const auto& camera : bases) Render(*camera);
-    _frame.uiDrawCalls =
+    const int overlays =
         _state->ui.Render(_state->textures.Display(DisplaySize::Width(), DisplaySize::Height()));
-    _frame.drawCalls += _frame.uiDrawCalls;
-    _totalDrawCalls += _frame.uiDrawCalls;
+    _frame.uiDrawCalls += overlays;
+    _frame.drawCalls += overlays;
+    _totalDrawCalls += overlays;
     _frameOpen = false;
 }
 
@@ -194,6 +195,10 @@ void SceneRenderer::Render(Camera& base) {
             ++_totalDrawCalls;
         }
         glBindVertexArray(0);
+        const int ui = _state->ui.Render(*camera, frame, {x, y, w, h});
+        _frame.uiDrawCalls += ui;
+        _frame.drawCalls += ui;
+        _totalDrawCalls += ui;
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         if (camera != &base) camera->SetTargetTexture(saved);

@@ -15,7 +15,9 @@
 // and of the first enabled directional light "mooble_LightDirection" (towards the light) and
 // "mooble_LightColor" (colour times intensity; black without one). An absent texture samples white.
 //
-// After the cameras, RenderFrame draws the screen-space UI canvases over the display.
+// Each camera draws, after its meshes, the world-space UI canvases on the layers it sees and the
+// camera canvases that name it. After the cameras, RenderFrame draws the overlay canvases (and
+// camera canvases without a camera) over the display.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

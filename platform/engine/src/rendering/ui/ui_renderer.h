@@ -19,12 +19,25 @@ class UiRenderer {
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
+    // The overlay canvases (and camera canvases without a camera) over the whole target.
     int Render(const Gl::Target& target);
+    // What `camera` draws of the UI, after its meshes: into `target` within `viewport` (pixels),
+    // world-space canvases through its projection and depth-tested against its meshes.
+    int Render(const Camera& camera, const Gl::Target& target, ClipRect viewport);
 
   private:
-    void Draw(const Batch& batch, const Gl::Target& target);
-    // The program a batch draws with, ready to draw into `target`.
-    const Gl::Program& Use(const Batch& batch, const Gl::Target& target);
+    // The pass's common state: screen batches map `screen` pixels onto `viewport`.
+    struct Pass {
+        const Gl::Target* target;
+        ClipRect viewport;
+        Matrix4x4 screen;
+        Matrix4x4 world;
+        float scaleX = 1, scaleY = 1;
+    };
+    int DrawBatches(const Pass& pass);
+    void Draw(const Batch& batch, const Pass& pass);
+    // The program a batch draws with, ready to draw.
+    const Gl::Program& Use(const Batch& batch, const Pass& pass);
 
     Gl::ShaderLibrary& _shaders;
     Gl::TextureCache& _textures;
@@ -33,7 +46,6 @@ class UiRenderer {
     BatchList _batches;
     GLuint _vertexArray = 0;
     GLuint _buffer = 0;
-    const Gl::Program* _current = nullptr;
 };
 
 }  // namespace Engine::UiDraw
