@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "bench_rects.h"
+#include "bench_render_world.h"
 #include "engine/clock.h"
 #include "engine/objects/objects.h"
 #include "engine/player_loop.h"
@@ -25,11 +26,9 @@ using namespace Engine;
 
 constexpr int kWidth = 1080, kHeight = 1920;
 
-struct World {
+struct World : Bench::RenderWorld {
     // `blurSize` below 0: no backdrop.
-    explicit World(float blurSize) {
-        DisplaySize::Set(kWidth, kHeight);
-        Screen::SetSize(kWidth, kHeight);
+    explicit World(float blurSize) : RenderWorld(kWidth, kHeight) {
         auto camera = GameObject::Create("Camera")->AddComponent<Camera>();
         camera->SetClearFlags(CameraClearFlags::SolidColor);
         camera->SetBackgroundColor(Color(0.95f, 0.93f, 0.98f));
@@ -54,21 +53,6 @@ struct World {
         }
         UI::Canvas::ForceUpdateCanvases();
     }
-    ~World() {
-        Screen::Reset();
-        DisplaySize::Reset();
-    }
-
-    void Frame() {
-        renderer.RenderFrame();
-        renderer.Finish();
-    }
-
-    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
-    PlayerLoop loop{clock};
-    SceneRegistry registry{&loop};
-    std::unique_ptr<GraphicsDevice> device = GraphicsDevice::Headless();
-    SceneRenderer renderer{*device, SceneRenderer::DefaultShaderFolder()};
 };
 
 void BM_BlurredBackdropFrame(benchmark::State& state) {

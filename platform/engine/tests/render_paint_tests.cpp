@@ -121,3 +121,9 @@ TEST_F(RenderPaintTest, PaintedPartShowsStrokesOrTheFillColourInsideItsMask) {
     EXPECT_EQ(frame.Get(60, 24), base);               // and nothing outside it
     EXPECT_TRUE(MatchesReference(frame, "painted_part_strokes_and_fill"));
 }
+
+TEST_F(RenderPaintTest, ACustomTextureStartsFromItsInitialContentWithoutBeingAsked) {
+    auto texture = std::make_shared<CustomRenderTexture>(4, 4);
+    texture->SetInitializationColor(Color::Green());
+    EXPECT_EQ(Read(texture).Get(1, 1), Color32(0, 255, 0, 255));
+}

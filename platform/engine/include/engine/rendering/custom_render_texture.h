@@ -5,8 +5,9 @@
 // keep what was drawn before and add to it.
 //
 // Initialize() and Update(count) ask for work that the renderer does at the start of its next
-// frame, initialisation first. A texture is initialised on its first frame in any case; one in
-// Realtime update mode is updated once every frame besides what Update asked for.
+// frame, initialisation first. A texture given a material or initial content is initialised at
+// the next frame in any case; one in Realtime update mode is updated once every frame besides
+// what Update asked for.
 #include <memory>
 
 #include "engine/math/color.h"
@@ -25,15 +26,22 @@ class CustomRenderTexture final : public RenderTexture {
 
     // The update material; without one an update keeps the content.
     const std::shared_ptr<Engine::Material>& Material() const noexcept { return _material; }
-    void SetMaterial(std::shared_ptr<Engine::Material> material) { _material = std::move(material); }
+    void SetMaterial(std::shared_ptr<Engine::Material> material) {
+        _material = std::move(material);
+        Enlist();
+    }
 
     // Transparent black unless set.
     Color InitializationColor() const noexcept { return _initializationColor; }
-    void SetInitializationColor(Color color) noexcept { _initializationColor = color; }
+    void SetInitializationColor(Color color) {
+        _initializationColor = color;
+        Enlist();
+    }
     // Multiplied by the colour; none means the colour alone.
     const std::shared_ptr<Texture>& InitializationTexture() const noexcept { return _initializationTexture; }
     void SetInitializationTexture(std::shared_ptr<Texture> texture) {
         _initializationTexture = std::move(texture);
+        Enlist();
     }
 
     CustomRenderTextureUpdateMode UpdateMode() const noexcept { return _updateMode; }
