@@ -128,6 +128,7 @@ int UiRenderer::DrawBatches(const Pass& pass) {
     glScissor(pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height);
     glClear(GL_STENCIL_BUFFER_BIT);
 
+    _defaultProjection = nullptr;
     for (const Batch& batch : _batches.Batches()) Draw(batch, pass);
 
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -145,14 +146,19 @@ const Gl::Program& UiRenderer::Use(const Batch& batch, const Pass& pass) {
     const bool custom = batch.material && batch.material->Shader()->Name() != kShader;
     if (!custom) {
         const Gl::Program& program = _shaders.Get(kShader);
-        glUseProgram(program.Id());
-        SetProjection(program, projection);
-        glUniform1i(program.Location("_MainTex"), 0);
+        // Runs of default batches keep the program and its uniforms.
+        if (_defaultProjection != &projection) {
+            glUseProgram(program.Id());
+            SetProjection(program, projection);
+            glUniform1i(program.Location("_MainTex"), 0);
+            _defaultProjection = &projection;
+        }
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, _textures.Sampled(batch.texture));
         return program;
     }
     const Gl::Program& program = _shaders.Get(batch.material->Shader()->Name(), kVertex);
+    _defaultProjection = nullptr;
     glUseProgram(program.Id());
     SetProjection(program, projection);
     std::map<std::string, GLuint, std::less<>> own{{"_MainTex", _textures.Sampled(batch.texture)}};

@@ -46,6 +46,8 @@ class UiRenderer {
     BatchList _batches;
     GLuint _vertexArray = 0;
     GLuint _buffer = 0;
+    // The projection the default program was last given in this pass; null: not in use.
+    const Matrix4x4* _defaultProjection = nullptr;
 };
 
 }  // namespace Engine::UiDraw
