@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench_rects.h"
+#include "bench_render_world.h"
 #include "engine/clock.h"
 #include "engine/objects/objects.h"
 #include "engine/player_loop.h"
@@ -41,10 +42,8 @@ std::shared_ptr<Sprite> PanelSprite() {
     return Sprite::Create("panel", Engine::Rect(0, 0, 64, 64), {16, 16, 16, 16}, 100, texture);
 }
 
-struct World {
-    explicit World(bool labelsOnPanels) {
-        DisplaySize::Set(kWidth, kHeight);
-        Screen::SetSize(kWidth, kHeight);
+struct World : Bench::RenderWorld {
+    explicit World(bool labelsOnPanels) : RenderWorld(kWidth, kHeight) {
         auto cameraObject = GameObject::Create("Camera");
         auto camera = cameraObject->AddComponent<Camera>();
         camera->SetClearFlags(CameraClearFlags::SolidColor);
@@ -77,21 +76,6 @@ struct World {
         }
         UI::Canvas::ForceUpdateCanvases();
     }
-    ~World() {
-        Screen::Reset();
-        DisplaySize::Reset();
-    }
-
-    void Frame() {
-        renderer.RenderFrame();
-        renderer.Finish();
-    }
-
-    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
-    PlayerLoop loop{clock};
-    SceneRegistry registry{&loop};
-    std::unique_ptr<GraphicsDevice> device = GraphicsDevice::Headless();
-    SceneRenderer renderer{*device, SceneRenderer::DefaultShaderFolder()};
     std::vector<Ref<UI::Text>> labels;
 };
 

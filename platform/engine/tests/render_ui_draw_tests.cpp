@@ -84,12 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
                               RenderTest::UiImageTest::MakeImage("Masked", mask, {0, 0, 8, 8});
                           },
                           3},
-                      BatchCase{"WorldSpaceCanvasIsNotDrawnHere",
+                      // By the camera, which sees its layer, not by the overlay pass.
+                      BatchCase{"WorldSpaceCanvasDrawsOnceByTheCamera",
                                 [](Ref<Canvas> canvas) {
                                     canvas->SetRenderMode(RenderMode::WorldSpace);
                                     RenderTest::UiImageTest::MakeImage("Image", canvas, {0, 0, 8, 8});
                                 },
-                                0}),
+                                1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RenderUiDrawTest, LaterSiblingsDrawOverEarlierOnesAtTheCanvasScale) {

@@ -84,3 +84,19 @@ TEST(RenderTexture, TemporaryTexturesAreReusedByKind) {
         RenderTexture::ReleaseTemporary(RenderTexture::GetTemporary(1 + i, 1));
     EXPECT_EQ(RenderTexture::PooledCount(), RenderTexture::kMaxPooled);
 }
+
+TEST(Texture2D, WrapModesApplyPerAxisAndMirrorReflects) {
+    Texture2D texture(3, 2);
+    for (int x = 0; x < 3; ++x) texture.SetPixel(x, 0, Color(static_cast<float>(x) / 4, 0, 0, 1));
+    texture.SetWrapModeU(TextureWrapMode::Mirror);
+    texture.SetWrapModeV(TextureWrapMode::Clamp);
+    struct Case {
+        int x;
+        int expected;
+    };
+    for (const Case c : {Case{3, 2}, Case{4, 1}, Case{5, 0}, Case{6, 0}, Case{-1, 0}, Case{-2, 1}})
+        EXPECT_EQ(texture.GetPixel(c.x, -5), texture.GetPixel(c.expected, 0)) << c.x;
+    texture.SetWrapModeV(TextureWrapMode::Repeat);
+    EXPECT_EQ(texture.GetPixel(0, 2), texture.GetPixel(0, 0));
+    EXPECT_EQ(texture.GetPixel(4, 2), texture.GetPixel(1, 0));
+}

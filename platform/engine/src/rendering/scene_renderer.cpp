@@ -16,6 +16,8 @@
 #include "engine/rendering/renderer.h"
 #include "engine/rendering/skinned_mesh_renderer.h"
 #include "rendering/bounds_of.h"
+#include "rendering/gl/custom_texture_pass.h"
+#include "rendering/gl/material_binding.h"
 #include "rendering/gl/mesh_cache.h"
 #include "rendering/gl/shader_library.h"
 #include "rendering/gl/texture_cache.h"
@@ -32,6 +34,7 @@ struct SceneRenderer::State {
     UiDraw::UiRenderer ui{shaders, textures};
     // Per skinned renderer, the deformation error last logged.
     std::map<const Object*, std::string> deformFailures;
+    Gl::CustomTexturePass customTextures{shaders, textures};
 };
 
 namespace {
@@ -130,41 +133,6 @@ void Upload(const Matrix4x4& matrix, GLint location) {
     glUniformMatrix4fv(location, 1, GL_FALSE, values);
 }
 
-// Binds every active uniform the material has a value for; returns the texture units used.
-void BindMaterial(const Gl::Program& program, const Material& material, Gl::TextureCache& textures) {
-    GLint unit = 0;
-    for (const auto& uniform : program.Uniforms()) {
-        switch (uniform.type) {
-            case GL_FLOAT:
-                glUniform1f(uniform.location, material.GetFloat(uniform.name));
-                break;
-            case GL_INT:
-                glUniform1i(uniform.location, material.GetInt(uniform.name));
-                break;
-            case GL_FLOAT_VEC4: {
-                const std::string& name = uniform.name;
-                if (name.size() > 3 && name.ends_with("_ST")) {
-                    const auto texture = name.substr(0, name.size() - 3);
-                    const Vector2 scale = material.GetTextureScale(texture);
-                    const Vector2 offset = material.GetTextureOffset(texture);
-                    glUniform4f(uniform.location, scale.x, scale.y, offset.x, offset.y);
-                } else {
-                    const Vector4 v = material.GetVector(name);
-                    glUniform4f(uniform.location, v.x, v.y, v.z, v.w);
-                }
-                break;
-            }
-            case GL_SAMPLER_2D:
-                glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-                glBindTexture(GL_TEXTURE_2D, textures.Sampled(material.GetTexture(uniform.name)));
-                glUniform1i(uniform.location, unit++);
-                break;
-            default:
-                break;
-        }
-    }
-}
-
 void BindScene(const Gl::Program& program, Vector3 eye, const Matrix4x4& viewProjection, const Draw& draw) {
     Upload(viewProjection * draw.objectToWorld, program.Location("mooble_MatrixMVP"));
     Upload(draw.objectToWorld, program.Location("mooble_ObjectToWorld"));
@@ -191,22 +159,27 @@ void SceneRenderer::RenderFrame() {
     _frameOpen = true;
     _state->textures.Sweep();
     _state->meshes.Sweep();
+    UpdateCustomTextures();
     std::vector<Ref<Camera>> bases;
     for (const auto& camera : Camera::AllCameras())
         if (camera->RenderType() == CameraRenderType::Base) bases.push_back(camera);
     std::stable_sort(bases.begin(), bases.end(),
                      [](const auto& a, const auto& b) { return a->Depth() < b->Depth(); });
     for (const auto& camera : bases) Render(*camera);
-    _frame.uiDrawCalls =
+    const int overlays =
         _state->ui.Render(_state->textures.Display(DisplaySize::Width(), DisplaySize::Height()));
-    _frame.drawCalls += _frame.uiDrawCalls;
-    _totalDrawCalls += _frame.uiDrawCalls;
+    _frame.uiDrawCalls += overlays;
+    _frame.drawCalls += overlays;
+    _totalDrawCalls += overlays;
     _frameOpen = false;
 }
 
 void SceneRenderer::Render(Camera& base) {
     if (base.RenderType() != CameraRenderType::Base) return;
-    if (!_frameOpen) _frame = {};
+    if (!_frameOpen) {
+        _frame = {};
+        UpdateCustomTextures();
+    }
     const auto target = base.TargetTexture();
     const Gl::Target& frame = target ? _state->textures.RenderTarget(target)
                                      : _state->textures.Display(DisplaySize::Width(), DisplaySize::Height());
@@ -263,7 +236,7 @@ void SceneRenderer::Render(Camera& base) {
             if (range.count == 0) continue;
             const Gl::Program& program = _state->shaders.Get(draw.material->Shader()->Name());
             glUseProgram(program.Id());
-            BindMaterial(program, *draw.material, _state->textures);
+            Gl::BindMaterial(program, *draw.material, _state->textures);
             BindScene(program, eye, viewProjection, draw);
             Rendering::BindLights(program, lights, draw.bounds);
             SetCulling(*draw.material, draw.objectToWorld);
@@ -276,12 +249,22 @@ void SceneRenderer::Render(Camera& base) {
         }
         glBindVertexArray(0);
         glDisable(GL_CULL_FACE);
+        const int ui = _state->ui.Render(*camera, frame, {x, y, w, h});
+        _frame.uiDrawCalls += ui;
+        _frame.drawCalls += ui;
+        _totalDrawCalls += ui;
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         if (camera != &base) camera->SetTargetTexture(saved);
         ++_frame.cameras;
         camera->Render();
     }
+}
+
+void SceneRenderer::UpdateCustomTextures() {
+    const int draws = _state->customTextures.Run();
+    _frame.drawCalls += draws;
+    _totalDrawCalls += draws;
 }
 
 void SceneRenderer::Finish() {

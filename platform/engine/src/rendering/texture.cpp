@@ -35,17 +35,27 @@ void Texture2D::CheckReadable() const {
 
 Color Texture2D::GetPixel(int x, int y) const {
     CheckReadable();
-    return _pixels.Get(x, y, WrapMode());
+    return _pixels.Get(x, y, WrapModeU(), WrapModeV());
 }
 
 void Texture2D::SetPixel(int x, int y, Color color) {
     CheckReadable();
-    _pixels.Set(x, y, Color32(color), WrapMode());
+    _pixels.Set(x, y, Color32(color), WrapModeU(), WrapModeV());
 }
 
 Color Texture2D::GetPixelBilinear(float u, float v) const {
     CheckReadable();
-    return _pixels.Sample(u, v, WrapMode());
+    return _pixels.Sample(u, v, WrapModeU(), WrapModeV());
+}
+
+std::vector<Color> Texture2D::GetPixels() const {
+    CheckReadable();
+    return {_pixels.Data().begin(), _pixels.Data().end()};
+}
+
+void Texture2D::SetPixels(const std::vector<Color>& pixels) {
+    CheckReadable();
+    _pixels.SetData({pixels.begin(), pixels.end()});
 }
 
 std::vector<Color32> Texture2D::GetPixels32() const {
@@ -86,9 +96,44 @@ std::deque<std::shared_ptr<RenderTexture>>& Pool() {
 }
 }  // namespace
 
+namespace {
+DepthStencilFormat ForDepth(int depth) {
+    switch (depth) {
+        case 0:
+            return DepthStencilFormat::None;
+        case 16:
+            return DepthStencilFormat::D16_UNorm;
+        case 24:
+            return DepthStencilFormat::D24_UNorm_S8_UInt;
+        default:
+            return DepthStencilFormat::D32_SFloat_S8_UInt;
+    }
+}
+
+int DepthBits(DepthStencilFormat format) {
+    switch (format) {
+        case DepthStencilFormat::None:
+            return 0;
+        case DepthStencilFormat::D16_UNorm:
+            return 16;
+        case DepthStencilFormat::D24_UNorm_S8_UInt:
+            return 24;
+        case DepthStencilFormat::D32_SFloat_S8_UInt:
+            return 32;
+    }
+    return 0;
+}
+}  // namespace
+
 RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureFormat format)
-    : Texture(width, height), _depth(depth), _format(format) {
+    : Texture(width, height), _depth(depth), _depthStencil(DepthStencilFormat::None), _format(format) {
     CheckDepth(depth);
+    _depthStencil = ForDepth(depth);
+}
+
+void RenderTexture::SetDepthStencilFormat(Engine::DepthStencilFormat format) noexcept {
+    _depthStencil = format;
+    _depth = DepthBits(format);
 }
 
 bool RenderTexture::Create() {

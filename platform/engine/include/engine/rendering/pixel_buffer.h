@@ -8,7 +8,7 @@
 
 namespace Engine {
 
-enum class TextureWrapMode { Repeat, Clamp };
+enum class TextureWrapMode { Repeat, Clamp, Mirror };
 
 class PixelBuffer {
   public:
@@ -24,10 +24,19 @@ class PixelBuffer {
     int Height() const noexcept { return _height; }
     bool Empty() const noexcept { return _pixels.empty(); }
 
-    Color32 Get(int x, int y, TextureWrapMode wrap = TextureWrapMode::Clamp) const;
-    void Set(int x, int y, Color32 color, TextureWrapMode wrap = TextureWrapMode::Clamp);
+    Color32 Get(int x, int y, TextureWrapMode wrap = TextureWrapMode::Clamp) const {
+        return Get(x, y, wrap, wrap);
+    }
+    Color32 Get(int x, int y, TextureWrapMode wrapU, TextureWrapMode wrapV) const;
+    void Set(int x, int y, Color32 color, TextureWrapMode wrap = TextureWrapMode::Clamp) {
+        Set(x, y, color, wrap, wrap);
+    }
+    void Set(int x, int y, Color32 color, TextureWrapMode wrapU, TextureWrapMode wrapV);
     // Bilinear sample at texture coordinates (0,0) bottom-left to (1,1) top-right.
-    Color Sample(float u, float v, TextureWrapMode wrap = TextureWrapMode::Clamp) const;
+    Color Sample(float u, float v, TextureWrapMode wrap = TextureWrapMode::Clamp) const {
+        return Sample(u, v, wrap, wrap);
+    }
+    Color Sample(float u, float v, TextureWrapMode wrapU, TextureWrapMode wrapV) const;
     void Fill(Color32 color);
 
     const std::vector<Color32>& Data() const noexcept { return _pixels; }
@@ -37,7 +46,7 @@ class PixelBuffer {
     static void CheckSize(int width, int height);
 
   private:
-    std::size_t Index(int x, int y, TextureWrapMode wrap) const;
+    std::size_t Index(int x, int y, TextureWrapMode wrapU, TextureWrapMode wrapV) const;
 
     int _width = 0;
     int _height = 0;

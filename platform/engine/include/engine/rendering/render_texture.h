@@ -9,8 +9,10 @@
 namespace Engine {
 
 enum class RenderTextureFormat { ARGB32, Default, DefaultHDR, Depth };
+// The depth-stencil buffer's format; setting a depth in bits picks the matching one.
+enum class DepthStencilFormat { None, D16_UNorm, D24_UNorm_S8_UInt, D32_SFloat_S8_UInt };
 
-class RenderTexture final : public Texture {
+class RenderTexture : public Texture {
   public:
     // Throws System::ArgumentOutOfRangeException for a side below 1 or above
     // PixelBuffer::kMaxSide, or a depth other than 0, 16, 24 or 32 bits.
@@ -21,6 +23,9 @@ class RenderTexture final : public Texture {
     RenderTexture& operator=(const RenderTexture&) = delete;
 
     int Depth() const noexcept { return _depth; }
+    Engine::DepthStencilFormat DepthStencilFormat() const noexcept { return _depthStencil; }
+    // Takes effect when the GPU target is next made (a changed format makes it again).
+    void SetDepthStencilFormat(Engine::DepthStencilFormat format) noexcept;
     RenderTextureFormat Format() const noexcept { return _format; }
 
     bool IsCreated() const noexcept { return !_pixels.Empty(); }
@@ -45,6 +50,7 @@ class RenderTexture final : public Texture {
 
   private:
     int _depth;
+    Engine::DepthStencilFormat _depthStencil;
     RenderTextureFormat _format;
     bool _temporary = false;
     bool _inPool = false;

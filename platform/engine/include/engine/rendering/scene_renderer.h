@@ -19,7 +19,9 @@
 // reaching the object "mooble_PointLightCount", "mooble_PointLightPosition[4]" (range in w) and
 // "mooble_PointLightColor[4]". An absent texture samples white.
 //
-// After the cameras, RenderFrame draws the screen-space UI canvases over the display.
+// Each camera draws, after its meshes, the world-space UI canvases on the layers it sees and the
+// camera canvases that name it. After the cameras, RenderFrame draws the overlay canvases (and
+// camera canvases without a camera) over the display.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -51,6 +53,7 @@ class SceneRenderer {
     // The assets/shaders folder of the source tree this was built from.
     static std::filesystem::path DefaultShaderFolder();
 
+    // Custom render textures do the work they asked for first (see custom_render_texture.h).
     void RenderFrame();
     // One base camera and its stack (an overlay camera alone draws nothing).
     void Render(Camera& camera);
@@ -75,6 +78,8 @@ class SceneRenderer {
     struct State;
 
   private:
+    void UpdateCustomTextures();
+
     std::unique_ptr<State> _state;
     RenderStats _frame;
     std::int64_t _totalDrawCalls = 0;

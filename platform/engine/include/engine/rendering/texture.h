@@ -24,8 +24,16 @@ class Texture : public Object {
     int Height() const noexcept { return _height; }
     FilterMode GetFilterMode() const noexcept { return _filterMode; }
     void SetFilterMode(FilterMode mode) noexcept { _filterMode = mode; }
-    TextureWrapMode WrapMode() const noexcept { return _wrapMode; }
-    void SetWrapMode(TextureWrapMode mode) noexcept { _wrapMode = mode; }
+    // Both axes' mode; WrapMode() reads the horizontal one.
+    TextureWrapMode WrapMode() const noexcept { return _wrapModeU; }
+    void SetWrapMode(TextureWrapMode mode) noexcept { _wrapModeU = _wrapModeV = mode; }
+    TextureWrapMode WrapModeU() const noexcept { return _wrapModeU; }
+    void SetWrapModeU(TextureWrapMode mode) noexcept { _wrapModeU = mode; }
+    TextureWrapMode WrapModeV() const noexcept { return _wrapModeV; }
+    void SetWrapModeV(TextureWrapMode mode) noexcept { _wrapModeV = mode; }
+
+    // Whether the sampler has smaller copies to read when the texture is drawn small.
+    virtual bool HasMipChain() const noexcept { return false; }
 
     // Counts the times the pixels were published (Apply, a camera render): users that cache what
     // they drew from a texture compare it.
@@ -51,7 +59,8 @@ class Texture : public Object {
     int _height = 0;
     std::string _name;
     FilterMode _filterMode = FilterMode::Bilinear;
-    TextureWrapMode _wrapMode = TextureWrapMode::Repeat;
+    TextureWrapMode _wrapModeU = TextureWrapMode::Repeat;
+    TextureWrapMode _wrapModeV = TextureWrapMode::Repeat;
     std::uint32_t _updateCount = 0;
 };
 

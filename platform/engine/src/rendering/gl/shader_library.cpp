@@ -35,24 +35,34 @@ std::string ShaderLibrary::FileStem(const std::string& shaderName) {
     return stem;
 }
 
-Program ShaderLibrary::Load(const std::string& shaderName) const {
+Program ShaderLibrary::Load(const std::string& shaderName, const std::string& vertexStem) const {
     const std::string stem = FileStem(shaderName);
     const auto fragment = _folder / (stem + ".frag");
-    auto vertex = _folder / (stem + ".vert");
-    if (!std::filesystem::exists(vertex)) vertex = _folder / (stem.substr(0, stem.find('_')) + ".vert");
+    auto vertex = _folder / ((vertexStem.empty() ? stem : vertexStem) + ".vert");
+    if (vertexStem.empty() && !std::filesystem::exists(vertex))
+        vertex = _folder / (stem.substr(0, stem.find('_')) + ".vert");
     return Program::FromFiles(vertex, fragment);
 }
 
-const Program& ShaderLibrary::Get(const std::string& shaderName) {
-    if (auto found = _programs.find(shaderName); found != _programs.end())
+const Program& ShaderLibrary::Find(const std::string& key, const std::string& shaderName,
+                                   const std::string& vertexStem) {
+    if (auto found = _programs.find(key); found != _programs.end())
         return found->second.Id() ? found->second : _placeholder;
     try {
-        return _programs.emplace(shaderName, Load(shaderName)).first->second;
+        return _programs.emplace(key, Load(shaderName, vertexStem)).first->second;
     } catch (const std::exception& error) {
         Debug::LogError("Shader '" + shaderName + "' drawn as a placeholder: " + error.what());
-        _programs.emplace(shaderName, Program());
+        _programs.emplace(key, Program());
         return _placeholder;
     }
+}
+
+const Program& ShaderLibrary::Get(const std::string& shaderName) {
+    return Find(shaderName, shaderName, {});
+}
+
+const Program& ShaderLibrary::Get(const std::string& shaderName, const std::string& vertexStem) {
+    return Find(shaderName + "\n" + vertexStem, shaderName, vertexStem);
 }
 
 }  // namespace Engine::Gl

@@ -16,13 +16,17 @@ class ShaderLibrary {
     explicit ShaderLibrary(std::filesystem::path folder);
 
     const Program& Get(const std::string& shaderName);
+    // With the vertex shader `<vertexStem>.vert` whatever the name says (passes that draw their
+    // own geometry, such as a full-texture quad).
+    const Program& Get(const std::string& shaderName, const std::string& vertexStem);
     const Program& Placeholder() const noexcept { return _placeholder; }
 
     // "Unlit/Texture" -> "unlit_texture".
     static std::string FileStem(const std::string& shaderName);
 
   private:
-    Program Load(const std::string& shaderName) const;
+    Program Load(const std::string& shaderName, const std::string& vertexStem) const;
+    const Program& Find(const std::string& key, const std::string& shaderName, const std::string& vertexStem);
 
     std::filesystem::path _folder;
     Program _placeholder;

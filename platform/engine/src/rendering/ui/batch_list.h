@@ -32,6 +32,8 @@ struct DrawState {
     int depth = 0;
     MaskStep step = MaskStep::Draw;
     bool colorWrite = true;
+    // In world space (a world-space canvas), drawn through the camera's projection.
+    bool world = false;
     friend bool operator==(const DrawState&, const DrawState&) = default;
 };
 
@@ -45,9 +47,10 @@ struct Batch {
 
 class BatchList {
   public:
-    // `local` moved to screen pixels by `toScreen`.
+    // `local` moved to screen pixels (or world space) by `toScreen`; z is kept only with `depth`.
     void Add(const DrawState& state, const std::shared_ptr<Texture>& texture,
-             const std::shared_ptr<Material>& material, const Vertices& local, const Matrix4x4& toScreen);
+             const std::shared_ptr<Material>& material, const Vertices& local, const Matrix4x4& toScreen,
+             bool depth = false);
     void Clear();
 
     const Vertices& VerticesOf() const noexcept { return _vertices; }

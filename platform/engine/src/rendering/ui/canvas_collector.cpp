@@ -5,6 +5,7 @@
 
 #include "engine/objects/game_object.h"
 #include "engine/objects/rect_transform.h"
+#include "engine/rendering/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -34,25 +35,56 @@ ClipRect Intersect(const ClipRect& a, const ClipRect& b) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-bool DrawnHere(const UI::Canvas& canvas) {
-    return canvas.IsActiveAndEnabled() && canvas.RenderMode() != UI::RenderMode::WorldSpace &&
-           (canvas.IsRootCanvas() || canvas.OverrideSorting());
+bool SortsItself(const UI::Canvas& canvas) {
+    return canvas.IsActiveAndEnabled() && (canvas.IsRootCanvas() || canvas.OverrideSorting());
+}
+
+// The camera a screen-space camera canvas draws with; null when it draws as an overlay.
+const Camera* CameraOf(UI::Canvas& canvas) {
+    const auto camera = canvas.RootCanvas().WorldCamera();
+    return camera && camera->IsActiveAndEnabled() ? camera.Get() : nullptr;
+}
+
+bool Seen(const Camera& camera, const UI::Canvas& canvas) {
+    return (camera.CullingMask() & (1 << canvas.GameObject().Layer())) != 0;
 }
 
 }  // namespace
 
-void CanvasCollector::Collect(BatchList& batches) {
+void CanvasCollector::Collect(BatchList& batches, const Camera* camera) {
     _batches = &batches;
-    std::vector<UI::Canvas*> canvases;
-    for (UI::Canvas* canvas : UI::Canvas::AllCanvases())
-        if (DrawnHere(*canvas)) canvases.push_back(canvas);
-    std::stable_sort(canvases.begin(), canvases.end(), [](UI::Canvas* a, UI::Canvas* b) {
-        const bool aOverlay = a->RootCanvas().RenderMode() == UI::RenderMode::ScreenSpaceOverlay;
-        const bool bOverlay = b->RootCanvas().RenderMode() == UI::RenderMode::ScreenSpaceOverlay;
+    std::vector<UI::Canvas*> world, screen;
+    for (UI::Canvas* canvas : UI::Canvas::AllCanvases()) {
+        if (!SortsItself(*canvas)) continue;
+        const UI::RenderMode mode = canvas->RenderMode();
+        if (mode == UI::RenderMode::WorldSpace) {
+            if (camera && Seen(*camera, *canvas)) world.push_back(canvas);
+        } else if (mode == UI::RenderMode::ScreenSpaceCamera && CameraOf(*canvas)) {
+            if (CameraOf(*canvas) == camera) screen.push_back(canvas);
+        } else if (!camera) {
+            screen.push_back(canvas);
+        }
+    }
+    std::stable_sort(screen.begin(), screen.end(), [](UI::Canvas* a, UI::Canvas* b) {
+        const bool aOverlay = a->RenderMode() == UI::RenderMode::ScreenSpaceOverlay;
+        const bool bOverlay = b->RenderMode() == UI::RenderMode::ScreenSpaceOverlay;
         if (aOverlay != bOverlay) return bOverlay;
         return a->SortingOrder() < b->SortingOrder();
     });
-    for (UI::Canvas* canvas : canvases) Visit(canvas->GameObject(), *canvas, {});
+    if (camera) {
+        const Vector3 eye = camera->Transform().Position(), forward = camera->Transform().Forward();
+        const auto distance = [&](UI::Canvas* c) {
+            return Vector3::Dot(c->Transform().Position() - eye, forward);
+        };
+        std::stable_sort(world.begin(), world.end(), [&](UI::Canvas* a, UI::Canvas* b) {
+            if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
+            return distance(a) > distance(b);
+        });
+    }
+    _world = true;
+    for (UI::Canvas* canvas : world) Visit(canvas->GameObject(), *canvas, {});
+    _world = false;
+    for (UI::Canvas* canvas : screen) Visit(canvas->GameObject(), *canvas, {});
     _batches = nullptr;
 }
 
@@ -96,17 +128,18 @@ void CanvasCollector::AddGraphic(const UI::Graphic& graphic, const UI::Canvas& c
     const Matrix4x4& toScreen = rect.LocalToWorldMatrix();
     const auto material = graphic.Material();
     state.material = material.get();
+    state.world = _world;
     _scratch.clear();
     if (const auto* image = dynamic_cast<const UI::Image*>(&graphic)) {
         const auto sprite = image->ActiveSprite();
         std::shared_ptr<Texture> texture = sprite ? sprite->texture : nullptr;
         state.texture = texture.get();
         AddImage(_scratch, *image, rect.Rect(), color);
-        _batches->Add(state, texture, material, _scratch, toScreen);
+        _batches->Add(state, texture, material, _scratch, toScreen, _world);
     } else if (const auto* raw = dynamic_cast<const UI::RawImage*>(&graphic)) {
         state.texture = raw->Texture().get();
         AddRawImage(_scratch, *raw, rect.Rect(), color);
-        _batches->Add(state, raw->Texture(), material, _scratch, toScreen);
+        _batches->Add(state, raw->Texture(), material, _scratch, toScreen, _world);
     } else if (const auto* text = dynamic_cast<const UI::Text*>(&graphic)) {
         const Text::TextLayout layout = _text.Layout(*text, rect.Rect(), color, canvas.ScaleFactor());
         // Runs of glyphs on one atlas page.
@@ -118,7 +151,7 @@ void CanvasCollector::AddGraphic(const UI::Graphic& graphic, const UI::Canvas& c
                 AddQuad(_scratch, layout.quads[end].rect, layout.quads[end].uv, layout.quads[end].color);
             const auto& texture = _text.Page(page);
             state.texture = texture.get();
-            _batches->Add(state, texture, material, _scratch, toScreen);
+            _batches->Add(state, texture, material, _scratch, toScreen, _world);
             first = end;
         }
     }

@@ -1,11 +1,18 @@
 #pragma once
-// Turns the UI model into draw batches for one frame: screen-space canvases (camera canvases
-// first, then overlays, each by sorting order; nested canvases that override sorting take their
-// own place), each canvas's graphics in hierarchy order. Inactive objects, disabled graphics and
-// graphics a canvas group makes transparent draw nothing; rect masks clip by a scissor rect and
-// masks by the stencil of their graphic. World-space canvases are not drawn here.
+// Turns the UI model into draw batches: each canvas's graphics in hierarchy order, canvases by
+// sorting order (nested canvases that override sorting take their own place). Inactive objects,
+// disabled graphics and graphics a canvas group makes transparent draw nothing; rect masks clip
+// by a scissor rect and masks by the stencil of their graphic.
+//
+// Without a camera: the overlay canvases, and camera canvases whose camera is missing or off,
+// first, in screen pixels. With a camera: what that camera draws, the world-space canvases on
+// the layers it sees (far to near, in world space) and then its camera canvases (screen pixels).
 #include "rendering/ui/batch_list.h"
 #include "rendering/ui/text_source.h"
+
+namespace Engine {
+class Camera;
+}
 
 namespace Engine::UI {
 class Canvas;
@@ -18,7 +25,7 @@ class CanvasCollector {
   public:
     explicit CanvasCollector(TextSource& text) : _text(text) {}
 
-    void Collect(BatchList& batches);
+    void Collect(BatchList& batches, const Camera* camera = nullptr);
 
   private:
     struct Scope {
@@ -31,6 +38,7 @@ class CanvasCollector {
 
     TextSource& _text;
     BatchList* _batches = nullptr;
+    bool _world = false;
     Vertices _scratch;
 };
 

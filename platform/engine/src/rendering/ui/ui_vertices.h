@@ -1,6 +1,7 @@
 #pragma once
 // The vertices the UI pass draws: triangles in a graphic's local space until the pass moves them
-// to screen pixels; straight-alpha colour.
+// to screen pixels (or, for world-space canvases, to world space, keeping z); straight-alpha
+// colour.
 #include <vector>
 
 #include "engine/math/color.h"
@@ -13,6 +14,7 @@ struct Vertex {
     float x, y;
     float u, v;
     float r, g, b, a;
+    float z = 0;
 };
 using Vertices = std::vector<Vertex>;
 
