@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/screen.h"
 #include "render_image_support.h"
+#include "render_scene_support.h"
 #include "ui/shell/shell_templates.h"
 
 namespace ScreenImages {
@@ -20,6 +21,8 @@ class Camera {
     explicit Camera(Engine::UI::Canvas& root) {
         Engine::Screen::SetSize(kWidth, kHeight);
         UI::Shell::Templates::ScaleWithScreen(root.GameObject());
+        // A white scene under the screens, as their see-through parts are judged against it.
+        RenderTest::OrthoCamera("SceneCamera", Engine::Color::White());
         _renderer =
             std::make_unique<Engine::SceneRenderer>(Device(), Engine::SceneRenderer::DefaultShaderFolder());
     }

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/rendering/camera.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/mask.h"
 #include "render_ui_support.h"
@@ -104,6 +105,15 @@ TEST_F(RenderUiDrawTest, LaterSiblingsDrawOverEarlierOnesAtTheCanvasScale) {
     EXPECT_EQ(pixels.Get(40, 40), Expected(Color::Blue()));
     EXPECT_EQ(pixels.Get(90, 90), Expected(Color::Blue()));
     EXPECT_NE(pixels.Get(100, 100), Expected(Color::Blue()));
+}
+
+TEST_F(RenderUiDrawTest, WithoutACameraWhatACanvasStopsDrawingLeavesTheDisplay) {
+    for (const auto& camera : Camera::AllCameras()) camera->SetEnabled(false);
+    auto canvas = MakeCanvas("Canvas");
+    auto image = MakeImage("Image", canvas, {0, 0, 128, 128}, nullptr, Color::Red());
+    EXPECT_EQ(Draw().Get(64, 64), Expected(Color::Red()));
+    image->SetEnabled(false);
+    EXPECT_EQ(Draw().Get(64, 64), Expected(Color::Black()));
 }
 
 TEST_F(RenderUiDrawTest, NestedCanvasOverridingSortingDrawsAtItsOwnOrder) {

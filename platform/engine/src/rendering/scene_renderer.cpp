@@ -140,6 +140,18 @@ void BindScene(const Gl::Program& program, Vector3 eye, const Matrix4x4& viewPro
     glUniform4f(program.Location("mooble_CameraPosition"), eye.x, eye.y, eye.z, 1);
 }
 
+void ClearToBlack(const Gl::Target& target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearColor(0, 0, 0, 1);
+    glClearDepthf(1);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
 GLint Round(float value) {
     return static_cast<GLint>(std::lround(value));
 }
@@ -166,8 +178,11 @@ void SceneRenderer::RenderFrame() {
     std::stable_sort(bases.begin(), bases.end(),
                      [](const auto& a, const auto& b) { return a->Depth() < b->Depth(); });
     for (const auto& camera : bases) Render(*camera);
-    const int overlays =
-        _state->ui.Render(_state->textures.Display(DisplaySize::Width(), DisplaySize::Height()));
+    const Gl::Target& display = _state->textures.Display(DisplaySize::Width(), DisplaySize::Height());
+    // With no camera on the display, what the canvases stopped drawing would otherwise stay on it.
+    if (std::none_of(bases.begin(), bases.end(), [](const auto& camera) { return !camera->TargetTexture(); }))
+        ClearToBlack(display);
+    const int overlays = _state->ui.Render(display);
     _frame.uiDrawCalls += overlays;
     _frame.drawCalls += overlays;
     _totalDrawCalls += overlays;
