@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/interim/interim_main_scene.h"
 #include "engine/rendering/png.h"
 #include "engine/storage/credential_store.h"
 #include "engine/storage/preferences.h"
@@ -98,6 +99,8 @@ TEST_F(AppProcess, AHeadlessScreenshotRunWritesTheFrameOrFailsNamingTheFile) {
     const auto image = Engine::Png::Read(shot);
     EXPECT_EQ(image.Width(), 1080);
     EXPECT_EQ(image.Height(), 1920);
+    EXPECT_EQ(image.Get(540, 960), Engine::Color32(App::Interim::kMainSceneBackground))
+        << "the frame shows the main state's scene, not what the splash left";
 
     EXPECT_EQ(run(folder.Path() / "no-such-folder" / "main.png"), 1);
 }
