@@ -34,11 +34,9 @@ class PermissionLooks : public World {
 };
 
 TEST_F(PermissionLooks, AsksForTheCamera) {
-    auto modal = modals->Enqueue<PermissionRequestModal>(PermissionRequestModal::GetContextDecorator(
+    modals->Enqueue<PermissionRequestModal>(PermissionRequestModal::GetContextDecorator(
         Services::Permissions::PermissionType::Camera, "recording", /*force=*/false));
     loop.RunFor(0.6);
-    // The popup alone: the blurred backdrop is drawn by the blur's own shader.
-    modal->GetComponentInChildren<UI::Components::BlurredBackground>()->GameObject().SetActive(false);
     EXPECT_TRUE(RenderTest::MatchesReference(camera.Draw(), "permission_request_modal"));
 }
 

@@ -100,10 +100,8 @@ TEST_F(ScreenLooks, DiscardVideoConfirmation) {
 
 TEST_F(ScreenLooks, SkipTutorialQuestion) {
     Compose();
-    auto modal = modals->Enqueue<UI::Shell::SkipTutorialModal>();
+    modals->Enqueue<UI::Shell::SkipTutorialModal>();
     loop.RunFor(0.6);
-    // The popup alone: the blurred backdrop is drawn by the blur's own shader.
-    modal->GetComponentInChildren<UI::Components::BlurredBackground>()->GameObject().SetActive(false);
     EXPECT_TRUE(MatchesReference(Draw(), "skip_tutorial_modal"));
 }
 
