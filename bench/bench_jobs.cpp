@@ -1,6 +1,7 @@
 // Speed of the parallel loop: one soft-body-sized step (20,000 vertices in batches of 64) as a
-// scheduled job, against the same loop run straight on the main thread over plain arrays, which
-// is bound by memory bandwidth. The goal is the job within twice the plain loop's time.
+// scheduled job, against the same loop run straight on the main thread. The goal is the job
+// within twice the plain loop's memory-bandwidth time: the "Cold" runs start each pass with the
+// buffers out of the caches (as after a frame's other work), the others with them warm.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -18,7 +19,7 @@ constexpr int kVertices = 20'000;
 constexpr int kBatch = 64;
 constexpr float kStep = 0.02f;
 
-// displaced = cache + velocity × dt, velocity damped: three buffers read, two written.
+// displaced = cache + velocity × dt, velocity damped: two buffers read, two written.
 inline void Advance(const Vector3* cache, Vector3* velocities, Vector3* displaced, int i) {
     velocities[i] = velocities[i] * 0.98f;
     displaced[i] = cache[i] + velocities[i] * kStep;
@@ -26,17 +27,7 @@ inline void Advance(const Vector3* cache, Vector3* velocities, Vector3* displace
 
 struct AdvanceJob {
     NativeArray<Vector3> cache, velocities, displaced;
-    void Execute(int i) {
-        Advance(cache.AsSpan().data(), velocities.AsSpan().data(), displaced.AsSpan().data(), i);
-    }
-};
-
-// The same, reading the spans once per batch as a hand-tuned job would.
-struct AdvanceSpansJob {
-    Vector3* cache;
-    Vector3* velocities;
-    Vector3* displaced;
-    void Execute(int i) { Advance(cache, velocities, displaced, i); }
+    void Execute(int i) { Advance(&cache[0], &velocities[0], &displaced[0], i); }
 };
 
 std::vector<Vector3> Start() {
@@ -45,38 +36,46 @@ std::vector<Vector3> Start() {
     return v;
 }
 
+// Pushes the buffers out of every cache level.
+void Evict() {
+    static std::vector<char> other(64 << 20);
+    for (std::size_t i = 0; i < other.size(); i += 64) other[i] = static_cast<char>(other[i] + 1);
+    benchmark::ClobberMemory();
+}
+
+template <bool Cold>
 void BM_PlainLoop(benchmark::State& state) {
     auto cache = Start(), velocities = Start(), displaced = std::vector<Vector3>(kVertices);
     for (auto _ : state) {
+        if (Cold) {
+            state.PauseTiming();
+            Evict();
+            state.ResumeTiming();
+        }
         for (int i = 0; i < kVertices; ++i) Advance(cache.data(), velocities.data(), displaced.data(), i);
         benchmark::DoNotOptimize(displaced.data());
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainLoop<false>)->Name("BM_PlainLoop/Warm")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainLoop<true>)->Name("BM_PlainLoop/Cold")->Unit(benchmark::kMicrosecond);
 
-void BM_ParallelForNativeArrays(benchmark::State& state) {
+template <bool Cold>
+void BM_ParallelFor(benchmark::State& state) {
     NativeArray<Vector3> cache(Start(), Allocator::Persistent), velocities(Start(), Allocator::Persistent),
         displaced(kVertices, Allocator::Persistent);
     for (auto _ : state) {
+        if (Cold) {
+            state.PauseTiming();
+            Evict();
+            state.ResumeTiming();
+        }
         Schedule(AdvanceJob{cache, velocities, displaced}, kVertices, kBatch).Complete();
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_ParallelForNativeArrays)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
-void BM_ParallelForSpans(benchmark::State& state) {
-    NativeArray<Vector3> cache(Start(), Allocator::Persistent), velocities(Start(), Allocator::Persistent),
-        displaced(kVertices, Allocator::Persistent);
-    for (auto _ : state) {
-        Schedule(
-            AdvanceSpansJob{cache.AsSpan().data(), velocities.AsSpan().data(), displaced.AsSpan().data()},
-            kVertices, kBatch)
-            .Complete();
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_ParallelForSpans)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ParallelFor<false>)->Name("BM_ParallelFor/Warm")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ParallelFor<true>)->Name("BM_ParallelFor/Cold")->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

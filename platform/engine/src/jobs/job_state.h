@@ -21,6 +21,8 @@ struct JobState {
     // Runs batch `index`, unless a failure or a cancel came first.
     void RunOne(int index) noexcept;
     void Start();
+    // Takes batches until none is left.
+    void RunBatches() noexcept;
     void Wait();
 
     std::shared_ptr<void> job;
@@ -33,13 +35,14 @@ struct JobState {
     bool started = false;
     bool waited = false;
     bool errorRead = false;
-    std::atomic<bool> stop{false};
+    // Apart from each other: every batch touches them, from every thread.
+    alignas(64) std::atomic<bool> stop{false};
     // Release/acquire pairs that order the main thread's writes before the batches and the
     // batches' writes before Complete returns, in a way ThreadSanitizer sees: the hand-over
     // inside the prebuilt TBB library is invisible to it.
-    std::atomic<int> published{0};
-    std::atomic<int> next{0};
-    std::atomic<int> finished{0};
+    alignas(64) std::atomic<int> published{0};
+    alignas(64) std::atomic<int> next{0};
+    alignas(64) std::atomic<int> finished{0};
     std::mutex errorMutex;
     std::exception_ptr error;
 };

@@ -13,7 +13,14 @@ namespace Engine::Jobs {
 
 namespace {
 std::atomic<bool> singleThreaded{false};
+
+// One arena for the process's life: entering TBB's implicit arena from the main thread for each
+// job would set up and tear down its worker claim every time.
+tbb::task_arena& Arena() {
+    static tbb::task_arena arena;
+    return arena;
 }
+}  // namespace
 
 void SetSingleThreaded(bool value) {
     singleThreaded.store(value);
@@ -56,28 +63,39 @@ void JobState::Start() {
     started = true;
     published.store(1, std::memory_order_release);
     if (IsSingleThreaded()) {
-        for (int i = 0; i < batchCount; ++i) RunOne(i);
-        finished.store(batchCount, std::memory_order_release);
+        RunBatches();
         return;
     }
     // Each runner takes the next batch until none is left: batches are handed out by our own
-    // counter, so TBB only provides the threads.
-    const int runners = std::min(batchCount, tbb::this_task_arena::max_concurrency());
-    for (int r = 0; r < runners; ++r)
-        group.run([this] {
-            (void)published.load(std::memory_order_acquire);
-            for (int i = next.fetch_add(1, std::memory_order_relaxed); i < batchCount;
-                 i = next.fetch_add(1, std::memory_order_relaxed)) {
-                RunOne(i);
-                finished.fetch_add(1, std::memory_order_acq_rel);
-            }
-        });
+    // counter, so TBB only provides the threads, and the thread that completes the job takes
+    // batches too instead of waiting for sleeping workers to wake.
+    auto& arena = Arena();
+    const int runners = std::min(batchCount, arena.max_concurrency());
+    arena.execute([&] {
+        for (int r = 0; r < runners; ++r) group.run([this] { RunBatches(); });
+    });
+}
+
+void JobState::RunBatches() noexcept {
+    (void)published.load(std::memory_order_acquire);
+    int done = 0;
+    for (int i = next.fetch_add(1, std::memory_order_relaxed); i < batchCount;
+         i = next.fetch_add(1, std::memory_order_relaxed)) {
+        RunOne(i);
+        ++done;
+    }
+    if (done > 0) finished.fetch_add(done, std::memory_order_acq_rel);
 }
 
 void JobState::Wait() {
     if (waited) return;
     waited = true;
-    if (started) group.wait();
+    if (started) {
+        RunBatches();
+        // Every batch is taken: runners that have not started yet are not needed.
+        group.cancel();
+        Arena().execute([this] { group.wait(); });
+    }
     (void)finished.load(std::memory_order_acquire);
 }
 
