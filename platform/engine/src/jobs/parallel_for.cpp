@@ -3,6 +3,8 @@
 #include <tbb/task_arena.h>
 
 #include <algorithm>
+#include <deque>
+#include <mutex>
 #include <string>
 
 #include "engine/exceptions.h"
@@ -12,6 +14,7 @@
 namespace Engine::Jobs {
 
 namespace {
+
 std::atomic<bool> singleThreaded{false};
 
 // One arena for the process's life: entering TBB's implicit arena from the main thread for each
@@ -20,6 +23,23 @@ tbb::task_arena& Arena() {
     static tbb::task_arena arena;
     return arena;
 }
+
+// Runners carry no data of their own: each takes the oldest waiting job under a lock, so the job
+// reaches the worker by a hand-over ThreadSanitizer sees. Any runner may serve any job.
+std::mutex waitingMutex;
+std::deque<std::shared_ptr<Detail::JobBatches>> waiting;
+
+void RunWaitingJob() {
+    std::shared_ptr<Detail::JobBatches> batches;
+    {
+        std::lock_guard lock(waitingMutex);
+        if (waiting.empty()) return;
+        batches = std::move(waiting.front());
+        waiting.pop_front();
+    }
+    batches->RunBatches();
+}
+
 }  // namespace
 
 void SetSingleThreaded(bool value) {
@@ -31,22 +51,14 @@ bool IsSingleThreaded() {
 
 namespace Detail {
 
-JobState::JobState(std::shared_ptr<void> job_, RunBatch run_, int length_, int batch_)
+JobBatches::JobBatches(std::shared_ptr<void> job_, RunBatch run_, int length_, int batch_)
     : job(std::move(job_)),
       run(run_),
       length(length_),
       batch(batch_),
       batchCount(length_ == 0 ? 0 : (length_ - 1) / batch_ + 1) {}
 
-JobState::~JobState() {
-    if (!waited) {
-        stop.store(true);
-        Wait();
-    }
-    if (error && !errorRead) Debug::LogException(error);
-}
-
-void JobState::RunOne(int index) noexcept {
+void JobBatches::RunOne(int index) noexcept {
     if (stop.load(std::memory_order_relaxed)) return;
     const int begin = index * batch;
     const int end = std::min(length, begin + batch);
@@ -59,24 +71,7 @@ void JobState::RunOne(int index) noexcept {
     }
 }
 
-void JobState::Start() {
-    started = true;
-    published.store(1, std::memory_order_release);
-    if (IsSingleThreaded()) {
-        RunBatches();
-        return;
-    }
-    // Each runner takes the next batch until none is left: batches are handed out by our own
-    // counter, so TBB only provides the threads, and the thread that completes the job takes
-    // batches too instead of waiting for sleeping workers to wake.
-    auto& arena = Arena();
-    const int runners = std::min(batchCount, arena.max_concurrency());
-    arena.execute([&] {
-        for (int r = 0; r < runners; ++r) group.run([this] { RunBatches(); });
-    });
-}
-
-void JobState::RunBatches() noexcept {
+void JobBatches::RunBatches() noexcept {
     (void)published.load(std::memory_order_acquire);
     int done = 0;
     for (int i = next.fetch_add(1, std::memory_order_relaxed); i < batchCount;
@@ -84,19 +79,25 @@ void JobState::RunBatches() noexcept {
         RunOne(i);
         ++done;
     }
-    if (done > 0) finished.fetch_add(done, std::memory_order_acq_rel);
+    if (done > 0) {
+        finished.fetch_add(done, std::memory_order_acq_rel);
+        finished.notify_all();
+    }
 }
 
-void JobState::Wait() {
-    if (waited) return;
-    waited = true;
-    if (started) {
-        RunBatches();
-        // Every batch is taken: runners that have not started yet are not needed.
-        group.cancel();
-        Arena().execute([this] { group.wait(); });
+void JobBatches::Finish() noexcept {
+    RunBatches();
+    for (int seen = finished.load(std::memory_order_acquire); seen < batchCount;
+         seen = finished.load(std::memory_order_acquire))
+        finished.wait(seen, std::memory_order_acquire);
+}
+
+JobState::~JobState() {
+    if (batches->finished.load(std::memory_order_acquire) < batches->batchCount) {
+        batches->stop.store(true);
+        batches->Finish();
     }
-    (void)finished.load(std::memory_order_acquire);
+    if (batches->error && !errorRead) Debug::LogException(batches->error);
 }
 
 JobHandle ScheduleBatches(std::shared_ptr<void> job, RunBatch run, int arrayLength, int innerloopBatchCount) {
@@ -106,20 +107,33 @@ JobHandle ScheduleBatches(std::shared_ptr<void> job, RunBatch run, int arrayLeng
     if (innerloopBatchCount < 1)
         throw System::ArgumentOutOfRangeException("Schedule: a batch count below 1 (" +
                                                   std::to_string(innerloopBatchCount) + ")");
-    auto state = std::make_shared<JobState>(std::move(job), run, arrayLength, innerloopBatchCount);
-    state->Start();
-    return JobState::MakeHandle(std::move(state));
+    auto batches = std::make_shared<JobBatches>(std::move(job), run, arrayLength, innerloopBatchCount);
+    batches->published.store(1, std::memory_order_release);
+    if (IsSingleThreaded()) {
+        batches->RunBatches();
+    } else {
+        // Batches are handed out by the job's own counter: TBB only provides the threads.
+        auto& arena = Arena();
+        const int runners = std::min(batches->batchCount, arena.max_concurrency());
+        {
+            std::lock_guard lock(waitingMutex);
+            waiting.insert(waiting.end(), static_cast<std::size_t>(runners), batches);
+        }
+        for (int r = 0; r < runners; ++r) arena.enqueue(RunWaitingJob);
+    }
+    return JobState::MakeHandle(std::make_shared<JobState>(std::move(batches)));
 }
 
 }  // namespace Detail
 
 void JobHandle::Complete() const {
     if (!_state) return;
-    _state->Wait();
+    auto& batches = *_state->batches;
+    batches.Finish();
     std::exception_ptr error;
     {
-        std::lock_guard lock(_state->errorMutex);
-        error = _state->error;
+        std::lock_guard lock(batches.errorMutex);
+        error = batches.error;
     }
     if (error) {
         _state->errorRead = true;
@@ -128,8 +142,8 @@ void JobHandle::Complete() const {
 }
 
 bool JobHandle::IsCompleted() const {
-    if (!_state || _state->waited) return true;
-    return _state->finished.load(std::memory_order_acquire) >= _state->batchCount;
+    return !_state ||
+           _state->batches->finished.load(std::memory_order_acquire) >= _state->batches->batchCount;
 }
 
 }  // namespace Engine::Jobs
