@@ -18,24 +18,29 @@ namespace {
 std::atomic<bool> singleThreaded{false};
 
 // One arena for the process's life: entering TBB's implicit arena from the main thread for each
-// job would set up and tear down its worker claim every time.
-tbb::task_arena& Arena() {
-    static tbb::task_arena arena;
-    return arena;
+// job would set up and tear down its worker claim every time. Runners carry no data of their own:
+// each takes the oldest waiting job under the lock, so the job reaches the worker by a hand-over
+// ThreadSanitizer sees; any runner may serve any job. Never destroyed, since workers may still
+// run while static objects go at exit.
+struct Runners {
+    tbb::task_arena arena;
+    std::mutex mutex;
+    std::deque<std::shared_ptr<Detail::JobBatches>> waiting;
+};
+
+Runners& Shared() {
+    static Runners* const runners = new Runners;
+    return *runners;
 }
 
-// Runners carry no data of their own: each takes the oldest waiting job under a lock, so the job
-// reaches the worker by a hand-over ThreadSanitizer sees. Any runner may serve any job.
-std::mutex waitingMutex;
-std::deque<std::shared_ptr<Detail::JobBatches>> waiting;
-
 void RunWaitingJob() {
+    auto& shared = Shared();
     std::shared_ptr<Detail::JobBatches> batches;
     {
-        std::lock_guard lock(waitingMutex);
-        if (waiting.empty()) return;
-        batches = std::move(waiting.front());
-        waiting.pop_front();
+        std::lock_guard lock(shared.mutex);
+        if (shared.waiting.empty()) return;
+        batches = std::move(shared.waiting.front());
+        shared.waiting.pop_front();
     }
     batches->RunBatches();
 }
@@ -113,13 +118,13 @@ JobHandle ScheduleBatches(std::shared_ptr<void> job, RunBatch run, int arrayLeng
         batches->RunBatches();
     } else {
         // Batches are handed out by the job's own counter: TBB only provides the threads.
-        auto& arena = Arena();
-        const int runners = std::min(batches->batchCount, arena.max_concurrency());
+        auto& shared = Shared();
+        const int runners = std::min(batches->batchCount, shared.arena.max_concurrency());
         {
-            std::lock_guard lock(waitingMutex);
-            waiting.insert(waiting.end(), static_cast<std::size_t>(runners), batches);
+            std::lock_guard lock(shared.mutex);
+            shared.waiting.insert(shared.waiting.end(), static_cast<std::size_t>(runners), batches);
         }
-        for (int r = 0; r < runners; ++r) arena.enqueue(RunWaitingJob);
+        for (int r = 0; r < runners; ++r) shared.arena.enqueue(RunWaitingJob);
     }
     return JobState::MakeHandle(std::make_shared<JobState>(std::move(batches)));
 }
