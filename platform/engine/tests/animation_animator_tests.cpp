@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <map>
 
 #include "engine/animation/animator.h"
@@ -25,7 +26,11 @@ class CountingBehaviour : public StateMachineBehaviour {
   public:
     int enters = 0, updates = 0, exits = 0;
     float lastNormalizedTime = -1;
-    void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override { ++enters; }
+    std::function<void(Animator&)> onEnter;
+    void OnStateEnter(Animator& animator, const AnimatorStateInfo&, int) override {
+        ++enters;
+        if (onEnter) onEnter(animator);
+    }
     void OnStateUpdate(Animator&, const AnimatorStateInfo& info, int) override {
         ++updates;
         lastNormalizedTime = info.NormalizedTime();
@@ -237,4 +242,27 @@ TEST_F(AnimatorTest, AnUnknownParameterIsOneWarning) {
     EXPECT_FALSE(pet.animator->GetBool("Jump"));
     EXPECT_EQ(log.Messages(LogType::Warning).size(), 1u);
     EXPECT_THROW(pet.animator->SetLayerWeight(3, 1), System::ArgumentOutOfRangeException);
+}
+
+TEST_F(AnimatorTest, PlaySwitchesAtOnceToAStateAtAGivenTime) {
+    LogCapture log;
+    pet.animator->Play("Happy", 0, 0.25f);
+    EXPECT_TRUE(pet.In("Happy"));
+    EXPECT_FLOAT_EQ(pet.animator->GetCurrentAnimatorStateInfo(0).NormalizedTime(), 0.25f);
+    pet.animator->Play(Animator::StringToHash("Base.Wave"));
+    EXPECT_TRUE(pet.In("Wave"));
+    EXPECT_FLOAT_EQ(pet.animator->GetCurrentAnimatorStateInfo(0).NormalizedTime(), 0.f);
+    pet.animator->Play("Nowhere");
+    EXPECT_TRUE(pet.In("Wave"));
+    EXPECT_EQ(log.Messages(LogType::Warning).size(), 1u);
+}
+
+TEST_F(AnimatorTest, ATriggerSetDuringAnUpdateWaitsForTheNextOne) {
+    pet.animator->GetBehaviours<CountingBehaviour>()[0]->onEnter = [](Animator& a) { a.SetTrigger("Blink"); };
+    pet.animator->SetTrigger("Wave");
+    Frame();
+    EXPECT_TRUE(pet.In("Wave"));
+    EXPECT_TRUE(pet.animator->IsTriggerSet(Animator::StringToHash("Blink")));
+    Frame();
+    EXPECT_TRUE(pet.In("Blink"));
 }
