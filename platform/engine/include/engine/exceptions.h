@@ -56,4 +56,9 @@ class TimeoutException : public Exception {
     using Exception::Exception;
 };
 
+class ObjectDisposedException : public InvalidOperationException {
+  public:
+    using InvalidOperationException::InvalidOperationException;
+};
+
 }  // namespace System
