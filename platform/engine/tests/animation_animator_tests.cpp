@@ -1,26 +1,27 @@
 #include <gmock/gmock.h>
 
 #include <functional>
-#include <map>
 
 #include "engine/animation/animator.h"
-#include "engine/animation/blend_shape_target.h"
 #include "engine/log.h"
 #include "engine/rendering/renderer.h"
 #include "engine/rendering/shader.h"
+#include "engine/rendering/skinned_mesh_renderer.h"
 #include "objects_test_support.h"
 
 using namespace Engine;
 
 namespace {
 
-// Stands in for a skinned mesh renderer.
-class FakeBlendShapes : public Behaviour, public IBlendShapeTarget {
-  public:
-    std::map<int, float> weights;
-    void SetBlendShapeWeight(int index, float weight) override { weights[index] = weight; }
-    int GetBlendShapeIndex(std::string_view name) const override { return name == "Blink" ? 0 : -1; }
-};
+// A face mesh of one triangle whose shapes are "Blink", "Smile" and "JawOpen".
+std::shared_ptr<Mesh> FaceMesh() {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    mesh->SetTriangles({0, 1, 2});
+    for (const char* shape : {"Blink", "Smile", "JawOpen"})
+        mesh->AddBlendShapeFrame(shape, 100, {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}}, {}, {});
+    return mesh;
+}
 
 class CountingBehaviour : public StateMachineBehaviour {
   public:
@@ -51,16 +52,15 @@ std::shared_ptr<AnimatorController> TestController() {
 struct Pet {
     Ref<GameObject> root, body, hat, face;
     Ref<Animator> animator;
-    Ref<FakeBlendShapes> blendShapes;
-    Ref<MeshRenderer> renderer;
+    Ref<SkinnedMeshRenderer> renderer;
 
     explicit Pet(const std::string& name) {
         root = GameObject::Create(name);
         body = GameObject::Create("Body", root->Transform());
         hat = GameObject::Create("Hat", body->Transform());
         face = GameObject::Create("Face", root->Transform());
-        blendShapes = face->AddComponent<FakeBlendShapes>();
-        renderer = face->AddComponent<MeshRenderer>();
+        renderer = face->AddComponent<SkinnedMeshRenderer>();
+        renderer->SetSharedMesh(FaceMesh());
         renderer->SetSharedMaterial(std::make_shared<Material>(Shader::Create("Test/Face")));
         animator = root->AddComponent<Animator>();
         animator->SetRuntimeAnimatorController(TestController());
@@ -161,8 +161,8 @@ TEST_F(AnimatorTest, LayerWeightsBlendOverrideAndAdditiveLayers) {
 TEST_F(AnimatorTest, BlendShapeColourFloatAndActiveCurvesReachTheirTargets) {
     pet.animator->SetTrigger("Blink");
     Seconds(0.26);  // the trigger's frame, then 0.24 s into Blink
-    EXPECT_NEAR(pet.blendShapes->weights[0], 96.f, 0.5f) << "named blend shape";
-    EXPECT_FLOAT_EQ(pet.blendShapes->weights[2], 10.f) << "blend shape by index";
+    EXPECT_NEAR(pet.renderer->GetBlendShapeWeight(0), 96.f, 0.5f) << "named blend shape";
+    EXPECT_FLOAT_EQ(pet.renderer->GetBlendShapeWeight(2), 10.f) << "blend shape by index";
 
     Seconds(0.6);
     pet.animator->SetInteger("Mood", 3);

@@ -30,6 +30,10 @@ void SkinnedMeshRenderer::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
         std::min(_weights.size(), static_cast<std::size_t>(_mesh ? _mesh->BlendShapeCount() : 0)));
 }
 
+int SkinnedMeshRenderer::GetBlendShapeIndex(std::string_view name) const {
+    return _mesh ? _mesh->GetBlendShapeIndex(name) : -1;
+}
+
 float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {
     if (!_mesh || index < 0 || index >= _mesh->BlendShapeCount())
         throw System::ArgumentOutOfRangeException("Blend shape " + std::to_string(index) +

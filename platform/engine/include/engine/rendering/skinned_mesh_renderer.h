@@ -13,8 +13,10 @@
 // bone's space (the renderer's own without a root bone) and drawn with that transform.
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
+#include "engine/animation/blend_shape_target.h"
 #include "engine/math/bounds.h"
 #include "engine/math/matrix4x4.h"
 #include "engine/objects/ref.h"
@@ -31,7 +33,7 @@ struct SkinnedVertices {
     std::vector<Vector4> tangents;
 };
 
-class SkinnedMeshRenderer final : public Cloneable<SkinnedMeshRenderer, Renderer> {
+class SkinnedMeshRenderer final : public Cloneable<SkinnedMeshRenderer, Renderer>, public IBlendShapeTarget {
   public:
     SkinnedMeshRenderer() = default;
     SkinnedMeshRenderer(const SkinnedMeshRenderer&) = default;
@@ -47,8 +49,10 @@ class SkinnedMeshRenderer final : public Cloneable<SkinnedMeshRenderer, Renderer
 
     // 0 for a shape never set. Throw System::ArgumentOutOfRangeException for a shape the mesh
     // does not have.
-    float GetBlendShapeWeight(int index) const;
-    void SetBlendShapeWeight(int index, float weight);
+    float GetBlendShapeWeight(int index) const override;
+    void SetBlendShapeWeight(int index, float weight) override;
+    // -1 without a mesh or without a shape of that name.
+    int GetBlendShapeIndex(std::string_view name) const override;
 
     // The deformed vertices for the current weights and bones. Throws System::ArgumentException
     // when the mesh's blend shapes or bone data do not fit its vertices or the bones (the renderer
