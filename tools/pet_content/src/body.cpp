@@ -266,9 +266,11 @@ Geometry FacePatch(int columns, int rows, const std::function<Vector2(float s, f
             g.indices.insert(g.indices.end(), {a, b, e, a, e, d});
         }
     // Fronts face out of the body (+z).
-    const Vector3 n = Vector3::Cross(g.positions[g.indices[1]] - g.positions[g.indices[0]],
-                                     g.positions[g.indices[2]] - g.positions[g.indices[0]]);
-    if (n.z < 0)
+    Vector3 facing = Vector3::Zero();
+    for (std::size_t i = 0; i + 2 < g.indices.size(); i += 3)
+        facing += Vector3::Cross(g.positions[g.indices[i + 1]] - g.positions[g.indices[i]],
+                                 g.positions[g.indices[i + 2]] - g.positions[g.indices[i]]);
+    if (facing.z < 0)
         for (std::size_t i = 0; i + 2 < g.indices.size(); i += 3)
             std::swap(g.indices[i + 1], g.indices[i + 2]);
     ComputeNormalsAndTangents(g);
