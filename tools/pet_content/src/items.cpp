@@ -57,6 +57,13 @@ Geometry Mirrored(Geometry g) {
     return g;
 }
 
+// Pieces grown about the attachment point and moved, for parts sized to the head.
+std::vector<Piece> Scaled(std::vector<Piece> pieces, float scale, Vector3 offset = {}) {
+    for (auto& piece : pieces)
+        for (auto& p : piece.geometry.positions) p = p * scale + offset;
+    return pieces;
+}
+
 float Taper(float t) {
     return std::sqrt(std::sin(kPi * t));
 }
@@ -91,18 +98,23 @@ Geometry Sphere(Vector3 centre, float radius) {
     return Ellipsoid(centre, {radius, radius, radius}, 20, 14);
 }
 
+// Writes the items' files (when there is an output) and keeps their objects and configurations.
 struct ItemWriter {
-    Output& output;
+    Output* output;
     Json::Value items = Json::Value::array();
+    std::vector<ItemModel> models;
 
     std::string Model(const std::string& kind, const std::string& look, std::vector<Piece> pieces) {
         const std::string address = "Pet/" + kind + "/" + look;
-        output.Model(address, "pet/items/" + kind + "_" + look + ".glb", ItemScene(look, std::move(pieces)));
+        models.push_back({address, "", ItemScene(look, std::move(pieces))});
+        if (output) output->Model(address, "pet/items/" + kind + "_" + look + ".glb", models.back().scene);
         return address;
     }
     std::string Material(const std::string& kind, const std::string& look, const SceneMaterial& material) {
         const std::string address = "Pet/" + kind + "/" + look;
-        output.Material(address, "pet/materials/" + kind + "_" + look + ".json", MaterialDocument(material));
+        if (output)
+            output->Material(address, "pet/materials/" + kind + "_" + look + ".json",
+                             MaterialDocument(material));
         return address;
     }
     void Item(const std::string& type, const std::string& look, Json::Value fields, bool colorable = false,
@@ -113,7 +125,19 @@ struct ItemWriter {
                             {"_shortNameLocalizationKey", "item/" + type + "/" + look + "/short"},
                             {"_drawable", drawable},
                             {"_colorable", colorable}};
-        for (auto& [key, value] : fields.items()) item[key] = value;
+        std::size_t reference = 0;
+        for (auto& [key, value] : fields.items()) {
+            item[key] = value;
+            if (!value.is_string()) continue;
+            // Each object reference takes the next anchor when the item names one per object.
+            for (auto& model : models)
+                if (model.address == value.get<std::string>() && fields.contains("anchor")) {
+                    const auto& anchor = fields["anchor"];
+                    model.anchor =
+                        anchor.is_array() ? anchor[reference].get<std::string>() : anchor.get<std::string>();
+                    ++reference;
+                }
+        }
         items.push_back(item);
     }
 };
@@ -134,12 +158,12 @@ void Bodies(ItemWriter& w) {
 void Eyes(ItemWriter& w) {
     for (const auto& look : EyeLooks()) {
         const std::string texture = "Pet/Eyes/" + look.name + "Texture";
-        w.output.Texture(texture, "pet/textures/eyes_" + look.name + ".png", DrawEye(look));
+        if (w.output) w.output->Texture(texture, "pet/textures/eyes_" + look.name + ".png", DrawEye(look));
         auto document = MaterialDocument(JellyMaterial(look.name, {1, 1, 1}, 0.9f));
         document["colors"]["_ShadeColor"] = Json::Value::array({0.9f, 0.88f, 0.95f, 1.0f});
         document["textures"] = {{"_MainTex", texture}};
         const std::string address = "Pet/Eyes/" + look.name;
-        w.output.Material(address, "pet/materials/Eyes_" + look.name + ".json", document);
+        if (w.output) w.output->Material(address, "pet/materials/Eyes_" + look.name + ".json", document);
         w.Item("Eyes", look.name, {{"_assetReference", address}});
     }
 }
@@ -209,7 +233,7 @@ void Noses(ItemWriter& w) {
     const auto round =
         w.Model("Nose", "Round", {{Sphere({0, 0, 0.04f}, 0.075f), PartMaterial("Cherry", 0.9f)}});
     Geometry carrot = Lathe(
-        {0, 0, 0}, 0.2f, [](float t) { return 0.045f * (1 - t) + 0.004f; }, 20, 12);
+        {0, 0, 0}, 0.2f, [](float t) { return 0.07f * (1 - t) + 0.004f; }, 20, 12);
     Transform(carrot, 0, 90, {0, 0, 0.01f});
     const auto carrotAddress =
         w.Model("Nose", "Carrot", {{carrot, JellyMaterial("Carrot", {1.0f, 0.55f, 0.2f}, 0.6f)}});
@@ -236,8 +260,9 @@ void Hats(ItemWriter& w) {
         {0, -0.06f, 0}, 0.55f, [](float t) { return 0.24f * std::pow(1 - t, 1.1f) + 0.002f; }, 28, 16);
     w.Item("Hat", "Party",
            {{"_assetReference", w.Model("Hat", "Party",
-                                        {{party, PartMaterial("Candy", 0.6f)},
-                                         {Sphere({0, 0.5f, 0}, 0.07f), PartMaterial("Sunny", 0.4f)}})},
+                                        Scaled({{party, PartMaterial("Candy", 0.6f)},
+                                                {Sphere({0, 0.5f, 0}, 0.07f), PartMaterial("Sunny", 0.4f)}},
+                                               1.8f, {0, -0.05f, 0}))},
             {"anchor", "TopHead"}},
            true);
     Geometry crownBand = Cylinder({0, 0.05f, 0}, 0.26f, 0.07f, 0.15f);
@@ -253,22 +278,26 @@ void Hats(ItemWriter& w) {
     w.Item("Hat", "Crown",
            {{"_assetReference",
              w.Model("Hat", "Crown",
-                     {{crownBand, gold}, {crownSpikes, gold}, {jewels, PartMaterial("Cherry", 1)}})},
+                     Scaled({{crownBand, gold}, {crownSpikes, gold}, {jewels, PartMaterial("Cherry", 1)}},
+                            1.6f, {0, -0.12f, 0}))},
             {"anchor", "TopHead"}});
     Geometry beanie = Ellipsoid({0, 0.02f, 0}, {0.36f, 0.22f, 0.33f}, 28, 16);
     w.Item("Hat", "Beanie",
-           {{"_assetReference", w.Model("Hat", "Beanie",
-                                        {{beanie, PartMaterial("Ocean", 0.3f)},
-                                         {Torus({0, -0.06f, 0}, 0.34f, 0.045f), PartMaterial("Snow", 0.3f)},
-                                         {Sphere({0, 0.25f, 0}, 0.08f), PartMaterial("Snow", 0.3f)}})},
+           {{"_assetReference",
+             w.Model("Hat", "Beanie",
+                     Scaled({{beanie, PartMaterial("Ocean", 0.3f)},
+                             {Torus({0, -0.06f, 0}, 0.34f, 0.045f), PartMaterial("Snow", 0.3f)},
+                             {Sphere({0, 0.25f, 0}, 0.08f), PartMaterial("Snow", 0.3f)}},
+                            1.8f, {0, -0.12f, 0}))},
             {"anchor", "TopHead"}},
            true);
     w.Item("Hat", "TopHat",
            {{"_assetReference",
              w.Model("Hat", "TopHat",
-                     {{Cylinder({0, 0.2f, 0}, 0.2f, 0.22f, 0.12f), PartMaterial("Midnight", 0.5f)},
-                      {Cylinder({0, 0.0f, 0}, 0.34f, 0.02f, 0.3f), PartMaterial("Midnight", 0.5f)},
-                      {Cylinder({0, 0.06f, 0}, 0.205f, 0.04f, 0.1f), PartMaterial("Cherry", 0.6f)}})},
+                     Scaled({{Cylinder({0, 0.2f, 0}, 0.2f, 0.22f, 0.12f), PartMaterial("Midnight", 0.5f)},
+                             {Cylinder({0, 0.0f, 0}, 0.34f, 0.02f, 0.3f), PartMaterial("Midnight", 0.5f)},
+                             {Cylinder({0, 0.06f, 0}, 0.205f, 0.04f, 0.1f), PartMaterial("Cherry", 0.6f)}},
+                            1.7f, {0, -0.08f, 0}))},
             {"anchor", "TopHead"}});
 }
 
@@ -277,10 +306,11 @@ void Accessories(ItemWriter& w) {
     bow.Append(Ellipsoid({0.09f, 0, 0}, {0.1f, 0.065f, 0.04f}));
     bow.Append(Sphere({0, 0, 0.01f}, 0.04f));
     Transform(bow, 0, 0, {0.32f, -0.12f, 0.12f});  // on the side of the top of the head
-    w.Item("Accessory", "Bow",
-           {{"_assetReference", w.Model("Accessory", "Bow", {{bow, PartMaterial("Candy", 0.7f)}})},
-            {"anchor", "TopHead"}},
-           true);
+    w.Item(
+        "Accessory", "Bow",
+        {{"_assetReference", w.Model("Accessory", "Bow", Scaled({{bow, PartMaterial("Candy", 0.7f)}}, 1.5f))},
+         {"anchor", "TopHead"}},
+        true);
     Geometry glasses;
     for (float side : {-1.0f, 1.0f}) {
         Geometry ring = Torus({0, 0, 0}, 0.14f, 0.018f, 32, 10);
@@ -325,7 +355,8 @@ void Hair(ItemWriter& w) {
             12, 16));
     }
     w.Item("Hair", "Tuft",
-           {{"_assetReference", w.Model("Hair", "Tuft", {{tuft, PartMaterial("Cocoa", 0.4f)}})},
+           {{"_assetReference",
+             w.Model("Hair", "Tuft", Scaled({{tuft, PartMaterial("Cocoa", 0.4f)}}, 1.7f, {0, -0.06f, 0}))},
             {"anchor", "TopHead"}},
            true);
     Geometry curl = Tube(
@@ -339,7 +370,8 @@ void Hair(ItemWriter& w) {
         },
         12, 40);
     w.Item("Hair", "Curl",
-           {{"_assetReference", w.Model("Hair", "Curl", {{curl, PartMaterial("Sunny", 0.5f)}})},
+           {{"_assetReference",
+             w.Model("Hair", "Curl", Scaled({{curl, PartMaterial("Sunny", 0.5f)}}, 1.7f, {0, -0.06f, 0}))},
             {"anchor", "TopHead"}},
            true);
     Geometry spikes;
@@ -355,7 +387,8 @@ void Hair(ItemWriter& w) {
         spikes.Append(spike);
     }
     w.Item("Hair", "Spikes",
-           {{"_assetReference", w.Model("Hair", "Spikes", {{spikes, PartMaterial("Leaf", 0.5f)}})},
+           {{"_assetReference",
+             w.Model("Hair", "Spikes", Scaled({{spikes, PartMaterial("Leaf", 0.5f)}}, 1.7f, {0, -0.06f, 0}))},
             {"anchor", "TopHead"}},
            true);
 }
@@ -371,13 +404,15 @@ void FacialHair(ItemWriter& w) {
             },
             [](float t) { return 0.028f * std::sqrt(std::sin(kPi * t)) * (1.1f - t * 0.6f); }, 10, 24));
     w.Item("Mustache", "Curly",
-           {{"_assetReference", w.Model("Mustache", "Curly", {{curly, PartMaterial("Cocoa", 0.4f)}})},
+           {{"_assetReference",
+             w.Model("Mustache", "Curly", Scaled({{curly, PartMaterial("Cocoa", 0.4f)}}, 1.4f))},
             {"anchor", "Mustache"}},
            true);
     Geometry walrus = Ellipsoid({-0.07f, -0.02f, 0.03f}, {0.08f, 0.045f, 0.035f});
     walrus.Append(Ellipsoid({0.07f, -0.02f, 0.03f}, {0.08f, 0.045f, 0.035f}));
     w.Item("Mustache", "Walrus",
-           {{"_assetReference", w.Model("Mustache", "Walrus", {{walrus, PartMaterial("Snow", 0.3f)}})},
+           {{"_assetReference",
+             w.Model("Mustache", "Walrus", Scaled({{walrus, PartMaterial("Snow", 0.3f)}}, 1.3f))},
             {"anchor", "Mustache"}},
            true);
     Geometry goatee = Lathe(
@@ -422,9 +457,7 @@ void Palettes(Output& output) {
                 {{"BodyColors", list(BodyColors())}, {"PartColors", list(PartColors())}});
 }
 
-}  // namespace
-
-void WriteItems(Output& output) {
+ItemWriter MakeAll(Output* output) {
     ItemWriter w{output};
     Bodies(w);
     Eyes(w);
@@ -437,8 +470,19 @@ void WriteItems(Output& output) {
     Hair(w);
     FacialHair(w);
     Chins(w);
+    return w;
+}
+
+}  // namespace
+
+void WriteItems(Output& output) {
+    const ItemWriter w = MakeAll(&output);
     Palettes(output);
     output.Data("Pet/Items", "pet/items.json", {{"items", w.items}});
+}
+
+std::vector<ItemModel> MakeItemModels() {
+    return MakeAll(nullptr).models;
 }
 
 }  // namespace PetContent

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/objects/destroy.h"
 #include "engine/rendering/camera.h"
 #include "engine/rendering/display_size.h"
 #include "engine/rendering/light.h"
 #include "pet_content/body.h"
 #include "pet_content/eye_textures.h"
+#include "pet_content/items.h"
 #include "pet_content/pet.h"
 #include "pet_content/rooms.h"
 #include "pet_render_support.h"
@@ -35,6 +37,31 @@ class PetImageTest : public RenderTest::SceneTest {
         sun->Transform().SetForward({0.4f, -0.8f, -0.6f});
     }
 
+    // Each item at its key point: head items upright, face items facing out of the body.
+    std::vector<Ref<GameObject>> Wear(const PetContent::Body& body,
+                                      const std::vector<std::string>& addresses) {
+        static const auto models = PetContent::MakeItemModels();
+        std::vector<Ref<GameObject>> worn;
+        for (const auto& address : addresses)
+            for (const auto& model : models) {
+                if (model.address != address) continue;
+                const auto& point = PetContent::FindKeyPoint(body, model.anchor);
+                const auto p = body.geometry.positions[point.vertexIndex];
+                auto n = body.geometry.normals[point.vertexIndex];
+                auto holder = GameObject::Create(address);
+                holder->Transform().SetLocalPosition({-p.x, p.y, p.z});
+                if (model.anchor != "TopHead" && model.anchor != "Bottom") {
+                    const Vector3 out =
+                        Vector3::Normalize(Vector3{-n.x, n.y, n.z} + Vector3::Forward() * 1.5f);
+                    holder->Transform().SetLocalRotation(Quaternion::FromToRotation(Vector3::Forward(), out));
+                }
+                PetRenderTest::Instantiate(model.scene, holder->Transform());
+                worn.push_back(holder);
+            }
+        EXPECT_EQ(worn.size(), addresses.size());
+        return worn;
+    }
+
     Ref<GameObject> Pet() {
         const PetContent::Body body = PetContent::MakeBody();
         auto root = GameObject::Create("pet");
@@ -55,6 +82,30 @@ TEST_F(PetImageTest, IdlePetFromTheFront) {
     EXPECT_GT(belly.r, belly.g + 20);
     EXPECT_EQ(frame.Get(2, kHeight - 3), Color32(frame.Get(kWidth - 3, kHeight - 3)));
     EXPECT_TRUE(RenderTest::MatchesReference(frame, "pet_idle_front"));
+}
+
+TEST_F(PetImageTest, DressedUpPets) {
+    const PetContent::Body body = PetContent::MakeBody();
+    const std::vector<std::vector<std::string>> looks = {
+        {"Pet/Hat/Party", "Pet/Nose/Carrot", "Pet/Mustache/Curly", "Pet/Brows/ArchLeft",
+         "Pet/Brows/ArchRight"},
+        {"Pet/Hat/Crown", "Pet/Accessory/Glasses", "Pet/Beard/Fluffy", "Pet/Teeth/BuckTop",
+         "Pet/Nose/Button"},
+        {"Pet/Hair/Tuft", "Pet/Accessory/Bow", "Pet/Mustache/Walrus", "Pet/Brows/BushyLeft",
+         "Pet/Brows/BushyRight", "Pet/Chin/Dimple"},
+        {"Pet/Hat/TopHat", "Pet/Hair/Spikes", "Pet/Beard/Goatee", "Pet/Nose/Round", "Pet/Teeth/PearlyTop"},
+    };
+    // Far enough back that the hats fit.
+    Camera::Main()->Transform().SetLocalPosition({0, 1.8f, 9.5f});
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        auto pet = Pet();
+        const auto worn = Wear(body, looks[i]);
+        renderer->RenderFrame();
+        EXPECT_TRUE(
+            RenderTest::MatchesReference(renderer->ReadDisplay(), "pet_dressed_" + std::to_string(i)));
+        for (const auto& item : worn) DestroyImmediate(item);
+        DestroyImmediate(pet);
+    }
 }
 
 TEST_F(PetImageTest, BedroomWithThePet) {
