@@ -162,8 +162,8 @@ TEST_F(RaycastTest, TheSceneGivesTheNearestColliderOnTheMasksLayers) {
 // 10,000 rays from around the body towards points near it: the hierarchy finds the same triangle,
 // distance, corner weights and texture coordinate as testing every triangle.
 TEST_F(RaycastTest, TheHierarchyAgreesWithEveryTriangleOnTheBody) {
-    auto mesh = Testing::RoundBody();
-    for (std::size_t i = 51 * 25; i < 51 * 26; ++i)
+    auto mesh = Testing::RoundBody(30, 30);
+    for (std::size_t i = 31 * 15; i < 31 * 16; ++i)
         ASSERT_GT(Vector3::Dot(mesh->Normals()[i], mesh->Vertices()[i]), 0) << "front faces outside";
     auto body = Make("body");
     auto collider = body->AddComponent<MeshCollider>();
@@ -212,6 +212,13 @@ TEST_F(RaycastTest, AMeshColliderFollowsItsMeshAsItChanges) {
     mesh->SetVertices(moved);
     ASSERT_TRUE(collider->Raycast(ray, hit));
     EXPECT_NEAR(hit.distance, 2, 1e-5f);
+
+    // Vertices cut below what the triangles name: those triangles are left out until mended.
+    mesh->SetVertices(std::vector<Vector3>(moved.begin(), moved.begin() + 8));
+    EXPECT_FALSE(collider->Raycast(ray, hit));
+    ASSERT_TRUE(collider->Raycast({{3, 0, 0}, {-1, 0, 0}}, hit));
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-5f);
+    mesh->SetVertices(moved);
 
     // Only the back face (+z) is left: seen from behind, the ray meets nothing.
     std::vector<int> back(mesh->GetTriangles(0).begin() + 24, mesh->GetTriangles(0).begin() + 30);

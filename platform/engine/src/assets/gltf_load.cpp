@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include "assets/gltf_accessor.h"
 #include "engine/assets/asset_source.h"
@@ -345,24 +346,19 @@ class Converter {
                 if (!uv2.empty()) uv[first + i] = {uv2[i * 2], 1 - uv2[i * 2 + 1]};
                 if (!c4.empty()) colors[first + i] = {c4[i * 4], c4[i * 4 + 1], c4[i * 4 + 2], c4[i * 4 + 3]};
                 if (!j4.empty()) {
-                    BoneWeight b;
                     const std::uint32_t* j = &j4[i * 4];
                     const float* w = &w4[i * 4];
-                    if (w[0] + w[1] + w[2] + w[3] <= 0)
-                        Fail(what + " vertex " + std::to_string(i) + " has no bone weight");
-                    b = {static_cast<int>(j[0]),
-                         static_cast<int>(j[1]),
-                         static_cast<int>(j[2]),
-                         static_cast<int>(j[3]),
-                         w[0],
-                         w[1],
-                         w[2],
-                         w[3]};
-                    for (int k = 0; k < 4; ++k)
-                        if (w[k] > 0) maxJoint = std::max(maxJoint, static_cast<long>(j[k]));
-                    if (j[0] > 0xffff || j[1] > 0xffff || j[2] > 0xffff || j[3] > 0xffff)
-                        Fail(what + " vertex " + std::to_string(i) + " names a joint beyond any skin");
-                    bones[first + i] = b;
+                    if (w[0] < 0 || w[1] < 0 || w[2] < 0 || w[3] < 0 || w[0] + w[1] + w[2] + w[3] <= 0)
+                        Fail(what + " vertex " + std::to_string(i) + " has no bone weight or a negative one");
+                    // A joint without weight does not move the vertex; it is bone 0 so that it fits any skin.
+                    int joint[4];
+                    for (int k = 0; k < 4; ++k) {
+                        if (w[k] > 0 && j[k] > 0xffff)
+                            Fail(what + " vertex " + std::to_string(i) + " names a joint beyond any skin");
+                        joint[k] = w[k] > 0 ? static_cast<int>(j[k]) : 0;
+                        maxJoint = std::max(maxJoint, static_cast<long>(joint[k]));
+                    }
+                    bones[first + i] = {joint[0], joint[1], joint[2], joint[3], w[0], w[1], w[2], w[3]};
                 }
             }
             // Triangles.
@@ -517,11 +513,17 @@ std::shared_ptr<const Model> Parse(std::span<const std::uint8_t> bytes, const st
     std::string error, warning;
     const bool binary = bytes.size() >= 4 && std::equal(bytes.begin(), bytes.begin() + 4, "glTF");
     const std::string base = folder.empty() ? std::string() : folder.string();
-    const bool read = binary ? reader.LoadBinaryFromMemory(&source, &error, &warning, bytes.data(),
-                                                           static_cast<unsigned>(bytes.size()), base)
-                             : reader.LoadASCIIFromString(&source, &error, &warning,
-                                                          reinterpret_cast<const char*>(bytes.data()),
-                                                          static_cast<unsigned>(bytes.size()), base);
+    bool read = false;
+    try {
+        read = binary ? reader.LoadBinaryFromMemory(&source, &error, &warning, bytes.data(),
+                                                    static_cast<unsigned>(bytes.size()), base)
+                      : reader.LoadASCIIFromString(&source, &error, &warning,
+                                                   reinterpret_cast<const char*>(bytes.data()),
+                                                   static_cast<unsigned>(bytes.size()), base);
+    } catch (const std::exception& e) {
+        // The JSON reader under tinygltf may throw on what it cannot take.
+        error = e.what();
+    }
     if (!read) {
         while (!error.empty() && (error.back() == '\n' || error.back() == '\r')) error.pop_back();
         throw System::FormatException(prefix + "cannot be read: " + (error.empty() ? "not glTF" : error) +

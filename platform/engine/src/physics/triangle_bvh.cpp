@@ -8,39 +8,58 @@ namespace Engine {
 namespace {
 constexpr int kLeafTriangles = 4;
 
-// Entry distance of the ray into the box, or -1 when it misses within maxT.
+float Component(Vector3 v, int axis) {
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
+
+// Entry distance of the ray into the box, or -1 when it misses within maxT. NaN (0 * infinity on
+// a slab's plane) leaves the bounds as they are.
 float EnterBox(Vector3 min, Vector3 max, Vector3 origin, Vector3 inverse, float maxT) {
-    float near = 0, far = maxT;
-    for (int axis = 0; axis < 3; ++axis) {
-        float t0 = (min[axis] - origin[axis]) * inverse[axis];
-        float t1 = (max[axis] - origin[axis]) * inverse[axis];
-        if (t0 > t1) std::swap(t0, t1);
-        // NaN (0 * infinity on a slab's plane) leaves the bounds as they are.
-        near = t0 > near ? t0 : near;
-        far = t1 < far ? t1 : far;
-        if (near > far) return -1;
-    }
-    return near;
+    float t0 = (min.x - origin.x) * inverse.x, t1 = (max.x - origin.x) * inverse.x;
+    float near = std::min(t0, t1), far = std::max(t0, t1);
+    near = near > 0 ? near : 0;
+    far = far < maxT ? far : maxT;
+    t0 = (min.y - origin.y) * inverse.y;
+    t1 = (max.y - origin.y) * inverse.y;
+    near = std::max(near, std::min(t0, t1));
+    far = std::min(far, std::max(t0, t1));
+    t0 = (min.z - origin.z) * inverse.z;
+    t1 = (max.z - origin.z) * inverse.z;
+    near = std::max(near, std::min(t0, t1));
+    far = std::min(far, std::max(t0, t1));
+    return near <= far ? near : -1;
 }
 }  // namespace
 
 void TriangleBvh::Build(const std::vector<Vector3>& vertices, const std::vector<int>& triangles) {
     _vertices = vertices;
     _triangles = triangles;
-    const int count = static_cast<int>(_triangles.size() / 3);
-    _order.resize(static_cast<std::size_t>(count));
-    std::vector<Vector3> centroids(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        _order[static_cast<std::size_t>(i)] = i;
-        const auto* t = &_triangles[static_cast<std::size_t>(i) * 3];
-        centroids[static_cast<std::size_t>(i)] =
-            (_vertices[static_cast<std::size_t>(t[0])] + _vertices[static_cast<std::size_t>(t[1])] +
-             _vertices[static_cast<std::size_t>(t[2])]) /
-            3.0f;
+    // Triangles left pointing past the vertices (the mesh's vertices were cut later) are skipped.
+    _order.clear();
+    std::vector<Vector3> centroids(_triangles.size() / 3);
+    for (std::size_t i = 0; i + 2 < _triangles.size(); i += 3) {
+        const auto a = static_cast<std::size_t>(_triangles[i]),
+                   b = static_cast<std::size_t>(_triangles[i + 1]),
+                   c = static_cast<std::size_t>(_triangles[i + 2]);
+        if (a >= _vertices.size() || b >= _vertices.size() || c >= _vertices.size()) continue;
+        _order.push_back(static_cast<int>(i / 3));
+        centroids[i / 3] = (_vertices[a] + _vertices[b] + _vertices[c]) / 3.0f;
     }
+    const int count = static_cast<int>(_order.size());
     _nodes.clear();
     _nodes.reserve(static_cast<std::size_t>(std::max(1, 2 * count / kLeafTriangles + 1)));
     if (count > 0) BuildNode(0, count, centroids);
+    Prepare();
+}
+
+void TriangleBvh::Prepare() {
+    _prepared.resize(_order.size());
+    for (std::size_t i = 0; i < _order.size(); ++i) {
+        const auto* t = &_triangles[static_cast<std::size_t>(_order[i]) * 3];
+        const Vector3 v0 = _vertices[static_cast<std::size_t>(t[0])];
+        _prepared[i] = {v0, _vertices[static_cast<std::size_t>(t[1])] - v0,
+                        _vertices[static_cast<std::size_t>(t[2])] - v0, _order[i]};
+    }
 }
 
 int TriangleBvh::BuildNode(int begin, int end, std::vector<Vector3>& centroids) {
@@ -63,8 +82,8 @@ int TriangleBvh::BuildNode(int begin, int end, std::vector<Vector3>& centroids) 
     const int middle = (begin + end) / 2;
     std::nth_element(_order.begin() + begin, _order.begin() + middle, _order.begin() + end,
                      [&](int a, int b) {
-                         return centroids[static_cast<std::size_t>(a)][axis] <
-                                centroids[static_cast<std::size_t>(b)][axis];
+                         return Component(centroids[static_cast<std::size_t>(a)], axis) <
+                                Component(centroids[static_cast<std::size_t>(b)], axis);
                      });
     BuildNode(begin, middle, centroids);
     const int right = BuildNode(middle, end, centroids);
@@ -91,6 +110,10 @@ void TriangleBvh::Bound(Node& node) const {
 }
 
 void TriangleBvh::Refit(const std::vector<Vector3>& vertices) {
+    if (vertices.size() != _vertices.size()) {
+        Build(vertices, std::vector<int>(_triangles));
+        return;
+    }
     _vertices = vertices;
     // Children come after their parent, so walking backwards sees them first.
     for (std::size_t i = _nodes.size(); i-- > 0;) {
@@ -104,27 +127,25 @@ void TriangleBvh::Refit(const std::vector<Vector3>& vertices) {
         node.min = Vector3::Min(a.min, b.min);
         node.max = Vector3::Max(a.max, b.max);
     }
+    Prepare();
 }
 
-bool TriangleBvh::Triangle(int triangle, Vector3 origin, Vector3 direction, float maxT, Hit& hit) const {
-    const auto* t = &_triangles[static_cast<std::size_t>(triangle) * 3];
-    const Vector3 v0 = _vertices[static_cast<std::size_t>(t[0])];
-    const Vector3 e1 = _vertices[static_cast<std::size_t>(t[1])] - v0;
-    const Vector3 e2 = _vertices[static_cast<std::size_t>(t[2])] - v0;
-    const Vector3 p = Vector3::Cross(direction, e2);
+bool TriangleBvh::Triangle(const Prepared& triangle, Vector3 origin, Vector3 direction, float maxT,
+                           Hit& hit) const {
+    const Vector3 p = Vector3::Cross(direction, triangle.e2);
     // det = direction . cross(e2, e1): negative when the ray meets the front (counter-clockwise) side.
-    const float det = Vector3::Dot(e1, p);
+    const float det = Vector3::Dot(triangle.e1, p);
     if (!(det < 0)) return false;
     const float inverse = 1.0f / det;
-    const Vector3 s = origin - v0;
+    const Vector3 s = origin - triangle.v0;
     const float u = Vector3::Dot(s, p) * inverse;
     if (u < 0 || u > 1) return false;
-    const Vector3 q = Vector3::Cross(s, e1);
+    const Vector3 q = Vector3::Cross(s, triangle.e1);
     const float v = Vector3::Dot(direction, q) * inverse;
     if (v < 0 || u + v > 1) return false;
-    const float distance = Vector3::Dot(e2, q) * inverse;
+    const float distance = Vector3::Dot(triangle.e2, q) * inverse;
     if (!(distance >= 0 && distance <= maxT)) return false;
-    hit = {distance, triangle, u, v};
+    hit = {distance, triangle.triangle, u, v};
     return true;
 }
 
@@ -140,7 +161,7 @@ bool TriangleBvh::Raycast(Vector3 origin, Vector3 direction, float maxT, Hit& hi
         const Node& node = _nodes[static_cast<std::size_t>(stack[--top])];
         if (node.count > 0) {
             for (int i = node.first; i < node.first + node.count; ++i)
-                if (Triangle(_order[static_cast<std::size_t>(i)], origin, direction, best, hit)) {
+                if (Triangle(_prepared[static_cast<std::size_t>(i)], origin, direction, best, hit)) {
                     found = true;
                     best = hit.t;
                 }
@@ -157,17 +178,6 @@ bool TriangleBvh::Raycast(Vector3 origin, Vector3 direction, float maxT, Hit& hi
         if ((nearA ? tb : ta) >= 0) stack[top++] = first;
         if ((nearA ? ta : tb) >= 0) stack[top++] = second;
     }
-    return found;
-}
-
-bool TriangleBvh::RaycastAll(Vector3 origin, Vector3 direction, float maxT, Hit& hit) const {
-    bool found = false;
-    float best = maxT;
-    for (int i = 0; i < static_cast<int>(_triangles.size() / 3); ++i)
-        if (Triangle(i, origin, direction, best, hit)) {
-            found = true;
-            best = hit.t;
-        }
     return found;
 }
 

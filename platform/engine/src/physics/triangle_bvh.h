@@ -16,16 +16,14 @@ class TriangleBvh {
         float u = 0, v = 0;
     };
 
-    // `triangles` holds three vertex indices a triangle, all inside `vertices`.
+    // `triangles` holds three vertex indices a triangle; ones outside `vertices` are left out.
     void Build(const std::vector<Vector3>& vertices, const std::vector<int>& triangles);
-    // The same triangles over moved vertices (as many as before).
+    // The same triangles over moved vertices (built again when their count changed).
     void Refit(const std::vector<Vector3>& vertices);
     const std::vector<int>& Triangles() const noexcept { return _triangles; }
 
     // The nearest front-facing triangle the ray meets with 0 <= t <= maxT.
     bool Raycast(Vector3 origin, Vector3 direction, float maxT, Hit& hit) const;
-    // The same by testing every triangle, for checks.
-    bool RaycastAll(Vector3 origin, Vector3 direction, float maxT, Hit& hit) const;
 
   private:
     struct Node {
@@ -35,14 +33,21 @@ class TriangleBvh {
         int first = 0;
         int count = 0;
     };
+    // A triangle ready for the intersection test, in the order the leaves hold them.
+    struct Prepared {
+        Vector3 v0, e1, e2;
+        int triangle;
+    };
     int BuildNode(int begin, int end, std::vector<Vector3>& centroids);
     void Bound(Node& node) const;
-    bool Triangle(int triangle, Vector3 origin, Vector3 direction, float maxT, Hit& hit) const;
+    void Prepare();
+    bool Triangle(const Prepared& triangle, Vector3 origin, Vector3 direction, float maxT, Hit& hit) const;
 
     std::vector<Vector3> _vertices;
     std::vector<int> _triangles;
     std::vector<int> _order;
     std::vector<Node> _nodes;
+    std::vector<Prepared> _prepared;
 };
 
 }  // namespace Engine
