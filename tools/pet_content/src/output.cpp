@@ -62,12 +62,17 @@ void Output::Data(const std::string& address, const std::string& file, const Jso
 }
 
 void Output::Finish() {
-    Json::Value assets = Json::Value::array();
-    for (const auto& entry : _entries)
-        assets.push_back(
-            {{"address", entry.address}, {"guid", entry.guid}, {"kind", entry.kind}, {"file", entry.file}});
+    Json::Value assets = Json::Value::array(), catalogued = Json::Value::array();
+    for (const auto& entry : _entries) {
+        const Json::Value item = {
+            {"address", entry.address}, {"guid", entry.guid}, {"kind", entry.kind}, {"file", entry.file}};
+        assets.push_back(item);
+        if (entry.kind == "Model" || entry.kind == "Material") catalogued.push_back(item);
+    }
     WriteText(_folder / kIndexFile,
               Json::Dump({{"version", 1}, {"assets", assets}}, Json::Format::Indented) + "\n");
+    WriteText(_folder / kCatalogFile,
+              Json::Dump({{"version", 1}, {"assets", catalogued}}, Json::Format::Indented) + "\n");
 }
 
 }  // namespace PetContent

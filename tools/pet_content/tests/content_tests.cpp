@@ -9,10 +9,14 @@
 #include <set>
 #include <sstream>
 
+#include "engine/assets/asset_catalog.h"
+#include "engine/assets/asset_source.h"
 #include "engine/assets/material_document.h"
+#include "engine/assets/model.h"
 #include "engine/audio/wav.h"
 #include "engine/rendering/png.h"
 #include "engine/testing/temp_dir.h"
+#include "engine/testing/virtual_loop.h"
 #include "json/value.h"
 #include "pet_content/content.h"
 #include "pet_content/output.h"
@@ -125,6 +129,7 @@ TEST_F(ContentTest, EveryFileIsListedOnceAndLoads) {
         SCOPED_TRACE(file);
         if (kind == "Model") {
             EXPECT_TRUE(SoundModel(path));
+            EXPECT_NO_THROW(Engine::Gltf::Load(path));
         } else if (kind == "Material") {
             EXPECT_NO_THROW(Engine::ParseMaterialDocument(Read(path), address));
         } else if (kind == "Texture") {
@@ -137,9 +142,28 @@ TEST_F(ContentTest, EveryFileIsListedOnceAndLoads) {
         }
     }
     for (const auto& [name, bytes] : Files(folder->Path()))
-        if (name != kIndexFile) {
+        if (name != kIndexFile && name != kCatalogFile) {
             EXPECT_TRUE(listed.count(name)) << name << " is not listed";
         }
+}
+
+// Models and materials are in a catalogue the asset system loads by address.
+TEST_F(ContentTest, TheCatalogueLoadsModelsAndMaterialsByAddress) {
+    const auto catalog = Engine::AssetCatalog::Load(folder->Path() / kCatalogFile);
+    Engine::Testing::VirtualLoop loop;
+    Engine::FileAssetSource source;
+    int models = 0;
+    for (const auto& entry : catalog.Entries()) {
+        models += entry.kind == Engine::AssetKind::Model;
+        auto load = source.Load(Engine::AssetLocation{entry, catalog.PathOf(entry), nullptr});
+        for (int frame = 0; frame < 3 && load.Status() == Async::TaskStatus::Pending; ++frame)
+            loop.RunFrame();
+        EXPECT_EQ(load.Status(), Async::TaskStatus::Succeeded) << entry.address;
+    }
+    EXPECT_NE(catalog.Find("Pet/Model"), nullptr);
+    EXPECT_NE(catalog.Find("Rooms/Room"), nullptr);
+    EXPECT_NE(catalog.Find("Pet/Body/BubbleGumPink"), nullptr);
+    EXPECT_GT(models, 30);
 }
 
 TEST_F(ContentTest, EveryItemHasItsAssetsAndEveryPartAtLeastTwoLooks) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/model.h"
 #include "engine/objects/destroy.h"
 #include "engine/rendering/camera.h"
 #include "engine/rendering/display_size.h"
 #include "engine/rendering/light.h"
+#include "engine/rendering/renderer.h"
+#include "engine/testing/temp_dir.h"
 #include "pet_content/body.h"
 #include "pet_content/eye_textures.h"
 #include "pet_content/items.h"
@@ -82,6 +85,29 @@ TEST_F(PetImageTest, IdlePetFromTheFront) {
     EXPECT_GT(belly.r, belly.g + 20);
     EXPECT_EQ(frame.Get(2, kHeight - 3), Color32(frame.Get(kWidth - 3, kHeight - 3)));
     EXPECT_TRUE(RenderTest::MatchesReference(frame, "pet_idle_front"));
+}
+
+// The written file, read by the engine's model loader, shows the same pet.
+TEST_F(PetImageTest, TheWrittenModelLoadsAndLooksTheSame) {
+    StorageTesting::TempDir folder;
+    PetContent::Output output(folder.Path());
+    PetContent::WritePet(output);
+    auto pet = Gltf::Load(folder.Path() / "pet/pet.glb")->Build();
+    // Materials as the look puts them on: the jelly properties of the documents, the default eyes.
+    const auto scene = PetContent::MakePetScene(PetContent::MakeBody());
+    const auto eyes = PetRenderTest::ToTexture(PetContent::DrawEye(PetContent::EyeLooks().front()));
+    int dressed = 0;
+    for (const auto& renderer : pet->GetComponentsInChildren<Renderer>())
+        for (const auto& node : scene.nodes) {
+            if (node.mesh < 0 || node.name != renderer->GameObject().Name()) continue;
+            const int material = scene.meshes[node.mesh].primitives[0].material;
+            renderer->SetSharedMaterial(
+                PetRenderTest::ToEngineMaterial(scene.materials[material], material == 4 ? eyes : nullptr));
+            ++dressed;
+        }
+    EXPECT_EQ(dressed, 6);
+    renderer->RenderFrame();
+    EXPECT_TRUE(RenderTest::MatchesReference(renderer->ReadDisplay(), "pet_idle_front"));
 }
 
 TEST_F(PetImageTest, DressedUpPets) {

@@ -14,6 +14,8 @@
 namespace PetContent {
 
 inline constexpr char kIndexFile[] = "pet_content.json";
+// The entries the asset catalogue loads (models and materials), as a catalogue of this folder.
+inline constexpr char kCatalogFile[] = "catalog.json";
 
 struct IndexEntry {
     std::string address;
@@ -33,7 +35,7 @@ class Output {
     void Data(const std::string& address, const std::string& file, const Json::Value& document,
               Json::Format format = Json::Format::Indented);
 
-    // Writes the index; call last.
+    // Writes the index and the catalogue; call last.
     void Finish();
     const std::vector<IndexEntry>& Entries() const { return _entries; }
 
