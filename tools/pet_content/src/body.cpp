@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numbers>
 #include <set>
 #include <stdexcept>
@@ -102,7 +103,7 @@ std::vector<std::pair<std::string, ShapeFunction>> FaceShapes() {
              for (float side : {-1.0f, 1.0f}) {
                  const float falloff =
                      Bump(FrontDistanceSquared(p, side * 0.2f, kMouthHeight), 0.09f) * FrontMask(p);
-                 d += Vector3{side * 0.03f, 0.06f, 0.01f} * falloff;
+                 d += Vector3{side * 0.025f, 0.035f, 0.01f} * falloff;
              }
              return d;
          }},
@@ -121,8 +122,11 @@ std::vector<std::pair<std::string, ShapeFunction>> FaceShapes() {
     };
 }
 
-void AddFaceShapes(Geometry& g) {
-    for (const auto& [name, delta] : FaceShapes()) g.morphs.push_back(Shape(g, name, delta));
+void AddFaceShapes(Geometry& g, const std::map<std::string, ShapeFunction>& replaced = {}) {
+    for (const auto& [name, delta] : FaceShapes()) {
+        auto own = replaced.find(name);
+        g.morphs.push_back(Shape(g, name, own == replaced.end() ? delta : own->second));
+    }
 }
 
 SoftBodyData Connect(const Geometry& g) {
@@ -250,7 +254,8 @@ Vector3 FrontPoint(float x, float y, float lift) {
     return p + Vector3::Normalize(Vector3::Cross(du, dv)) * lift;
 }
 
-Geometry FacePatch(int columns, int rows, const std::function<Vector2(float s, float w)>& place, float lift) {
+Geometry FacePatch(int columns, int rows, const std::function<Vector2(float s, float w)>& place, float lift,
+                   const std::map<std::string, std::function<Vector3(Vector3)>>& ownShapes) {
     Geometry g;
     for (int r = 0; r <= rows; ++r)
         for (int c = 0; c <= columns; ++c) {
@@ -275,7 +280,7 @@ Geometry FacePatch(int columns, int rows, const std::function<Vector2(float s, f
             std::swap(g.indices[i + 1], g.indices[i + 2]);
     ComputeNormalsAndTangents(g);
     Skin(g);
-    AddFaceShapes(g);
+    AddFaceShapes(g, ownShapes);
     return g;
 }
 
@@ -287,9 +292,10 @@ Geometry MakeEye() {
         eye.uvs[i] = {eye.positions[i].x / (2 * radii.x) + 0.5f, eye.positions[i].y / (2 * radii.y) + 0.5f};
     ComputeNormalsAndTangents(eye);
     MorphTarget blink{"Blink", {}, {}};
-    const float closedAt = -0.35f * radii.y;
+    const float closedAt = -0.1f * radii.y;
     for (const auto& p : eye.positions) {
-        blink.positions.push_back({0, (closedAt - p.y) * 0.92f, 0});
+        // Shut flat and pressed back into the body, where the lid line covers it.
+        blink.positions.push_back({0, (closedAt - p.y) * 0.95f, -0.03f - p.z});
         blink.normals.push_back(Vector3::Zero());
     }
     eye.morphs.push_back(std::move(blink));

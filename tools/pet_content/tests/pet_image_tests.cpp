@@ -6,6 +6,7 @@
 #include "engine/rendering/display_size.h"
 #include "engine/rendering/light.h"
 #include "engine/rendering/renderer.h"
+#include "engine/rendering/skinned_mesh_renderer.h"
 #include "engine/testing/temp_dir.h"
 #include "pet_content/body.h"
 #include "pet_content/eye_textures.h"
@@ -65,6 +66,28 @@ class PetImageTest : public RenderTest::SceneTest {
         return worn;
     }
 
+    // The pet model as written and read back by the model loader, in the materials the look puts
+    // on: the jelly properties of the documents, the default eyes' picture.
+    Ref<GameObject> LoadedPet() {
+        StorageTesting::TempDir folder;
+        PetContent::Output output(folder.Path());
+        PetContent::WritePet(output);
+        auto pet = Gltf::Load(folder.Path() / "pet/pet.glb")->Build();
+        const auto scene = PetContent::MakePetScene(PetContent::MakeBody());
+        const auto eyes = PetRenderTest::ToTexture(PetContent::DrawEye(PetContent::EyeLooks().front()));
+        int dressed = 0;
+        for (const auto& renderer : pet->GetComponentsInChildren<Renderer>())
+            for (const auto& node : scene.nodes) {
+                if (node.mesh < 0 || node.name != renderer->GameObject().Name()) continue;
+                const int material = scene.meshes[node.mesh].primitives[0].material;
+                renderer->SetSharedMaterial(PetRenderTest::ToEngineMaterial(scene.materials[material],
+                                                                            material == 4 ? eyes : nullptr));
+                ++dressed;
+            }
+        EXPECT_EQ(dressed, 6);
+        return pet;
+    }
+
     Ref<GameObject> Pet() {
         const PetContent::Body body = PetContent::MakeBody();
         auto root = GameObject::Create("pet");
@@ -84,30 +107,38 @@ TEST_F(PetImageTest, IdlePetFromTheFront) {
     const Color32 belly = frame.Get(kWidth / 2, kHeight / 3);
     EXPECT_GT(belly.r, belly.g + 20);
     EXPECT_EQ(frame.Get(2, kHeight - 3), Color32(frame.Get(kWidth - 3, kHeight - 3)));
+    // No dark specks on the face where it looks straight at the camera.
+    int dark = 0;
+    for (int y = 30; y < kHeight / 2 + 10; ++y)
+        for (int x = kWidth / 4; x < kWidth * 3 / 4; ++x) {
+            const Color32 c = frame.Get(x, y);
+            dark += c.r + c.g + c.b < 150;
+        }
+    EXPECT_EQ(dark, 0);
     EXPECT_TRUE(RenderTest::MatchesReference(frame, "pet_idle_front"));
 }
 
 // The written file, read by the engine's model loader, shows the same pet.
 TEST_F(PetImageTest, TheWrittenModelLoadsAndLooksTheSame) {
-    StorageTesting::TempDir folder;
-    PetContent::Output output(folder.Path());
-    PetContent::WritePet(output);
-    auto pet = Gltf::Load(folder.Path() / "pet/pet.glb")->Build();
-    // Materials as the look puts them on: the jelly properties of the documents, the default eyes.
-    const auto scene = PetContent::MakePetScene(PetContent::MakeBody());
-    const auto eyes = PetRenderTest::ToTexture(PetContent::DrawEye(PetContent::EyeLooks().front()));
-    int dressed = 0;
-    for (const auto& renderer : pet->GetComponentsInChildren<Renderer>())
-        for (const auto& node : scene.nodes) {
-            if (node.mesh < 0 || node.name != renderer->GameObject().Name()) continue;
-            const int material = scene.meshes[node.mesh].primitives[0].material;
-            renderer->SetSharedMaterial(
-                PetRenderTest::ToEngineMaterial(scene.materials[material], material == 4 ? eyes : nullptr));
-            ++dressed;
-        }
-    EXPECT_EQ(dressed, 6);
+    LoadedPet();
     renderer->RenderFrame();
     EXPECT_TRUE(RenderTest::MatchesReference(renderer->ReadDisplay(), "pet_idle_front"));
+}
+
+// Mouth open in a smile and eyes shut: every face patch follows the body's shapes.
+TEST_F(PetImageTest, FaceShapesOpenTheMouthAndCloseTheEyes) {
+    auto pet = LoadedPet();
+    int shaped = 0;
+    for (const auto& skinned : pet->GetComponentsInChildren<SkinnedMeshRenderer>())
+        for (const char* shape : {"JawOpen", "Smile", "Blink"}) {
+            const int index = skinned->SharedMesh()->GetBlendShapeIndex(shape);
+            if (index < 0) continue;
+            skinned->SetBlendShapeWeight(index, 100);
+            ++shaped;
+        }
+    EXPECT_EQ(shaped, 4 * 3 + 2);  // body and its three patches, and the eyes' blink
+    renderer->RenderFrame();
+    EXPECT_TRUE(RenderTest::MatchesReference(renderer->ReadDisplay(), "pet_talking_blinking"));
 }
 
 TEST_F(PetImageTest, DressedUpPets) {

@@ -4,6 +4,7 @@
 // leaning; face blend shapes "JawOpen", "Smile" and "Blink"; the spring connections and per-vertex
 // staticity that the soft-body simulation reads; and the vertices that face parts attach to.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,10 @@ const BodyKeyPoint& FindKeyPoint(const Body& body, const std::string& name);
 // A point of the front surface at (x, y), `lift` out along its normal.
 Vector3 FrontPoint(float x, float y, float lift = 0);
 // A patch lying on the front, (s, w) in [0, 1]² placed at (x, y) by `place`, skinned and shaped
-// like the body under it (mouth, eye lines, cheeks). Texture coordinates are (s, w).
-Geometry FacePatch(int columns, int rows, const std::function<Vector2(float s, float w)>& place, float lift);
+// like the body under it (mouth, eye lines, cheeks) unless `ownShapes` gives a shape of its own.
+// Texture coordinates are (s, w).
+Geometry FacePatch(int columns, int rows, const std::function<Vector2(float s, float w)>& place, float lift,
+                   const std::map<std::string, std::function<Vector3(Vector3)>>& ownShapes = {});
 
 // One eye in its attachment frame: origin on the body, +z outwards; "Blink" closes it.
 Geometry MakeEye();
