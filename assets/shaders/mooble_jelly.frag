@@ -51,7 +51,9 @@ void main() {
     float specular = pow(max(dot(normal, normalize(toLight + toEye)), 0.0), max(_Glossiness, 1.0));
     tone += light * smoothstep(0.45, 0.55, specular) * 0.25 * lit;
 
-    float rim = pow(1.0 - max(dot(normal, toEye), 0.0), max(_RimPower, 0.01));
+    // Clamped: in medium precision the dot product of two unit vectors can pass 1, and pow of a
+    // negative base is undefined (black specks where the body faces the camera).
+    float rim = pow(clamp(1.0 - dot(normal, toEye), 0.0, 1.0), max(_RimPower, 0.01));
     tone += _RimColor.rgb * _RimColor.a * rim;
 
     fragColor = vec4(tone, albedo.a);

@@ -10,6 +10,7 @@
 #include "engine/rendering/png.h"
 #include "engine/testing/temp_dir.h"
 #include "engine/ui/render_assets.h"
+#include "gltf_test_support.h"
 
 namespace {
 
@@ -185,6 +186,12 @@ TEST(FileAssetSourceTest, DecodesEachKindFromItsFile) {
     catalog->Add({"Video/Intro", Guid(3), AssetKind::VideoClip, "intro.mp4", {}});
     catalog->Add({"Video/Missing", Guid(4), AssetKind::VideoClip, "missing.mp4", {}});
     catalog->Add({"Items/Unbuilt", Guid(5), AssetKind::Template, {}, "NoSuchBuilder"});
+    const auto pet = GltfTest::Write(GltfTest::Pet(), true);
+    std::ofstream(dir / "pet.glb", std::ios::binary)
+        .write(reinterpret_cast<const char*>(pet.data()), static_cast<std::streamsize>(pet.size()));
+    std::ofstream(dir / "broken.glb", std::ios::binary) << "glTF";
+    catalog->Add({"Models/Pet", Guid(6), AssetKind::Model, "pet.glb", {}});
+    catalog->Add({"Models/Broken", Guid(7), AssetKind::Model, "broken.glb", {}});
 
     Engine::Testing::VirtualLoop loop;
     auto assets = std::make_shared<Addressables>(catalog, std::make_shared<FileAssetSource>());
@@ -193,6 +200,8 @@ TEST(FileAssetSourceTest, DecodesEachKindFromItsFile) {
     auto clip = assets->LoadAssetAsync<VideoClip>("Video/Intro");
     auto missing = assets->LoadAssetAsync<VideoClip>("Video/Missing");
     auto unbuilt = assets->LoadAnyAsync("Items/Unbuilt");
+    auto model = assets->LoadAssetAsync<Template>("Models/Pet");
+    auto broken = assets->LoadAssetAsync<Template>("Models/Broken");
     loop.RunFrame();
     EXPECT_EQ(material.GetResult()->Name(), "Red");
     EXPECT_EQ(material.GetResult()->GetColor("_Color"), Color(1, 0, 0, 1));
@@ -200,6 +209,8 @@ TEST(FileAssetSourceTest, DecodesEachKindFromItsFile) {
     EXPECT_EQ(clip.GetResult()->path, dir / "intro.mp4");
     EXPECT_THAT(FailureOf(missing), ::testing::HasSubstr("is missing"));
     EXPECT_THAT(FailureOf(unbuilt), ::testing::HasSubstr("No builder is registered"));
+    EXPECT_EQ(model.GetResult()->Address(), "Models/Pet");
+    EXPECT_THAT(FailureOf(broken), ::testing::HasSubstr("broken.glb"));
 }
 
 // Sprites of a sheet by "<sheet>/<sprite>": one texture for all of them.

@@ -44,12 +44,15 @@ std::string_view ToString(AssetKind kind) {
             return "Material";
         case AssetKind::VideoClip:
             return "VideoClip";
+        case AssetKind::Model:
+            return "Model";
     }
     return "Unknown";
 }
 
 std::optional<AssetKind> ParseAssetKind(std::string_view text) {
-    for (auto kind : {AssetKind::Template, AssetKind::Sprite, AssetKind::Material, AssetKind::VideoClip})
+    for (auto kind : {AssetKind::Template, AssetKind::Sprite, AssetKind::Material, AssetKind::VideoClip,
+                      AssetKind::Model})
         if (ToString(kind) == text) return kind;
     return std::nullopt;
 }

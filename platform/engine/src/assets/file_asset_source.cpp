@@ -5,6 +5,7 @@
 
 #include "async/waits.h"
 #include "engine/assets/material_document.h"
+#include "engine/assets/model.h"
 #include "engine/assets/sprite_data.h"
 #include "engine/assets/sprite_sheet.h"
 #include "engine/assets/video_clip.h"
@@ -46,6 +47,10 @@ AnyAsset DecodeVideoClip(const AssetLocation& location) {
     return std::make_shared<VideoClip>(VideoClip{NameOf(location.entry), location.path});
 }
 
+AnyAsset DecodeModel(const AssetLocation& location) {
+    return std::make_shared<Template>(Gltf::AsTemplate(location.entry.address, Gltf::Load(location.path)));
+}
+
 Async::Task<AnyAsset> DecodeNextFrame(FileAssetSource::Decoder decode, AssetLocation location) {
     co_await Async::NextFrame();
     co_return decode(location);
@@ -58,7 +63,8 @@ FileAssetSource::FileAssetSource()
           {AssetKind::Template, DecodeTemplate},
           {AssetKind::Material, DecodeMaterial},
           {AssetKind::Sprite, [this](const AssetLocation& location) { return DecodeSpriteFile(location); }},
-          {AssetKind::VideoClip, DecodeVideoClip}} {}
+          {AssetKind::VideoClip, DecodeVideoClip},
+          {AssetKind::Model, DecodeModel}} {}
 
 AnyAsset FileAssetSource::DecodeSpriteFile(const AssetLocation& location) {
     if (location.path.extension() != ".json") return DecodeSprite(location);

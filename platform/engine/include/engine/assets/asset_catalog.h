@@ -9,8 +9,9 @@
 //        "kind": "Material", "file": "materials/lips_red.json"},
 //       {"address": "Screens/MainScreen", "guid": "...", "kind": "Template", "builder":
 //       "Screens/MainScreen"}]}
-// Kinds: "Template" (a builder), "Sprite", "Material", "VideoClip" (a file each; a sprite's file
-// is a PNG, or a sprite sheet's document holding the sprite named by the address's last part). A GUID is 32
+// Kinds: "Template" (a builder), "Sprite", "Material", "VideoClip", "Model" (a file each; a sprite's file
+// is a PNG, or a sprite sheet's document holding the sprite named by the address's last part; a
+// model's a glTF file, loaded as a template). A GUID is 32
 // lower-case hexadecimal digits; addresses and GUIDs are unique across the catalogue; files are
 // relative paths inside the catalogue's folder.
 #include <filesystem>
@@ -25,7 +26,7 @@
 
 namespace Engine {
 
-enum class AssetKind { Template, Sprite, Material, VideoClip };
+enum class AssetKind { Template, Sprite, Material, VideoClip, Model };
 
 std::string_view ToString(AssetKind kind);
 std::optional<AssetKind> ParseAssetKind(std::string_view text);

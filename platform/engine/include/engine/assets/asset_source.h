@@ -35,7 +35,8 @@ class IAssetSource {
 // an Engine::Material, a sprite file an Engine::SpriteData with its bytes, a sprite whose file is
 // a sprite sheet's document (".json") the Engine::Sprite of the sheet named by the address's last
 // part ("ui_kit/Panel": "Panel"; the sheet read once for all its sprites), a video clip an
-// Engine::VideoClip with its path (the file must exist). Each load ends in a later frame.
+// Engine::VideoClip with its path (the file must exist), a model an Engine::Template that builds
+// it (engine/assets/model.h). Each load ends in a later frame.
 class FileAssetSource final : public IAssetSource {
   public:
     using Decoder = std::function<AnyAsset(const AssetLocation&)>;

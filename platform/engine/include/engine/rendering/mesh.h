@@ -42,6 +42,11 @@ struct BlendShapeFrame {
 
 class Mesh final : public Object {
   public:
+    Mesh() = default;
+    // A deep copy under a new identity: every buffer, sub-mesh, blend shape and bind pose is the
+    // copy's own, so writing one mesh never shows in the other.
+    Mesh(const Mesh& other) = default;
+
     std::string Name() const override { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
 
@@ -73,8 +78,19 @@ class Mesh final : public Object {
     void SetTriangles(std::vector<int> triangles, int subMesh);
     const std::vector<int>& GetTriangles(int subMesh) const;
 
-    // The box around the vertices (zero size at the origin without any).
+    // The box around the vertices (zero size at the origin without any). It follows every change
+    // of the vertices by itself; RecalculateBounds() only computes it now rather than on first use.
     Engine::Bounds Bounds() const;
+    void RecalculateBounds() const { (void)Bounds(); }
+
+    // Smooth normals from the triangles of every sub-mesh: each vertex takes the sum of its
+    // triangles' face normals weighted by their areas, normalised (a vertex no triangle uses gets
+    // (0, 0, -1)). Vertices are not merged, so a seam of split vertices stays a seam.
+    void RecalculateNormals();
+    // Tangents along +u from the UVs and normals (per triangle, summed per vertex, made
+    // orthogonal to the normal); w is -1 where the UVs are mirrored, so that
+    // cross(normal, tangent) * w runs along +v. Without UVs every tangent is (1, 0, 0, 1).
+    void RecalculateTangents();
 
     // Blend shapes, each a named list of frames in increasing weight.
     int BlendShapeCount() const noexcept { return static_cast<int>(_blendShapes.size()); }
