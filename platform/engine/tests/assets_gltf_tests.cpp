@@ -127,6 +127,17 @@ TEST_F(GltfBuildTest, NodesBecomeObjectsWithASkinnedRenderer) {
     ExpectNear(deformed.positions[2], Vector3(-1, 1, 0));
 }
 
+// The same mesh drawn without its skin keeps its blend shapes and deforms without bones.
+TEST_F(GltfBuildTest, AMeshWithoutItsSkinDeformsByItsShapesAlone) {
+    auto source = GltfTest::Pet();
+    source.nodes[3].skin = -1;
+    auto root = Instantiate(Gltf::AsTemplate("Models/Pet", ParsePet(source)));
+    auto renderer = root->Transform().Find("Pet/Body")->GetComponent<SkinnedMeshRenderer>();
+    ASSERT_TRUE(renderer);
+    EXPECT_TRUE(renderer->SharedMesh()->BoneWeights().empty());
+    ExpectNear(renderer->Deformed().positions[1], Vector3(-1, -0.5f, 0));
+}
+
 TEST(GltfLoadTest, ExternalBuffersAreReadFromTheModelsFolderOnly) {
     StorageTesting::TempDir folder;
     auto source = GltfTest::Pet();
