@@ -47,6 +47,9 @@ TEST(GltfLoadTest, MeshSkinShapesAndMaterialsArriveMirroredInX) {
         EXPECT_EQ(mesh.Normals()[0], Vector3(0, 0, 1));
         EXPECT_EQ(mesh.Uv()[0], Vector2(0, 0));
         EXPECT_EQ(mesh.Uv()[2], Vector2(1, 1));
+        ASSERT_EQ(mesh.Colors().size(), 7u);
+        EXPECT_EQ(mesh.Colors()[0], Color(1, 1, 1, 1));
+        EXPECT_EQ(mesh.Colors()[5], Color(0, 1, 0, 1));
         ASSERT_EQ(mesh.SubMeshCount(), 2);
         EXPECT_EQ(mesh.GetTriangles(0), (std::vector<int>{0, 1, 2, 0, 2, 3}));
         EXPECT_EQ(mesh.GetTriangles(1), (std::vector<int>{4, 5, 6}));
