@@ -47,6 +47,9 @@ TEST(GltfLoadTest, MeshSkinShapesAndMaterialsArriveMirroredInX) {
         EXPECT_EQ(mesh.Normals()[0], Vector3(0, 0, 1));
         EXPECT_EQ(mesh.Uv()[0], Vector2(0, 0));
         EXPECT_EQ(mesh.Uv()[2], Vector2(1, 1));
+        ASSERT_EQ(mesh.Colors().size(), 7u);
+        EXPECT_EQ(mesh.Colors()[0], Color(1, 1, 1, 1));
+        EXPECT_EQ(mesh.Colors()[5], Color(0, 1, 0, 1));
         ASSERT_EQ(mesh.SubMeshCount(), 2);
         EXPECT_EQ(mesh.GetTriangles(0), (std::vector<int>{0, 1, 2, 0, 2, 3}));
         EXPECT_EQ(mesh.GetTriangles(1), (std::vector<int>{4, 5, 6}));
@@ -125,6 +128,17 @@ TEST_F(GltfBuildTest, NodesBecomeObjectsWithASkinnedRenderer) {
     const auto& deformed = renderer->Deformed();
     ExpectNear(deformed.positions[1], Vector3(-1, -0.5f, 0));
     ExpectNear(deformed.positions[2], Vector3(-1, 1, 0));
+}
+
+// The same mesh drawn without its skin keeps its blend shapes and deforms without bones.
+TEST_F(GltfBuildTest, AMeshWithoutItsSkinDeformsByItsShapesAlone) {
+    auto source = GltfTest::Pet();
+    source.nodes[3].skin = -1;
+    auto root = Instantiate(Gltf::AsTemplate("Models/Pet", ParsePet(source)));
+    auto renderer = root->Transform().Find("Pet/Body")->GetComponent<SkinnedMeshRenderer>();
+    ASSERT_TRUE(renderer);
+    EXPECT_TRUE(renderer->SharedMesh()->BoneWeights().empty());
+    ExpectNear(renderer->Deformed().positions[1], Vector3(-1, -0.5f, 0));
 }
 
 TEST(GltfLoadTest, ExternalBuffersAreReadFromTheModelsFolderOnly) {

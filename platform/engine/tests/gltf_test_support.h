@@ -41,7 +41,8 @@ inline int Floats(tinygltf::Model& model, const std::vector<float>& values, int 
 
 // A small pet: a skinned body of two primitives (a quad of two bones and a triangle), two morph
 // targets named "JawOpen" and "Blink", a root, a hip and a head joint one unit along +x, and two
-// materials (one naming its shader, one with a PNG texture when `png` is given).
+// materials (one naming its shader, one with a PNG texture when `png` is given); the triangle's
+// corners are red, green and blue.
 inline tinygltf::Model Pet(const std::vector<std::uint8_t>& png = {}) {
     tinygltf::Model model;
     model.asset.version = "2.0";
@@ -68,6 +69,9 @@ inline tinygltf::Model Pet(const std::vector<std::uint8_t>& png = {}) {
     triangle.material = 1;
     triangle.attributes["POSITION"] = Floats(model, {0, 1, 0, 1, 1, 0, 0.5f, 1.5f, 0}, TINYGLTF_TYPE_VEC3);
     triangle.attributes["TEXCOORD_0"] = Floats(model, {0, 0, 1, 0, 0.5f, 1}, TINYGLTF_TYPE_VEC2);
+    triangle.attributes["COLOR_0"] =
+        Add<std::uint16_t>(model, {65535, 0, 0, 0, 65535, 0, 0, 0, 65535},
+                           TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_VEC3, true);
     triangle.attributes["JOINTS_0"] =
         Add<std::uint16_t>(model, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0},
                            TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_VEC4);

@@ -270,6 +270,9 @@ class Converter {
                 Fail("mesh " + std::to_string(meshIndex) + " uses joint " + std::to_string(maxJoint) +
                      " of skin " + std::to_string(skinIndex) + ", which has " + std::to_string(joints));
             mesh->SetBindposes(BindPoses(skinIndex));
+        } else {
+            // Drawn where its node is, not by bones: weights without bones would not fit.
+            mesh->SetBoneWeights({});
         }
         std::vector<std::shared_ptr<Material>> materials;
         for (const auto& primitive : _source.meshes[static_cast<std::size_t>(meshIndex)].primitives)

@@ -107,7 +107,7 @@ void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
     _mesh = std::move(mesh);
 }
 
-void MeshCollider::Update() {
+void MeshCollider::Refresh() {
     if (!_mesh) {
         _bvh.reset();
         _builtMesh = nullptr;
@@ -125,7 +125,7 @@ void MeshCollider::Update() {
 }
 
 bool MeshCollider::LocalRaycast(Vector3 origin, Vector3 direction, float maxT, LocalHit& hit) {
-    Update();
+    Refresh();
     TriangleBvh::Hit found;
     if (!_bvh || !_bvh->Raycast(origin, direction, maxT, found)) return false;
     const auto& triangles = _bvh->Triangles();

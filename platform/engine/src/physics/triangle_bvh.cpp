@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Engine {
 
 namespace {
 constexpr int kLeafTriangles = 4;
+constexpr int kBins = 12;
 
 float Component(Vector3 v, int axis) {
     return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
@@ -14,7 +16,8 @@ float Component(Vector3 v, int axis) {
 
 // Entry distance of the ray into the box, or -1 when it misses within maxT. NaN (0 * infinity on
 // a slab's plane) leaves the bounds as they are.
-float EnterBox(Vector3 min, Vector3 max, Vector3 origin, Vector3 inverse, float maxT) {
+[[gnu::always_inline]] inline float EnterBox(Vector3 min, Vector3 max, Vector3 origin, Vector3 inverse,
+                                             float maxT) {
     float t0 = (min.x - origin.x) * inverse.x, t1 = (max.x - origin.x) * inverse.x;
     float near = std::min(t0, t1), far = std::max(t0, t1);
     near = near > 0 ? near : 0;
@@ -78,13 +81,17 @@ int TriangleBvh::BuildNode(int begin, int end, std::vector<Vector3>& centroids) 
         high = Vector3::Max(high, c);
     }
     const Vector3 extent = high - low;
-    const int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
-    const int middle = (begin + end) / 2;
-    std::nth_element(_order.begin() + begin, _order.begin() + middle, _order.begin() + end,
-                     [&](int a, int b) {
-                         return Component(centroids[static_cast<std::size_t>(a)], axis) <
-                                Component(centroids[static_cast<std::size_t>(b)], axis);
-                     });
+    int middle = SplitBySurfaceArea(begin, end, centroids, low, extent);
+    if (middle <= begin || middle >= end) {
+        // No split pays: halve along the longest axis.
+        const int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
+        middle = (begin + end) / 2;
+        std::nth_element(_order.begin() + begin, _order.begin() + middle, _order.begin() + end,
+                         [&](int a, int b) {
+                             return Component(centroids[static_cast<std::size_t>(a)], axis) <
+                                    Component(centroids[static_cast<std::size_t>(b)], axis);
+                         });
+    }
     BuildNode(begin, middle, centroids);
     const int right = BuildNode(middle, end, centroids);
     Node& node = _nodes[static_cast<std::size_t>(index)];
@@ -95,6 +102,67 @@ int TriangleBvh::BuildNode(int begin, int end, std::vector<Vector3>& centroids) 
     node.min = Vector3::Min(a.min, b.min);
     node.max = Vector3::Max(a.max, b.max);
     return index;
+}
+
+int TriangleBvh::SplitBySurfaceArea(int begin, int end, const std::vector<Vector3>& centroids, Vector3 low,
+                                    Vector3 extent) {
+    struct Bin {
+        Vector3 min = Vector3::PositiveInfinity(), max = Vector3::NegativeInfinity();
+        int count = 0;
+        void Grow(Vector3 lo, Vector3 hi) {
+            min = Vector3::Min(min, lo);
+            max = Vector3::Max(max, hi);
+        }
+        float Area() const {
+            if (count == 0) return 0;
+            const Vector3 d = max - min;
+            return d.x * d.y + d.y * d.z + d.z * d.x;
+        }
+    };
+    auto binOf = [&](int triangle, int axis) {
+        const float at =
+            (Component(centroids[static_cast<std::size_t>(triangle)], axis) - Component(low, axis)) /
+            Component(extent, axis) * kBins;
+        return std::clamp(static_cast<int>(at), 0, kBins - 1);
+    };
+    float bestCost = std::numeric_limits<float>::infinity();
+    int bestAxis = -1, bestBin = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!(Component(extent, axis) > 0)) continue;
+        Bin bins[kBins];
+        for (int i = begin; i < end; ++i) {
+            const int triangle = _order[static_cast<std::size_t>(i)];
+            const auto* t = &_triangles[static_cast<std::size_t>(triangle) * 3];
+            Bin& bin = bins[binOf(triangle, axis)];
+            for (int k = 0; k < 3; ++k)
+                bin.Grow(_vertices[static_cast<std::size_t>(t[k])],
+                         _vertices[static_cast<std::size_t>(t[k])]);
+            ++bin.count;
+        }
+        // Cost of cutting after bin b: each side's area times its triangles.
+        float leftCost[kBins - 1];
+        Bin left;
+        for (int b = 0; b < kBins - 1; ++b) {
+            left.Grow(bins[b].min, bins[b].max);
+            left.count += bins[b].count;
+            leftCost[b] = left.Area() * static_cast<float>(left.count);
+        }
+        Bin right;
+        for (int b = kBins - 1; b > 0; --b) {
+            right.Grow(bins[b].min, bins[b].max);
+            right.count += bins[b].count;
+            const float cost = leftCost[b - 1] + right.Area() * static_cast<float>(right.count);
+            if (cost < bestCost) {
+                bestCost = cost;
+                bestAxis = axis;
+                bestBin = b - 1;
+            }
+        }
+    }
+    if (bestAxis < 0) return begin;
+    const auto middle = std::partition(_order.begin() + begin, _order.begin() + end,
+                                       [&](int triangle) { return binOf(triangle, bestAxis) <= bestBin; });
+    return static_cast<int>(middle - _order.begin());
 }
 
 void TriangleBvh::Bound(Node& node) const {
@@ -154,11 +222,20 @@ bool TriangleBvh::Raycast(Vector3 origin, Vector3 direction, float maxT, Hit& hi
     const Vector3 inverse{1.0f / direction.x, 1.0f / direction.y, 1.0f / direction.z};
     bool found = false;
     float best = maxT;
-    int stack[64];
+    // Nodes to visit with the distance at which the ray enters them: one entered beyond the best
+    // hit found meanwhile is dropped unopened.
+    struct Pending {
+        int node;
+        float enter;
+    };
+    Pending stack[64];
     int top = 0;
-    if (EnterBox(_nodes[0].min, _nodes[0].max, origin, inverse, best) >= 0) stack[top++] = 0;
+    if (const float t = EnterBox(_nodes[0].min, _nodes[0].max, origin, inverse, best); t >= 0)
+        stack[top++] = {0, t};
     while (top > 0) {
-        const Node& node = _nodes[static_cast<std::size_t>(stack[--top])];
+        const Pending pending = stack[--top];
+        if (pending.enter > best) continue;
+        const Node& node = _nodes[static_cast<std::size_t>(pending.node)];
         if (node.count > 0) {
             for (int i = node.first; i < node.first + node.count; ++i)
                 if (Triangle(_prepared[static_cast<std::size_t>(i)], origin, direction, best, hit)) {
@@ -167,16 +244,25 @@ bool TriangleBvh::Raycast(Vector3 origin, Vector3 direction, float maxT, Hit& hi
                 }
             continue;
         }
-        const int a = static_cast<int>(&node - _nodes.data()) + 1, b = node.first;
+        const int a = pending.node + 1, b = node.first;
         const float ta = EnterBox(_nodes[static_cast<std::size_t>(a)].min,
                                   _nodes[static_cast<std::size_t>(a)].max, origin, inverse, best);
         const float tb = EnterBox(_nodes[static_cast<std::size_t>(b)].min,
                                   _nodes[static_cast<std::size_t>(b)].max, origin, inverse, best);
         // The nearer child goes on top; the depth of a median split stays far below the stack's size.
-        const bool nearA = tb < 0 || (ta >= 0 && ta <= tb);
-        const int first = nearA ? b : a, second = nearA ? a : b;
-        if ((nearA ? tb : ta) >= 0) stack[top++] = first;
-        if ((nearA ? ta : tb) >= 0) stack[top++] = second;
+        if (ta >= 0 && tb >= 0) {
+            if (ta <= tb) {
+                stack[top++] = {b, tb};
+                stack[top++] = {a, ta};
+            } else {
+                stack[top++] = {a, ta};
+                stack[top++] = {b, tb};
+            }
+        } else if (ta >= 0) {
+            stack[top++] = {a, ta};
+        } else if (tb >= 0) {
+            stack[top++] = {b, tb};
+        }
     }
     return found;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A bounding-volume hierarchy over a mesh's triangles (median split on the longest axis), with
+// A bounding-volume hierarchy over a mesh's triangles (binned surface-area split, else the median
+// on the longest axis), with
 // refitting for moved vertices and a nearest-hit ray cast (Moller-Trumbore) on front faces.
 #include <vector>
 
@@ -39,6 +40,10 @@ class TriangleBvh {
         int triangle;
     };
     int BuildNode(int begin, int end, std::vector<Vector3>& centroids);
+    // Orders the range around the cheapest cut; returns where the second half starts (begin or
+    // end when none was found).
+    int SplitBySurfaceArea(int begin, int end, const std::vector<Vector3>& centroids, Vector3 low,
+                           Vector3 extent);
     void Bound(Node& node) const;
     void Prepare();
     bool Triangle(const Prepared& triangle, Vector3 origin, Vector3 direction, float maxT, Hit& hit) const;

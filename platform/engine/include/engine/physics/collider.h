@@ -118,7 +118,7 @@ class MeshCollider final : public Cloneable<MeshCollider, Collider> {
 
   private:
     // Builds or refits the hierarchy when the mesh changed since.
-    void Update();
+    void Refresh();
 
     std::shared_ptr<Mesh> _mesh;
     std::unique_ptr<TriangleBvh> _bvh;
