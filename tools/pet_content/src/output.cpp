@@ -61,6 +61,11 @@ void Output::Data(const std::string& address, const std::string& file, const Jso
     WriteText(Prepare(address, "Data", file), Json::Dump(document, format) + "\n");
 }
 
+void Output::Controller(const std::string& address, const std::string& file, const Json::Value& document) {
+    WriteText(Prepare(address, "AnimatorController", file),
+              Json::Dump(document, Json::Format::Indented) + "\n");
+}
+
 void Output::Finish() {
     Json::Value assets = Json::Value::array(), catalogued = Json::Value::array();
     for (const auto& entry : _entries) {

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/animation/animator_controller.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/assets/asset_source.h"
 #include "engine/assets/material_document.h"
@@ -136,6 +137,8 @@ TEST_F(ContentTest, EveryFileIsListedOnceAndLoads) {
             EXPECT_GT(Engine::Png::Read(path).Width(), 0);
         } else if (kind == "AudioClip") {
             EXPECT_GT(Engine::Audio::Wav::Load(path)->Samples(), 0);
+        } else if (kind == "AnimatorController") {
+            EXPECT_NO_THROW(Engine::AnimatorController::Load(path.string()));
         } else {
             EXPECT_EQ(kind, "Data");
             EXPECT_NO_THROW(Json::Parse(Read(path)));

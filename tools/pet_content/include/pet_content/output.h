@@ -20,7 +20,7 @@ inline constexpr char kCatalogFile[] = "catalog.json";
 struct IndexEntry {
     std::string address;
     std::string guid;
-    std::string kind;  // "Model", "Material", "Texture", "AudioClip", "Data"
+    std::string kind;  // "Model", "Material", "Texture", "AudioClip", "Data", "AnimatorController"
     std::string file;  // relative to the output folder
 };
 
@@ -34,6 +34,8 @@ class Output {
     void Sound(const std::string& address, const std::string& file, const Engine::AudioClip& clip);
     void Data(const std::string& address, const std::string& file, const Json::Value& document,
               Json::Format format = Json::Format::Indented);
+
+    void Controller(const std::string& address, const std::string& file, const Json::Value& document);
 
     // Writes the index and the catalogue; call last.
     void Finish();
