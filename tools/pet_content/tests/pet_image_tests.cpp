@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/animation/animator.h"
 #include "engine/assets/model.h"
 #include "engine/objects/destroy.h"
 #include "engine/rendering/camera.h"
@@ -9,6 +10,7 @@
 #include "engine/rendering/skinned_mesh_renderer.h"
 #include "engine/testing/temp_dir.h"
 #include "pet_content/body.h"
+#include "pet_content/controllers.h"
 #include "pet_content/eye_textures.h"
 #include "pet_content/items.h"
 #include "pet_content/pet.h"
@@ -87,6 +89,30 @@ class PetImageTest : public RenderTest::SceneTest {
         EXPECT_EQ(dressed, 6);
         return pet;
     }
+
+    // The loaded pet on its face and body animators, one frame in.
+    Ref<GameObject> AnimatedPet() {
+        auto pet = LoadedPet();
+        face = pet->AddComponent<Animator>();
+        face->SetRuntimeAnimatorController(
+            AnimatorController::Parse(Json::Dump(PetContent::FaceController()), "Face"));
+        body = pet->AddComponent<Animator>();
+        body->SetRuntimeAnimatorController(
+            AnimatorController::Parse(Json::Dump(PetContent::BodyController()), "Body"));
+        Frame();
+        return pet;
+    }
+    void Seconds(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) Frame();
+    }
+    // The highest row (rows count up from the bottom) that is not background, in the middle column.
+    int TopOfPet(const PixelBuffer& frame) const {
+        const Color32 background = frame.Get(kWidth / 2, kHeight - 1);
+        for (int y = kHeight - 1; y >= 0; --y)
+            if (!(frame.Get(kWidth / 2, y) == background)) return y;
+        return -1;
+    }
+    Ref<Animator> face, body;
 
     Ref<GameObject> Pet() {
         const PetContent::Body body = PetContent::MakeBody();
@@ -174,6 +200,37 @@ TEST_F(PetImageTest, BedroomWithThePet) {
     camera->SetFieldOfView(40);
     renderer->RenderFrame();
     EXPECT_TRUE(RenderTest::MatchesReference(renderer->ReadDisplay(), "pet_in_bedroom"));
+}
+
+// The idle pet breathes: half a breath in, it stands a little taller.
+TEST_F(PetImageTest, TheIdlePetBreathes) {
+    AnimatedPet();
+    renderer->RenderFrame();
+    const PixelBuffer rest = renderer->ReadDisplay();
+    Seconds(PetContent::kIdleLength / 2);
+    renderer->RenderFrame();
+    const PixelBuffer breath = renderer->ReadDisplay();
+    EXPECT_GE(TopOfPet(breath), TopOfPet(rest) + 2);
+    EXPECT_TRUE(RenderTest::MatchesReference(rest, "pet_animated_idle_rest"));
+    EXPECT_TRUE(RenderTest::MatchesReference(breath, "pet_animated_idle_breath"));
+}
+
+TEST_F(PetImageTest, TheAnimatedPetBlinksAndTalks) {
+    AnimatedPet();
+    face->SetTrigger("Blink");
+    Seconds(0.1);
+    renderer->RenderFrame();
+    EXPECT_TRUE(RenderTest::MatchesReference(renderer->ReadDisplay(), "pet_animated_blink"));
+
+    Seconds(0.5);
+    for (auto& animator : {face, body}) {
+        animator->SetLayerWeight(1, 1);
+        animator->SetTrigger("Talking1");
+    }
+    face->SetFloat("JawOpen", 0.2f);
+    Seconds(0.18);
+    renderer->RenderFrame();
+    EXPECT_TRUE(RenderTest::MatchesReference(renderer->ReadDisplay(), "pet_animated_talking"));
 }
 
 }  // namespace
