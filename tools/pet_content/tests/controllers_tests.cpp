@@ -7,6 +7,7 @@
 #include "objects_test_support.h"
 #include "pet_content/controllers.h"
 #include "pet_content/pet.h"
+#include "pet_render_support.h"
 
 using namespace Engine;
 using namespace PetContent;
@@ -21,10 +22,9 @@ class PetAnimatorTest : public ObjectsTest::LoopTest {
         Output output(folder.Path());
         WritePet(output);
         pet = Gltf::Load(folder.Path() / "pet/pet.glb")->Build();
-        face = pet->AddComponent<Animator>();
-        face->SetRuntimeAnimatorController(AnimatorController::Parse(Json::Dump(FaceController()), "Face"));
-        body = pet->AddComponent<Animator>();
-        body->SetRuntimeAnimatorController(AnimatorController::Parse(Json::Dump(BodyController()), "Body"));
+        const auto animators = PetRenderTest::AddAnimators(*pet);
+        face = animators.face;
+        body = animators.body;
         Frame();  // the first frame has no delta
     }
     void Seconds(double seconds) {

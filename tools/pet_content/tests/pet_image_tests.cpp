@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/animation/animator.h"
 #include "engine/assets/model.h"
 #include "engine/objects/destroy.h"
 #include "engine/rendering/camera.h"
@@ -10,7 +9,6 @@
 #include "engine/rendering/skinned_mesh_renderer.h"
 #include "engine/testing/temp_dir.h"
 #include "pet_content/body.h"
-#include "pet_content/controllers.h"
 #include "pet_content/eye_textures.h"
 #include "pet_content/items.h"
 #include "pet_content/pet.h"
@@ -93,12 +91,9 @@ class PetImageTest : public RenderTest::SceneTest {
     // The loaded pet on its face and body animators, one frame in.
     Ref<GameObject> AnimatedPet() {
         auto pet = LoadedPet();
-        face = pet->AddComponent<Animator>();
-        face->SetRuntimeAnimatorController(
-            AnimatorController::Parse(Json::Dump(PetContent::FaceController()), "Face"));
-        body = pet->AddComponent<Animator>();
-        body->SetRuntimeAnimatorController(
-            AnimatorController::Parse(Json::Dump(PetContent::BodyController()), "Body"));
+        const auto animators = PetRenderTest::AddAnimators(*pet);
+        face = animators.face;
+        body = animators.body;
         Frame();
         return pet;
     }
