@@ -3,11 +3,16 @@
 #include <fstream>
 
 #include "assets_test_support.h"
+#include "engine/animation/animator_controller.h"
 #include "engine/assets/asset_reference.h"
 #include "engine/assets/sprite_data.h"
+#include "engine/assets/text_asset.h"
 #include "engine/assets/video_clip.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/wav.h"
 #include "engine/rendering/material.h"
 #include "engine/rendering/png.h"
+#include "engine/rendering/texture_2d.h"
 #include "engine/testing/temp_dir.h"
 #include "engine/ui/render_assets.h"
 #include "gltf_test_support.h"
@@ -234,6 +239,55 @@ TEST(FileAssetSourceTest, DecodesTheSpritesOfASheet) {
     EXPECT_EQ(dot.GetResult()->rect, Rect(16, 0, 8, 8));
     EXPECT_EQ(panel.GetResult()->texture, dot.GetResult()->texture);
     EXPECT_THAT(FailureOf(star), ::testing::HasSubstr("has no sprite 'Star'"));
+}
+
+// Textures, sounds, texts and animator controllers by address; a broken file fails naming it.
+TEST(FileAssetSourceTest, DecodesTexturesSoundsTextsAndControllers) {
+    StorageTesting::TempDir dir;
+    Png::Write(dir / "eye.png", PixelBuffer(8, 4));
+    const auto tone = AudioClip::Create("tone", 100, 1, 8000, false);
+    const auto wav = Audio::Wav::Encode(*tone);
+    std::ofstream(dir / "tone.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    std::ofstream(dir / "points.json") << R"({"keyPoints": []})";
+    std::ofstream(dir / "face.json")
+        << R"({"name": "Face", "layers": [{"name": "Base", "states": [{"name": "Idle"}]}]})";
+    for (const char* broken : {"broken.png", "broken.wav", "broken_controller.json"})
+        std::ofstream(dir / broken) << "{";
+    auto catalog = std::make_shared<AssetCatalog>(dir.Path());
+    struct Case {
+        AssetKind kind;
+        const char* good;
+        const char* broken;  // null: any text is good
+    };
+    const Case cases[] = {{AssetKind::Texture, "eye.png", "broken.png"},
+                          {AssetKind::AudioClip, "tone.wav", "broken.wav"},
+                          {AssetKind::TextAsset, "points.json", nullptr},
+                          {AssetKind::AnimatorController, "face.json", "broken_controller.json"}};
+    int guid = 1;
+    for (const auto& c : cases) {
+        catalog->Add({std::string(ToString(c.kind)) + "/Good", Guid(guid++), c.kind, c.good, {}});
+        if (c.broken)
+            catalog->Add({std::string(ToString(c.kind)) + "/Broken", Guid(guid++), c.kind, c.broken, {}});
+    }
+
+    Engine::Testing::VirtualLoop loop;
+    auto assets = std::make_shared<Addressables>(catalog, std::make_shared<FileAssetSource>());
+    auto texture = assets->LoadAssetAsync<Texture2D>("Texture/Good");
+    auto clip = assets->LoadAssetAsync<AudioClip>("AudioClip/Good");
+    auto text = assets->LoadAssetAsync<TextAsset>("TextAsset/Good");
+    auto controller = assets->LoadAssetAsync<AnimatorController>("AnimatorController/Good");
+    std::vector<std::pair<std::string, Async::Task<AnyAsset>>> broken;
+    for (const auto& c : cases)
+        if (c.broken)
+            broken.emplace_back(c.broken, assets->LoadAnyAsync(std::string(ToString(c.kind)) + "/Broken"));
+    loop.RunFrame();
+    EXPECT_EQ(texture.GetResult()->Width(), 8);
+    EXPECT_EQ(texture.GetResult()->Name(), "Good");
+    EXPECT_EQ(clip.GetResult()->Samples(), 100);
+    EXPECT_EQ(text.GetResult()->text, R"({"keyPoints": []})");
+    EXPECT_EQ(controller.GetResult()->layers.at(0).states.at(0).name, "Idle");
+    for (const auto& [file, load] : broken) EXPECT_THAT(FailureOf(load), ::testing::HasSubstr(file)) << file;
 }
 
 }  // namespace

@@ -37,6 +37,14 @@ TEST(AssetCatalogTest, FindsEntriesByAddressAndGuid) {
     EXPECT_EQ(catalog.Find("Materials/Lips"), nullptr);
 }
 
+TEST(AssetCatalogTest, EveryKindIsReadByItsName) {
+    for (const char* kind : {"Sprite", "Material", "VideoClip", "Model", "Texture", "AudioClip", "TextAsset",
+                             "AnimatorController"}) {
+        auto catalog = AssetCatalog::Parse(Document(Entry("A", Guid(1), kind, R"("file": "a")")), "/content");
+        EXPECT_EQ(ToString(catalog.Find("A")->kind), kind);
+    }
+}
+
 TEST(AssetCatalogTest, RefusesDocumentsThatBreakTheRules) {
     const std::string material = R"("file": "a.json")";
     struct Case {

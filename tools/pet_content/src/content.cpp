@@ -1,5 +1,6 @@
 #include "pet_content/content.h"
 
+#include "pet_content/controllers.h"
 #include "pet_content/items.h"
 #include "pet_content/pet.h"
 #include "pet_content/rooms.h"
@@ -14,6 +15,7 @@ void Generate(const std::filesystem::path& folder) {
     WriteItems(output);
     WriteRooms(output);
     WriteSounds(output);
+    WriteControllers(output);
     output.Finish();
 }
 

@@ -58,21 +58,23 @@ void Output::Sound(const std::string& address, const std::string& file, const En
 
 void Output::Data(const std::string& address, const std::string& file, const Json::Value& document,
                   Json::Format format) {
-    WriteText(Prepare(address, "Data", file), Json::Dump(document, format) + "\n");
+    WriteText(Prepare(address, "TextAsset", file), Json::Dump(document, format) + "\n");
+}
+
+void Output::Controller(const std::string& address, const std::string& file, const Json::Value& document) {
+    WriteText(Prepare(address, "AnimatorController", file),
+              Json::Dump(document, Json::Format::Indented) + "\n");
 }
 
 void Output::Finish() {
-    Json::Value assets = Json::Value::array(), catalogued = Json::Value::array();
-    for (const auto& entry : _entries) {
-        const Json::Value item = {
-            {"address", entry.address}, {"guid", entry.guid}, {"kind", entry.kind}, {"file", entry.file}};
-        assets.push_back(item);
-        if (entry.kind == "Model" || entry.kind == "Material") catalogued.push_back(item);
-    }
-    WriteText(_folder / kIndexFile,
-              Json::Dump({{"version", 1}, {"assets", assets}}, Json::Format::Indented) + "\n");
-    WriteText(_folder / kCatalogFile,
-              Json::Dump({{"version", 1}, {"assets", catalogued}}, Json::Format::Indented) + "\n");
+    Json::Value assets = Json::Value::array();
+    for (const auto& entry : _entries)
+        assets.push_back(
+            {{"address", entry.address}, {"guid", entry.guid}, {"kind", entry.kind}, {"file", entry.file}});
+    const std::string document =
+        Json::Dump({{"version", 1}, {"assets", assets}}, Json::Format::Indented) + "\n";
+    WriteText(_folder / kIndexFile, document);
+    WriteText(_folder / kCatalogFile, document);
 }
 
 }  // namespace PetContent

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/animation/animator_controller.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/assets/asset_source.h"
 #include "engine/assets/material_document.h"
@@ -136,8 +137,10 @@ TEST_F(ContentTest, EveryFileIsListedOnceAndLoads) {
             EXPECT_GT(Engine::Png::Read(path).Width(), 0);
         } else if (kind == "AudioClip") {
             EXPECT_GT(Engine::Audio::Wav::Load(path)->Samples(), 0);
+        } else if (kind == "AnimatorController") {
+            EXPECT_NO_THROW(Engine::AnimatorController::Load(path.string()));
         } else {
-            EXPECT_EQ(kind, "Data");
+            EXPECT_EQ(kind, "TextAsset");
             EXPECT_NO_THROW(Json::Parse(Read(path)));
         }
     }
@@ -147,8 +150,8 @@ TEST_F(ContentTest, EveryFileIsListedOnceAndLoads) {
         }
 }
 
-// Models and materials are in a catalogue the asset system loads by address.
-TEST_F(ContentTest, TheCatalogueLoadsModelsAndMaterialsByAddress) {
+// Every file is in a catalogue the asset system loads by address.
+TEST_F(ContentTest, TheCatalogueLoadsEveryFileByAddress) {
     const auto catalog = Engine::AssetCatalog::Load(folder->Path() / kCatalogFile);
     Engine::Testing::VirtualLoop loop;
     Engine::FileAssetSource source;
@@ -163,6 +166,8 @@ TEST_F(ContentTest, TheCatalogueLoadsModelsAndMaterialsByAddress) {
     EXPECT_NE(catalog.Find("Pet/Model"), nullptr);
     EXPECT_NE(catalog.Find("Rooms/Room"), nullptr);
     EXPECT_NE(catalog.Find("Pet/Body/BubbleGumPink"), nullptr);
+    EXPECT_EQ(catalog.Entries().size(), (*index)["assets"].size());
+    EXPECT_EQ(catalog.Find("Pet/Animator/Face")->kind, Engine::AssetKind::AnimatorController);
     EXPECT_GT(models, 30);
 }
 

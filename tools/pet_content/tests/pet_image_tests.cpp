@@ -88,6 +88,27 @@ class PetImageTest : public RenderTest::SceneTest {
         return pet;
     }
 
+    // The loaded pet on its face and body animators, one frame in.
+    Ref<GameObject> AnimatedPet() {
+        auto pet = LoadedPet();
+        const auto animators = PetRenderTest::AddAnimators(*pet);
+        face = animators.face;
+        body = animators.body;
+        Frame();
+        return pet;
+    }
+    void Seconds(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) Frame();
+    }
+    // The highest row (rows count up from the bottom) that is not background, in the middle column.
+    int TopOfPet(const PixelBuffer& frame) const {
+        const Color32 background = frame.Get(kWidth / 2, kHeight - 1);
+        for (int y = kHeight - 1; y >= 0; --y)
+            if (!(frame.Get(kWidth / 2, y) == background)) return y;
+        return -1;
+    }
+    Ref<Animator> face, body;
+
     Ref<GameObject> Pet() {
         const PetContent::Body body = PetContent::MakeBody();
         auto root = GameObject::Create("pet");
@@ -174,6 +195,37 @@ TEST_F(PetImageTest, BedroomWithThePet) {
     camera->SetFieldOfView(40);
     renderer->RenderFrame();
     EXPECT_TRUE(RenderTest::MatchesReference(renderer->ReadDisplay(), "pet_in_bedroom"));
+}
+
+// The idle pet breathes: half a breath in, it stands a little taller.
+TEST_F(PetImageTest, TheIdlePetBreathes) {
+    AnimatedPet();
+    renderer->RenderFrame();
+    const PixelBuffer rest = renderer->ReadDisplay();
+    Seconds(PetContent::kIdleLength / 2);
+    renderer->RenderFrame();
+    const PixelBuffer breath = renderer->ReadDisplay();
+    EXPECT_GE(TopOfPet(breath), TopOfPet(rest) + 2);
+    EXPECT_TRUE(RenderTest::MatchesReference(rest, "pet_animated_idle_rest"));
+    EXPECT_TRUE(RenderTest::MatchesReference(breath, "pet_animated_idle_breath"));
+}
+
+TEST_F(PetImageTest, TheAnimatedPetBlinksAndTalks) {
+    AnimatedPet();
+    face->SetTrigger("Blink");
+    Seconds(0.1);
+    renderer->RenderFrame();
+    EXPECT_TRUE(RenderTest::MatchesReference(renderer->ReadDisplay(), "pet_animated_blink"));
+
+    Seconds(0.5);
+    for (auto& animator : {face, body}) {
+        animator->SetLayerWeight(1, 1);
+        animator->SetTrigger("Talking1");
+    }
+    face->SetFloat("JawOpen", 0.2f);
+    Seconds(0.18);
+    renderer->RenderFrame();
+    EXPECT_TRUE(RenderTest::MatchesReference(renderer->ReadDisplay(), "pet_animated_talking"));
 }
 
 }  // namespace

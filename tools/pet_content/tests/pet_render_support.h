@@ -6,12 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "engine/animation/animator.h"
 #include "engine/objects/objects.h"
 #include "engine/rendering/material.h"
 #include "engine/rendering/mesh.h"
 #include "engine/rendering/mesh_filter.h"
 #include "engine/rendering/renderer.h"
 #include "engine/rendering/texture_2d.h"
+#include "pet_content/controllers.h"
 #include "pet_content/gltf_export.h"
 
 namespace PetRenderTest {
@@ -81,6 +83,20 @@ inline void Instantiate(const PetContent::Scene& scene, Engine::Transform& root,
         }
         objects.push_back(object);
     }
+}
+
+struct PetAnimators {
+    Engine::Ref<Engine::Animator> face, body;
+};
+
+// The generated face and body controllers, playing on the pet's root.
+inline PetAnimators AddAnimators(Engine::GameObject& pet) {
+    PetAnimators animators{pet.AddComponent<Engine::Animator>(), pet.AddComponent<Engine::Animator>()};
+    animators.face->SetRuntimeAnimatorController(
+        Engine::AnimatorController::Parse(Json::Dump(PetContent::FaceController()), "Face"));
+    animators.body->SetRuntimeAnimatorController(
+        Engine::AnimatorController::Parse(Json::Dump(PetContent::BodyController()), "Body"));
+    return animators;
 }
 
 }  // namespace PetRenderTest

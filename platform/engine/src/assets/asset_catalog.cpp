@@ -46,13 +46,22 @@ std::string_view ToString(AssetKind kind) {
             return "VideoClip";
         case AssetKind::Model:
             return "Model";
+        case AssetKind::Texture:
+            return "Texture";
+        case AssetKind::AudioClip:
+            return "AudioClip";
+        case AssetKind::TextAsset:
+            return "TextAsset";
+        case AssetKind::AnimatorController:
+            return "AnimatorController";
     }
     return "Unknown";
 }
 
 std::optional<AssetKind> ParseAssetKind(std::string_view text) {
-    for (auto kind : {AssetKind::Template, AssetKind::Sprite, AssetKind::Material, AssetKind::VideoClip,
-                      AssetKind::Model})
+    for (auto kind :
+         {AssetKind::Template, AssetKind::Sprite, AssetKind::Material, AssetKind::VideoClip, AssetKind::Model,
+          AssetKind::Texture, AssetKind::AudioClip, AssetKind::TextAsset, AssetKind::AnimatorController})
         if (ToString(kind) == text) return kind;
     return std::nullopt;
 }

@@ -4,12 +4,17 @@
 #include <sstream>
 
 #include "async/waits.h"
+#include "engine/animation/animator_controller.h"
 #include "engine/assets/material_document.h"
 #include "engine/assets/model.h"
 #include "engine/assets/sprite_data.h"
 #include "engine/assets/sprite_sheet.h"
+#include "engine/assets/text_asset.h"
 #include "engine/assets/video_clip.h"
+#include "engine/audio/wav.h"
 #include "engine/exceptions.h"
+#include "engine/rendering/png.h"
+#include "engine/rendering/texture_2d.h"
 
 namespace Engine {
 
@@ -51,6 +56,28 @@ AnyAsset DecodeModel(const AssetLocation& location) {
     return std::make_shared<Template>(Gltf::AsTemplate(location.entry.address, Gltf::Load(location.path)));
 }
 
+AnyAsset DecodeTexture(const AssetLocation& location) {
+    const PixelBuffer pixels = Png::Read(location.path);
+    auto texture = std::make_shared<Texture2D>(pixels.Width(), pixels.Height());
+    texture->SetName(NameOf(location.entry));
+    texture->SetPixels32(pixels.Data());
+    texture->Apply();
+    return texture;
+}
+
+AnyAsset DecodeAudioClip(const AssetLocation& location) {
+    return Audio::Wav::Load(location.path);
+}
+
+AnyAsset DecodeTextAsset(const AssetLocation& location) {
+    return std::make_shared<TextAsset>(
+        TextAsset{NameOf(location.entry), FileAssetSource::ReadFile(location.path)});
+}
+
+AnyAsset DecodeAnimatorController(const AssetLocation& location) {
+    return AnimatorController::Parse(FileAssetSource::ReadFile(location.path), location.path.string());
+}
+
 Async::Task<AnyAsset> DecodeNextFrame(FileAssetSource::Decoder decode, AssetLocation location) {
     co_await Async::NextFrame();
     co_return decode(location);
@@ -64,7 +91,11 @@ FileAssetSource::FileAssetSource()
           {AssetKind::Material, DecodeMaterial},
           {AssetKind::Sprite, [this](const AssetLocation& location) { return DecodeSpriteFile(location); }},
           {AssetKind::VideoClip, DecodeVideoClip},
-          {AssetKind::Model, DecodeModel}} {}
+          {AssetKind::Model, DecodeModel},
+          {AssetKind::Texture, DecodeTexture},
+          {AssetKind::AudioClip, DecodeAudioClip},
+          {AssetKind::TextAsset, DecodeTextAsset},
+          {AssetKind::AnimatorController, DecodeAnimatorController}} {}
 
 AnyAsset FileAssetSource::DecodeSpriteFile(const AssetLocation& location) {
     if (location.path.extension() != ".json") return DecodeSprite(location);

@@ -14,13 +14,14 @@
 namespace PetContent {
 
 inline constexpr char kIndexFile[] = "pet_content.json";
-// The entries the asset catalogue loads (models and materials), as a catalogue of this folder.
+// The same entries as a catalogue of this folder, which the asset catalogue loads.
 inline constexpr char kCatalogFile[] = "catalog.json";
 
 struct IndexEntry {
     std::string address;
     std::string guid;
-    std::string kind;  // "Model", "Material", "Texture", "AudioClip", "Data"
+    // "Model", "Material", "Texture", "AudioClip", "TextAsset", "AnimatorController"
+    std::string kind;
     std::string file;  // relative to the output folder
 };
 
@@ -32,8 +33,11 @@ class Output {
     void Material(const std::string& address, const std::string& file, const Json::Value& document);
     void Texture(const std::string& address, const std::string& file, const Engine::PixelBuffer& pixels);
     void Sound(const std::string& address, const std::string& file, const Engine::AudioClip& clip);
+    // A JSON document, catalogued as a text asset.
     void Data(const std::string& address, const std::string& file, const Json::Value& document,
               Json::Format format = Json::Format::Indented);
+
+    void Controller(const std::string& address, const std::string& file, const Json::Value& document);
 
     // Writes the index and the catalogue; call last.
     void Finish();

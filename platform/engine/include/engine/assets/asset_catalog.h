@@ -9,9 +9,11 @@
 //        "kind": "Material", "file": "materials/lips_red.json"},
 //       {"address": "Screens/MainScreen", "guid": "...", "kind": "Template", "builder":
 //       "Screens/MainScreen"}]}
-// Kinds: "Template" (a builder), "Sprite", "Material", "VideoClip", "Model" (a file each; a sprite's file
-// is a PNG, or a sprite sheet's document holding the sprite named by the address's last part; a
-// model's a glTF file, loaded as a template). A GUID is 32
+// Kinds: "Template" (a builder), "Sprite", "Material", "VideoClip", "Model", "Texture", "AudioClip",
+// "TextAsset", "AnimatorController" (a file each; a sprite's file is a PNG, or a sprite sheet's
+// document holding the sprite named by the address's last part; a model's a glTF file, loaded as a
+// template; a texture's a PNG; an audio clip's a WAV; a text asset's any text, JSON documents
+// included; an animator controller's its document). A GUID is 32
 // lower-case hexadecimal digits; addresses and GUIDs are unique across the catalogue; files are
 // relative paths inside the catalogue's folder.
 #include <filesystem>
@@ -26,7 +28,17 @@
 
 namespace Engine {
 
-enum class AssetKind { Template, Sprite, Material, VideoClip, Model };
+enum class AssetKind {
+    Template,
+    Sprite,
+    Material,
+    VideoClip,
+    Model,
+    Texture,
+    AudioClip,
+    TextAsset,
+    AnimatorController,
+};
 
 std::string_view ToString(AssetKind kind);
 std::optional<AssetKind> ParseAssetKind(std::string_view text);

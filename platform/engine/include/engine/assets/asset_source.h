@@ -36,7 +36,9 @@ class IAssetSource {
 // a sprite sheet's document (".json") the Engine::Sprite of the sheet named by the address's last
 // part ("ui_kit/Panel": "Panel"; the sheet read once for all its sprites), a video clip an
 // Engine::VideoClip with its path (the file must exist), a model an Engine::Template that builds
-// it (engine/assets/model.h). Each load ends in a later frame.
+// it (engine/assets/model.h), a texture an Engine::Texture2D, an audio clip an Engine::AudioClip, a
+// text asset an Engine::TextAsset, an animator controller an Engine::AnimatorController. Each load
+// ends in a later frame.
 class FileAssetSource final : public IAssetSource {
   public:
     using Decoder = std::function<AnyAsset(const AssetLocation&)>;
