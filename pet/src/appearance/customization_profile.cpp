@@ -102,20 +102,10 @@ bool CustomizationProfile::IsSelected(const std::shared_ptr<const BaseCustomizat
 
 std::vector<std::shared_ptr<const BaseCustomizationItemConfig>> CustomizationProfile::CreateCurrentItemsList()
     const {
-    std::vector<std::shared_ptr<const BaseCustomizationItemConfig>> items;
-    for (std::shared_ptr<const BaseCustomizationItemConfig> item :
-         {std::shared_ptr<const BaseCustomizationItemConfig>(brows),
-          std::shared_ptr<const BaseCustomizationItemConfig>(eyes),
-          std::shared_ptr<const BaseCustomizationItemConfig>(eyeLine),
-          std::shared_ptr<const BaseCustomizationItemConfig>(lips),
-          std::shared_ptr<const BaseCustomizationItemConfig>(body),
-          std::shared_ptr<const BaseCustomizationItemConfig>(teeth),
-          std::shared_ptr<const BaseCustomizationItemConfig>(hair),
-          std::shared_ptr<const BaseCustomizationItemConfig>(beard),
-          std::shared_ptr<const BaseCustomizationItemConfig>(mustache),
-          std::shared_ptr<const BaseCustomizationItemConfig>(accessory),
-          std::shared_ptr<const BaseCustomizationItemConfig>(hat),
-          std::shared_ptr<const BaseCustomizationItemConfig>(nose)})
+    using Item = std::shared_ptr<const BaseCustomizationItemConfig>;
+    std::vector<Item> items;
+    for (Item item : {Item(brows), Item(eyes), Item(eyeLine), Item(lips), Item(body), Item(teeth), Item(hair),
+                      Item(beard), Item(mustache), Item(accessory), Item(hat), Item(nose)})
         if (item) items.push_back(std::move(item));
     return items;
 }
