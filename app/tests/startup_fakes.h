@@ -36,6 +36,7 @@
 #include "orders/i_levels_rewards_service.h"
 #include "profile/backend/i_backend_service.h"
 #include "profile/saving/i_saving_service.h"
+#include "rx/subject.h"
 #include "tutorials/i_tutorial_service.h"
 
 namespace StartupTest {
@@ -338,9 +339,19 @@ class FakeCustomization final : public Game::Services::Customization::ICustomiza
   public:
     explicit FakeCustomization(JournalPtr journal) : _journal(std::move(journal)) {}
     Async::Task<> Bootstrap() override { return _journal->Await("Customization.Bootstrap"); }
+    Game::Customization::CustomizationProfile CurrentProfile() const override { return {}; }
+    Game::Customization::CustomizationProfile PreviousProfile() const override { return {}; }
+    Rx::IObservable<Game::Customization::CustomizationProfile>& CurrentProfileChanged() override {
+        return _profileChanged;
+    }
+    Rx::IObservable<Game::Services::Customization::ProfileSwitchedMessage>& ProfileSwitched() override {
+        return _profileSwitched;
+    }
 
   private:
     JournalPtr _journal;
+    Rx::Subject<Game::Customization::CustomizationProfile> _profileChanged;
+    Rx::Subject<Game::Services::Customization::ProfileSwitchedMessage> _profileSwitched;
 };
 
 class FakePalette final : public Game::Services::Palette::IPaletteService {
