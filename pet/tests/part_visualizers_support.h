@@ -37,6 +37,14 @@ inline std::shared_ptr<Engine::Material> NamedMaterial(const std::string& name) 
 
 class PartVisualizersFixture : public ::testing::Test {
   protected:
+    PartVisualizersFixture() : PartVisualizersFixture(std::make_shared<Engine::AssetCatalog>(), nullptr) {}
+    // Assets from `catalog` through `assetSource`; without one, through `source`.
+    PartVisualizersFixture(std::shared_ptr<Engine::AssetCatalog> catalog,
+                           std::shared_ptr<Engine::IAssetSource> assetSource)
+        : catalog(std::move(catalog)),
+          assets(std::make_shared<Engine::Addressables>(this->catalog,
+                                                        assetSource ? std::move(assetSource) : source)) {}
+
     void SetUp() override {
         loop.RunFrame();
         project.AddInstaller<Services::Assets::AssetsServiceInstaller>().Compose();
@@ -121,9 +129,9 @@ class PartVisualizersFixture : public ::testing::Test {
     Engine::LogCapture log;
     Engine::Testing::VirtualLoop loop;
     Engine::SceneRegistry registry{&loop.Loop()};
-    std::shared_ptr<Engine::AssetCatalog> catalog = std::make_shared<Engine::AssetCatalog>();
+    std::shared_ptr<Engine::AssetCatalog> catalog;
     std::shared_ptr<Engine::ScriptedAssetSource> source = std::make_shared<Engine::ScriptedAssetSource>();
-    std::shared_ptr<Engine::Addressables> assets = std::make_shared<Engine::Addressables>(catalog, source);
+    std::shared_ptr<Engine::Addressables> assets;
     Di::Context project{"Project"};
     std::shared_ptr<Services::Assets::AssetsService> service;
     Engine::Ref<Engine::GameObject> pet = Engine::GameObject::Create("Pet");
