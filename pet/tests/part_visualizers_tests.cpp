@@ -28,19 +28,17 @@ class PartVisualizersTest : public PartVisualizersFixture {
         visualizer->SetTargetTransform(target);
         return visualizer;
     }
-    std::shared_ptr<const BodyConfig> Body() {
-        AddMaterial("Body/Pink");
-        bodyBrows = AddMaterial("Body/PinkBrows");
-        bodyNose = AddMaterial("Body/PinkNose");
+    std::shared_ptr<const BodyConfig> Body(const std::string& colour = "Pink") {
+        const std::string address = "Body/" + colour;
+        for (const char* suffix : {"", "Brows", "Nose"}) AddMaterial(address + suffix);
         return Item<BodyConfig>({{"customizationType", "Body"},
-                                 {"_id", "Pink"},
-                                 {"_assetReference", "Body/Pink"},
-                                 {"_browsMaterial", "Body/PinkBrows"},
-                                 {"_noseMaterial", "Body/PinkNose"}});
+                                 {"_id", colour},
+                                 {"_assetReference", address},
+                                 {"_browsMaterial", address + "Brows"},
+                                 {"_noseMaterial", address + "Nose"}});
     }
 
     std::shared_ptr<Engine::Material> skin = NamedMaterial("Skin");
-    std::shared_ptr<Engine::Material> bodyBrows, bodyNose;
 };
 
 TEST_F(PartVisualizersTest, OfLooksAppliedWhileALoadRunsOnlyTheLatestIsLoaded) {
@@ -133,9 +131,19 @@ TEST_F(PartVisualizersTest, ColourableBrowsWearOneHeldBodyMaterialUntilTheyGetAC
     EXPECT_EQ(service->HoldersOf(*body->BrowsMaterial()), 1) << "one container, held once";
     EXPECT_EQ(source->LoadCount("Body/PinkBrows"), 1);
 
+    // Another body: its brows material replaces the first at the next application.
+    const auto mint = Body("Mint");
+    look.body = mint;
+    Await(visualizer->ApplyProfile(look, true));
+    loop.RunUntil([&] { return RendererUnder(left)->SharedMaterial()->Name() == "Body/MintBrows"; });
+    loop.RunFrames(3);
+    EXPECT_EQ(RendererUnder(right)->SharedMaterial()->Name(), "Body/MintBrows");
+    EXPECT_EQ(service->HoldersOf(*body->BrowsMaterial()), std::nullopt);
+    EXPECT_EQ(service->HoldersOf(*mint->BrowsMaterial()), 1);
+
     look.SetColor("Arches", Engine::Color(0, 0, 1, 1));
     Await(visualizer->ApplyProfile(look, true));
-    EXPECT_EQ(service->HoldersOf(*body->BrowsMaterial()), std::nullopt) << "handed back";
+    EXPECT_EQ(service->HoldersOf(*mint->BrowsMaterial()), std::nullopt) << "handed back";
     for (const auto& target : {left, right}) {
         EXPECT_EQ(RendererUnder(target)->SharedMaterial()->Name(), "Brow");
         EXPECT_EQ(RendererUnder(target)->SharedMaterial()->Color(), Engine::Color(0, 0, 1, 1));
