@@ -42,14 +42,24 @@ std::vector<AnimationTriggerName> ParseTriggers(const Json::Value& json) {
     return triggers;
 }
 
+std::string NameOf(CustomizationType type) {
+    ::Game::Customization::RegisterSavedTypes();
+    for (const auto& [name, value] : Json::Detail::RequireEnum(typeid(CustomizationType)).Values)
+        if (value == static_cast<int>(type)) return name;
+    return std::to_string(static_cast<int>(type));
+}
+
+std::string NameOf(ReactionType type) {
+    return std::string(ToString(type));
+}
+
 template <class Key, class Item, class KeyOf, class HashesOf>
-std::map<Key, TriggerHashes> ByKey(const std::vector<Item>& items, KeyOf keyOf, HashesOf hashesOf,
-                                   std::string_view what) {
+std::map<Key, TriggerHashes> ByKey(const std::vector<Item>& items, KeyOf keyOf, HashesOf hashesOf) {
     std::map<Key, TriggerHashes> map;
     for (const auto& item : items)
         if (!map.emplace(keyOf(item), hashesOf(item)).second)
-            throw System::ArgumentException("The reactions settings list " + std::string(what) + " " +
-                                            std::to_string(static_cast<int>(keyOf(item))) + " twice");
+            throw System::ArgumentException("The reactions settings list \"" + NameOf(keyOf(item)) +
+                                            "\" twice");
     return map;
 }
 
@@ -70,19 +80,19 @@ TriggerHashes ReactionAnimations::GetTriggerHashes() const {
 std::map<CustomizationType, TriggerHashes> ReactionsSettings::GetApplyTriggerHashesDict() const {
     return ByKey<CustomizationType>(
         Reactions, [](const auto& r) { return r.CustomizationType; },
-        [](const auto& r) { return r.GetApplyTriggerHashes(); }, "the customisation type");
+        [](const auto& r) { return r.GetApplyTriggerHashes(); });
 }
 
 std::map<CustomizationType, TriggerHashes> ReactionsSettings::GetResetTriggerHashesDict() const {
     return ByKey<CustomizationType>(
         Reactions, [](const auto& r) { return r.CustomizationType; },
-        [](const auto& r) { return r.GetResetTriggerHashes(); }, "the customisation type");
+        [](const auto& r) { return r.GetResetTriggerHashes(); });
 }
 
 std::map<ReactionType, TriggerHashes> ReactionsSettings::GetAnimationTriggerHashesByReactionType() const {
     return ByKey<ReactionType>(
         ReactionAnimations, [](const auto& a) { return a.ReactionType(); },
-        [](const auto& a) { return a.GetTriggerHashes(); }, "the reaction type");
+        [](const auto& a) { return a.GetTriggerHashes(); });
 }
 
 ReactionsSettings ReactionsSettings::Load(const std::filesystem::path& configsFolder) {
