@@ -16,6 +16,7 @@
 #include "engine/rendering/shader.h"
 #include "engine/rendering/texture_2d.h"
 #include "pet/paint/mesh_paint_item.h"
+#include "render_scene_support.h"
 
 namespace PaintTest {
 
@@ -65,14 +66,8 @@ inline std::shared_ptr<Engine::Material> PaintedPart(
 }
 
 inline Engine::Ref<Engine::Camera> MainCamera(Engine::Color background = {0.99f, 0.95f, 0.9f, 1}) {
-    auto object = Engine::GameObject::Create("camera");
-    object->Transform().SetLocalPosition({0, 0, -5});
-    object->SetTag(Engine::Camera::kMainCameraTag);
-    auto camera = object->AddComponent<Engine::Camera>();
-    camera->SetOrthographic(true);
-    camera->SetOrthographicSize(1);
-    camera->SetClearFlags(Engine::CameraClearFlags::SolidColor);
-    camera->SetBackgroundColor(background);
+    auto camera = RenderTest::OrthoCamera("camera", background);
+    camera->GameObject().SetTag(Engine::Camera::kMainCameraTag);
     return camera;
 }
 
