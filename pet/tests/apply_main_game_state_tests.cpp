@@ -116,10 +116,8 @@ TEST_P(MainGameStateFrom, OpensTheFirstScreenCallsBackAndPresentsTheRewards) {
     rewards->queue.push_back({"FreeTokens", 5});
     Apply("MainScreen");
     EXPECT_TRUE(scenesService->IsLoaded("Main"));
-    if (!GetParam().mainAlreadyLoaded) {
-        EXPECT_EQ(MainScreenInScene(), "MainScreen") << "the scene opens the screen this command names";
-    }
-    EXPECT_EQ(mainBuilds, 1);
+    EXPECT_EQ(MainScreenInScene(), "MainScreen") << "the scene opens the screen this command names";
+    EXPECT_EQ(mainBuilds, GetParam().mainAlreadyLoaded ? 2 : 1);
     EXPECT_EQ(applied, 1);
     ASSERT_TRUE(TopPresenter().IsAlive()) << "the waiting reward is presented";
     EXPECT_EQ(TopPresenter()->Rewards().size(), 1u);

@@ -131,6 +131,17 @@ TEST_F(SceneScreens, AStackOfSceneScreensSwapsTheirScenes) {
     EXPECT_FALSE(InEngine("Main"));
 }
 
+TEST_F(SceneScreens, AReloadStartsALoadedSceneOverAndCallsBack) {
+    auto screen = root->Push<MainSceneScreen>(Counting("Main"));
+    Settle();
+    screen->ReloadScene().Forget();
+    screen->TryLoadScene().Forget();  // while the reload runs: nothing more
+    Settle();
+    EXPECT_EQ(builds["Main"], 2);
+    EXPECT_EQ(loaded["Main"], 2);
+    EXPECT_TRUE(InEngine("Main"));
+}
+
 TEST_F(SceneScreens, TheCallbackMustBeBoundForTheScreenOrAboveIt) {
     EXPECT_THROW(root->Push<MainSceneScreen>(), Di::ResolveException);
     EXPECT_EQ(root->StackSize(), 0);

@@ -24,12 +24,15 @@ Async::Task<> ApplyMainGameState::Execute() {
     // The screen's callback keeps the command for as long as the screen lives: the scene may
     // load long after Execute has returned.
     auto self = std::static_pointer_cast<ApplyMainGameState>(shared_from_this());
-    // A scene still loaded does not load again, so the new root screen would never call back.
+    // A scene still loaded would not load again: neither would it open the screen asked for nor
+    // would the callback and the rewards come. It starts over instead.
     const bool mainLoaded = scenesService && scenesService->IsLoaded(kMainScene);
-    stackNavigator->ResetTo<UI::Shell::MoobleScreen>(UI::Shell::MoobleScreen::GetContextDecorator(
-        [self] { ReportFailure(self->OnExecuted()).Forget(); }, MainScreenId));
-    if (mainLoaded) ReportFailure(OnExecuted()).Forget();
-    co_return;
+    auto screen = stackNavigator
+                      ->ResetTo<UI::Shell::MoobleScreen>(UI::Shell::MoobleScreen::GetContextDecorator(
+                          [self] { ReportFailure(self->OnExecuted()).Forget(); }, MainScreenId))
+                      .Lock();
+    if (mainLoaded && screen) screen->ReloadScene().Forget();
+    return Async::CompletedTask();
 }
 
 Async::Task<> ApplyMainGameState::OnExecuted() {

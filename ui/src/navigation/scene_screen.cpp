@@ -43,9 +43,21 @@ bool SceneScreen::IsSceneLoaded() const {
 }
 
 Async::Task<> SceneScreen::TryLoadScene() {
+    if (IsSceneLoaded() || _loading) return Async::CompletedTask();
+    return LoadScene();
+}
+
+Async::Task<> SceneScreen::ReloadScene() {
+    return LoadScene();
+}
+
+Async::Task<> SceneScreen::LoadScene() {
     auto self = Engine::StrongRef(this);
     auto destroyed = DestroyCancellationToken();
-    if (IsSceneLoaded()) co_return;
+    struct LoadingMark {
+        bool& loading;
+        ~LoadingMark() { loading = false; }
+    } mark{_loading = true};
     std::exception_ptr failure;
     try {
         co_await _scenesService->LoadScene(SceneName(), _loadSceneMode(), loadExtraBindings(),

@@ -3,8 +3,8 @@
 // loads the "Main" scene and opens its first screen there. Made through Command::Create with the
 // callback to run once the scene has loaded as extra argument; a creating container that binds a
 // string under "MainScreenParamId" picks the first screen ("MainScreen"), otherwise the chat
-// screen opens. With the "Main" scene still loaded, the callback and the waiting rewards come
-// right after the reset, since no load will announce them.
+// screen opens. A "Main" scene still loaded from before is loaded afresh, so that the first
+// screen, the callback and the waiting rewards come in every case.
 #include <memory>
 #include <string>
 

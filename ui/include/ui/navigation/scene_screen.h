@@ -41,8 +41,12 @@ class SceneScreen : public Zorbin::Navigation::StackScreen {
     void OnBecameActive(Zorbin::Navigation::Action onComplete) override;
 
     bool IsSceneLoaded() const;
-    // Loads the scene unless it is loaded, then calls the on-loaded callback.
+    // Loads the scene unless it is loaded or this screen is loading it, then calls the on-loaded
+    // callback.
     Async::Task<> TryLoadScene();
+    // Loads the scene afresh even when it is loaded (a single-mode load replaces it), then calls
+    // the on-loaded callback: for an opener that needs the scene to start over.
+    Async::Task<> ReloadScene();
 
   protected:
     virtual std::string SceneName() const = 0;
@@ -55,9 +59,12 @@ class SceneScreen : public Zorbin::Navigation::StackScreen {
     virtual Di::SceneBindings loadExtraBindingsLate() const;
 
   private:
+    Async::Task<> LoadScene();
+
     std::shared_ptr<Services::Scenes::IScenesService> _scenesService;
     std::shared_ptr<Services::Network::INetworkAlertsNavigator> _alertsNavigator;
     Zorbin::Navigation::Action _onSceneLoaded;
+    bool _loading = false;
 };
 
 }  // namespace Utils::Screens
