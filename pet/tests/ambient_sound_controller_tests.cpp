@@ -54,6 +54,8 @@ class Ambience : public ::testing::Test {
         project->DeclareSignal<RewardedShowSignal>().OptionalSubscriber();
         project->DeclareSignal<InterstitialShownSignal>().OptionalSubscriber();
         project->DeclareSignal<RewardedShownSignal>().OptionalSubscriber();
+        project->DeclareSignal<InterstitialShowFailedSignal>().OptionalSubscriber();
+        project->DeclareSignal<RewardedShowFailedSignal>().OptionalSubscriber();
         project->DeclareSignal<UI::Shell::OnMainActiveScreenChanged>().OptionalSubscriber();
         bus = project->Resolve<Di::SignalBus>();
 
@@ -240,20 +242,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, AmbienceAfterAnAd,
                          ::testing::Values(AdCase{"OnThePetScreen", false}, AdCase{"UnderTheChat", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Ambience, AnAdThatNeverShowsLeavesTheSequenceToTheNextPlay) {
+struct FailedAdCase {
+    const char* name;
+    bool announced;
+};
+
+class AmbienceAfterAFailedAd : public Ambience, public ::testing::WithParamInterface<FailedAdCase> {};
+
+TEST_P(AmbienceAfterAFailedAd, ResumesAndTheSequenceGoesOn) {
     StartWithTenSecondClips();
     loop.RunFor(2);
     bus->Fire(RewardedShowSignal{});
     loop.RunFor(1.1);
     ASSERT_FALSE(source->IsPlaying());
 
-    controller->PlayAmbient(0.5f);
+    if (GetParam().announced)
+        bus->Fire(RewardedShowFailedSignal{});
+    else
+        controller->PlayAmbient(0.5f);  // the next screen change, say
     loop.RunFor(0.6);
     EXPECT_TRUE(Audible());
     loop.RunFor(7);
     EXPECT_NE(OnSource(), audioClips[0].audioClip) << "the sequence goes on with another clip";
     EXPECT_TRUE(Audible());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, AmbienceAfterAFailedAd,
+                         ::testing::Values(FailedAdCase{"Announced", true},
+                                           FailedAdCase{"Unannounced", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Ambience, DisablingStopsTheSequenceForGood) {
     StartWithTenSecondClips();
@@ -308,6 +325,8 @@ TEST_F(Ambience, TheInstallerMakesTheSourceFromItsTemplateAndStartsAtOnce) {
             c.DeclareSignal<RewardedShowSignal>().OptionalSubscriber();
             c.DeclareSignal<InterstitialShownSignal>().OptionalSubscriber();
             c.DeclareSignal<RewardedShownSignal>().OptionalSubscriber();
+            c.DeclareSignal<InterstitialShowFailedSignal>().OptionalSubscriber();
+            c.DeclareSignal<RewardedShowFailedSignal>().OptionalSubscriber();
             c.Bind<Zorbin::Navigation::StackNavigator>()
                 .WithId(UI::NavigatorsIds::RootScreens)
                 .FromInstance(root);

@@ -14,8 +14,10 @@
 namespace Game::Sounds::Ambient {
 
 namespace {
+using Services::Ads::Signals::InterstitialShowFailedSignal;
 using Services::Ads::Signals::InterstitialShownSignal;
 using Services::Ads::Signals::InterstitialShowSignal;
+using Services::Ads::Signals::RewardedShowFailedSignal;
 using Services::Ads::Signals::RewardedShownSignal;
 using Services::Ads::Signals::RewardedShowSignal;
 using Zorbin::Navigation::NavigationEvent;
@@ -160,8 +162,13 @@ void AmbientSoundController::OnMainScreenChanged(const UI::Shell::OnMainActiveSc
 }
 
 void AmbientSoundController::OnAdShow() {
-    // The sequence waits on the paused clip: an ad that never shows leaves it to the next play.
+    // The sequence waits on the paused clip: an ad that does not show leaves it to the screen rule
+    // (or to the next play, should the failure go unannounced).
     PauseAmbient(1.0f).Forget();
+}
+
+void AmbientSoundController::OnAdShowFailed() {
+    UpdateSoundStatusByActiveScreen();
 }
 
 void AmbientSoundController::OnAdShown() {
@@ -189,6 +196,8 @@ void AmbientSoundController::Initialize() {
     signalBus->Subscribe<RewardedShowSignal>(this, &AmbientSoundController::OnAdShow);
     signalBus->Subscribe<InterstitialShownSignal>(this, &AmbientSoundController::OnAdShown);
     signalBus->Subscribe<RewardedShownSignal>(this, &AmbientSoundController::OnAdShown);
+    signalBus->Subscribe<InterstitialShowFailedSignal>(this, &AmbientSoundController::OnAdShowFailed);
+    signalBus->Subscribe<RewardedShowFailedSignal>(this, &AmbientSoundController::OnAdShowFailed);
     StartAmbientLoop(0.5f, false).Forget();
 }
 
@@ -199,12 +208,15 @@ void AmbientSoundController::Dispose() {
     signalBus->TryUnsubscribe<UI::Shell::OnMainActiveScreenChanged>(
         Engine::Delegate<void(const UI::Shell::OnMainActiveScreenChanged&)>(
             this, &AmbientSoundController::OnMainScreenChanged));
-    for (auto handler : {&AmbientSoundController::OnAdShow, &AmbientSoundController::OnAdShown}) {
+    for (auto handler : {&AmbientSoundController::OnAdShow, &AmbientSoundController::OnAdShown,
+                         &AmbientSoundController::OnAdShowFailed}) {
         Engine::Delegate<void()> delegate(this, handler);
         signalBus->TryUnsubscribe<InterstitialShowSignal>(delegate);
         signalBus->TryUnsubscribe<RewardedShowSignal>(delegate);
         signalBus->TryUnsubscribe<InterstitialShownSignal>(delegate);
         signalBus->TryUnsubscribe<RewardedShownSignal>(delegate);
+        signalBus->TryUnsubscribe<InterstitialShowFailedSignal>(delegate);
+        signalBus->TryUnsubscribe<RewardedShowFailedSignal>(delegate);
     }
     StopFade();
     if (!disposed.IsCancellationRequested()) disposed.Cancel();

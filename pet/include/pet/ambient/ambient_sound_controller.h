@@ -3,7 +3,8 @@
 // clip of the list and then a random other one each time (the same clip never twice in a row,
 // unless the list holds only one, which then loops). It falls silent while a screen that mutes it
 // is on top of the root stack or is the pet scene's main screen (the chat), and while an
-// advertisement shows; a shown advertisement starts the sequence over from the first clip.
+// advertisement shows; a shown advertisement starts the sequence over from the first clip, one
+// that fails to show lets the sequence go on where it paused.
 //
 // A clip counts as finished one second before its end, so that the next one fades in under its
 // tail; a clip shorter than two seconds plays to its end. While paused, the sequence waits on the
@@ -76,6 +77,7 @@ class AmbientSoundController final : public IAmbientSoundController,
     void OnMainScreenChanged(const UI::Shell::OnMainActiveScreenChanged& signal);
     void OnAdShow();
     void OnAdShown();
+    void OnAdShowFailed();
 
     Engine::Ref<Engine::AudioSource> ambientAudioSource;
     std::vector<AmbientAudio> audioClips;
