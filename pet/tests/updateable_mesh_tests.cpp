@@ -134,12 +134,14 @@ TEST_F(UpdateableMeshLoopTest, DestroyingTheBodyEndsItsLoopAndItsPendingStopsAft
     body->StartUpdateMesh();
     body->StopUpdateMesh(0.5f);
     world.Step(2);
-    const auto kept = body.Lock();
+    const std::weak_ptr<UpdateableMesh> memory = body.Lock();
     Engine::DestroyImmediate(body->GameObject());
     EXPECT_TRUE(updater->last.IsCompleted());
     const int scheduled = updater->scheduled;
+    world.Step(2);
+    // No flow of the body outlives it.
+    EXPECT_TRUE(memory.expired());
     world.Step(60);
-    EXPECT_FALSE(kept->IsUpdating());
     EXPECT_EQ(updater->scheduled, scheduled);
     EXPECT_TRUE(log.Messages(Engine::LogType::Error).empty()) << log.Messages(Engine::LogType::Error)[0];
     EXPECT_TRUE(log.Messages(Engine::LogType::Exception).empty())
