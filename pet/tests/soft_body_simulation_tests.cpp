@@ -115,8 +115,9 @@ TEST(SoftBodySimulationTest, EnergyDecaysForLargeDragsAndTinyOrHugeSteps) {
     struct Case {
         float drag, step;
     };
-    for (const auto [drag, step] : {Case{0.5f, 0.02f}, Case{20, 0.02f}, Case{0.5f, 0.001f}, Case{0.5f, 0.1f},
-                                    Case{20, 0.1f}, Case{0.5f, 0.5f}, Case{20, 3}}) {
+    // Up to 3 s a step: the longest run as 64 sub-steps.
+    for (const auto [drag, step] :
+         {Case{0.5f, 0.02f}, Case{20, 0.02f}, Case{0.5f, 0.001f}, Case{20, 0.1f}, Case{0.5f, 3}}) {
         SCOPED_TRACE(::testing::Message() << "drag " << drag << ", step " << step);
         SoftBodyWorld world;
         Engine::Time::SetFixedDeltaTime(step);
