@@ -182,6 +182,18 @@ TEST(UpdateableMeshTest, BakedConnectionsThatDoNotFitTheMeshStopTheBodyAtItsStar
     EXPECT_THROW(body->StartUpdateMesh(), System::InvalidOperationException);
 }
 
+TEST(UpdateableMeshTest, AnUpdaterMadeForAnotherBodyEndsTheLoopWithAClearError) {
+    Engine::LogCapture log;
+    SoftBodyWorld world;
+    auto mesh = Engine::Testing::RoundBody(6, 8);
+    auto body = world.AddBody(mesh, BakeEdges(*mesh, 8, [](Vector3) { return 0.f; }));
+    world.Step();
+    body->AddMeshUpdater(MakeUpdater(body->VerticesCount() + 1));
+    body->StartUpdateMesh();
+    EXPECT_FALSE(body->IsUpdating());
+    EXPECT_TRUE(log.Contains("made for 64 vertices, the body has 63"));
+}
+
 // Five vertices: 0 joins 1 and 2, both join 3 (two paths), 3 joins 4.
 std::shared_ptr<UpdateableMeshBakedConnections> Chain() {
     auto baked = std::make_shared<UpdateableMeshBakedConnections>();

@@ -1,5 +1,6 @@
 #include "pet/squish/squishable_mesh_updater.h"
 
+#include <string>
 #include <utility>
 
 #include "engine/exceptions.h"
@@ -27,6 +28,10 @@ Engine::Jobs::JobHandle SquishableMeshUpdater::GetUpdateJobHandle(
     std::shared_ptr<UpdatableMeshData> meshData) {
     if (!_lockedVertices.IsCreated())
         throw System::ObjectDisposedException("The SquishableMeshUpdater has been disposed.");
+    if (meshData->originalVertices.Length() != _lockedVertices.Length())
+        throw System::ArgumentException(
+            "The SquishableMeshUpdater was made for " + std::to_string(_lockedVertices.Length()) +
+            " vertices, the body has " + std::to_string(meshData->originalVertices.Length()));
     _meshData = std::move(meshData);
     ApplyPinnedVertices(*_meshData);
     ElasticMeshJob job = CreateElasticMeshJob(*_meshData);

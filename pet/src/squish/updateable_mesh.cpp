@@ -81,7 +81,8 @@ void UpdateableMesh::StartUpdateMesh() {
     CancelPendingStops();
     if (IsUpdating()) return;
     if (!_meshData)
-        throw System::InvalidOperationException("UpdateableMesh on \"" + Name() + "\" has not started yet");
+        throw System::InvalidOperationException("UpdateableMesh on \"" + Name() +
+                                                "\" has not started or is destroyed");
     if (!_startSource) _startSource.emplace();
     _loopTask = Async::SuppressCancellationThrow(RunLoop(_startSource->Token()));
 }
@@ -106,7 +107,16 @@ void UpdateableMesh::RemoveMeshUpdater(const std::shared_ptr<IMeshUpdater>& upda
 
 Async::Task<> UpdateableMesh::RunLoop(Async::CancellationToken token) {
     auto self = Engine::StrongRef(this);
-    while (Pass()) co_await Async::NextPhysicsStep(token);
+    while (true) {
+        try {
+            if (!Pass()) co_return;
+        } catch (const std::exception& error) {
+            // A failed step ends the loop; the next start tries again.
+            Engine::Debug::LogException(error);
+            co_return;
+        }
+        co_await Async::NextPhysicsStep(token);
+    }
 }
 
 bool UpdateableMesh::Pass() {
@@ -176,6 +186,7 @@ void UpdateableMesh::OnDestroy() {
     Release(_displacedVerticesCache);
     Release(_verticesConnections);
     Release(_verticesVelocities);
+    _meshData.reset();
 }
 
 }  // namespace Game::Squishing
