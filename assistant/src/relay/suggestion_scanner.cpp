@@ -1,0 +1,132 @@
+#include "assistant/relay/suggestion_scanner.h"
+
+#include <array>
+#include <exception>
+
+#include "assistant/relay/relay_json.h"
+#include "json/value.h"
+
+namespace Services::TextSpeech {
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool StartsWithObject(std::string_view span) {
+    for (std::size_t i = 1; i < span.size(); ++i)
+        if (!IsBlank(span[i])) return span[i] == '{';
+    return false;
+}
+
+bool NamesEmojiThenContent(std::string_view span) {
+    auto emoji = span.find("\"emoji\"");
+    return emoji != std::string_view::npos && span.find("\"content\"", emoji) != std::string_view::npos;
+}
+
+std::optional<std::vector<Suggestion>> ReadBlock(std::string_view span) {
+    try {
+        Json::Value json = Json::Parse(span);
+        if (!json.is_array()) return std::nullopt;
+        for (const auto& element : json)
+            if (!element.is_object() && !element.is_null()) return std::nullopt;
+        return DecodeSuggestions(json);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+struct Block {
+    TextSpan span;
+    std::vector<Suggestion> suggestions;
+};
+
+std::optional<Block> FindBlock(std::string_view text) {
+    std::array<std::size_t, MaxTrackedBracketDepth> open{};
+    std::size_t depth = 0;    // tracked brackets
+    std::size_t ignored = 0;  // brackets opened beyond the tracked depth
+    bool inString = false;
+    bool escaped = false;
+    std::optional<Block> found;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            // JSON strings hold no raw line feed: a stray quote in prose ends at its line.
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"' || c == '\n') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = depth > 0;
+        } else if (c == '[') {
+            if (depth < open.size()) {
+                open[depth++] = i;
+            } else {
+                ++ignored;
+            }
+        } else if (c == ']') {
+            if (ignored > 0) {
+                --ignored;
+                continue;
+            }
+            if (depth == 0) continue;
+            TextSpan span{open[--depth], i + 1};
+            // Each tracked span is looked at once and spans nest at most MaxTrackedBracketDepth
+            // deep, so the checks stay linear in the text.
+            std::string_view candidate = span.In(text);
+            if (!StartsWithObject(candidate) || !NamesEmojiThenContent(candidate)) continue;
+            if (auto suggestions = ReadBlock(candidate)) found = Block{span, std::move(*suggestions)};
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+std::optional<TextSpan> FindSuggestionsBlock(std::string_view text) {
+    auto block = FindBlock(text);
+    if (!block) return std::nullopt;
+    return block->span;
+}
+
+std::vector<TextSpan> FindBraceGroups(std::string_view text) {
+    std::vector<TextSpan> groups;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto open = text.find('{', i);
+        if (open == std::string_view::npos) break;
+        auto close = text.find('}', open + 1);
+        if (close == std::string_view::npos) break;  // no later brace can close either
+        if (close == open + 1) {
+            i = open + 1;
+            continue;
+        }
+        groups.push_back({open, close + 1});
+        i = close + 1;
+    }
+    return groups;
+}
+
+ScannedSuggestions ScanSuggestions(std::string_view text) {
+    ScannedSuggestions result;
+    if (auto block = FindBlock(text)) {
+        result.suggestions = std::move(block->suggestions);
+        return result;
+    }
+    for (const auto& group : FindBraceGroups(text)) {
+        try {
+            result.suggestions.push_back(DecodeSuggestion(Json::Parse(group.In(text))));
+        } catch (const std::exception&) {
+            result.malformed = true;
+            break;
+        }
+    }
+    return result;
+}
+
+}  // namespace Services::TextSpeech
