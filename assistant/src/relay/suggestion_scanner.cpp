@@ -41,13 +41,14 @@ struct Block {
     std::vector<Suggestion> suggestions;
 };
 
-std::optional<Block> FindBlock(std::string_view text) {
+// Spans that look like a suggestions array, in the order they close (so by their ends).
+std::vector<TextSpan> FindCandidates(std::string_view text) {
     std::array<std::size_t, MaxTrackedBracketDepth> open{};
     std::size_t depth = 0;    // tracked brackets
     std::size_t ignored = 0;  // brackets opened beyond the tracked depth
     bool inString = false;
     bool escaped = false;
-    std::optional<Block> found;
+    std::vector<TextSpan> candidates;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
@@ -76,14 +77,24 @@ std::optional<Block> FindBlock(std::string_view text) {
             }
             if (depth == 0) continue;
             TextSpan span{open[--depth], i + 1};
-            // Each tracked span is looked at once and spans nest at most MaxTrackedBracketDepth
-            // deep, so the checks stay linear in the text.
+            // Spans nest at most MaxTrackedBracketDepth deep, so these checks stay linear.
             std::string_view candidate = span.In(text);
-            if (!StartsWithObject(candidate) || !NamesEmojiThenContent(candidate)) continue;
-            if (auto suggestions = ReadBlock(candidate)) found = Block{span, std::move(*suggestions)};
+            if (StartsWithObject(candidate) && NamesEmojiThenContent(candidate)) candidates.push_back(span);
         }
     }
-    return found;
+    return candidates;
+}
+
+std::optional<Block> FindBlock(std::string_view text) {
+    std::vector<TextSpan> candidates = FindCandidates(text);
+    // From the last end backwards: the last block wins, and an enclosing span (which ends later)
+    // is tried before those inside it. Only a few are parsed, so a text made of near-blocks
+    // cannot make the scan parse it over and over.
+    std::size_t attempts = 0;
+    for (auto it = candidates.rbegin(); it != candidates.rend() && attempts < MaxBlockAttempts;
+         ++it, ++attempts)
+        if (auto suggestions = ReadBlock(it->In(text))) return Block{*it, std::move(*suggestions)};
+    return std::nullopt;
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ struct TextSpan {
 
 // Brackets nested deeper than this are not tracked (a real suggestions block is shallow).
 inline constexpr std::size_t MaxTrackedBracketDepth = 32;
+// Of the spans that look like a block, the last this many are parsed.
+inline constexpr std::size_t MaxBlockAttempts = 4;
 
 // The suggestions block: a bracketed JSON array of objects that name "emoji" and "content",
 // brackets inside JSON strings ignored. When several stand in the text, the last; an enclosing
