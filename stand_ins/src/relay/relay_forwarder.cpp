@@ -13,6 +13,12 @@ namespace StandIns::Relay {
 namespace {
 
 constexpr std::chrono::seconds kConnectTimeout{5};
+
+// A 4xx answer: the server took the request and refused it.
+class Refused final : public System::Exception {
+  public:
+    using System::Exception::Exception;
+};
 constexpr std::array<std::string_view, 10> kEmotions{
     "Default", "Joy", "Sadness", "Thankfulness", "Anger", "Fear", "Disgust", "Surprise", "Love", "Boredom"};
 
@@ -120,8 +126,9 @@ Forwarder::Reply Forwarder::Complete(const Json::Value& messages, bool withTools
     const auto result = client.Post(_path, headers, Json::Dump(body), "application/json");
     if (!result)
         throw System::Exception("completions server unreachable: " + httplib::to_string(result.error()));
-    if (result->status >= 300)
-        throw System::Exception("completions server answered " + std::to_string(result->status));
+    const std::string status = "completions server answered " + std::to_string(result->status);
+    if (result->status >= 400 && result->status < 500) throw Refused(status);
+    if (result->status >= 300) throw System::Exception(status);
     Json::Value document;
     try {
         document = Json::Parse(result->body);
@@ -156,7 +163,7 @@ Answer Forwarder::Forward(const Request& request) const {
     Reply reply;
     try {
         reply = Complete(messages, true);
-    } catch (const System::Exception&) {
+    } catch (const Refused&) {
         // Servers and models without tool support refuse the whole request; the pet then talks
         // without commands.
         reply = Complete(messages, false);
