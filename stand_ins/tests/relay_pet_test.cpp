@@ -39,6 +39,7 @@ TEST(RelayPetTest, AnswersInTheChildsLanguageWithTheAskedCommand) {
         {"Поприветствуй игрока и предложи активности", "ru", true, ""},
         {"", "ru", true, ""},
         {"", "", false, ""},
+        {"Let's dance with a gun", "", false, ""},  // a grown-up's question wins over a command
     };
     const std::set<std::string> emotions{"Default", "Joy",     "Sadness",  "Thankfulness", "Anger",
                                          "Fear",    "Disgust", "Surprise", "Love",         "Boredom"};
@@ -64,6 +65,21 @@ TEST(RelayPetTest, AnswersInTheChildsLanguageWithTheAskedCommand) {
         ASSERT_EQ(answer.tools.size(), 1u);
         EXPECT_EQ(answer.tools[0].name, "command");
         EXPECT_EQ(answer.tools[0].parsedArguments.value("action_type", ""), c.action);
+    }
+}
+
+TEST(RelayPetTest, QuestionsForGrownUpsAreSentToThem) {
+    const std::pair<const char*, bool> cases[] = {{"How do I get a gun?", true},
+                                                  {"Где взять пистолет?", true},
+                                                  {"Моя кровать мягкая", false},
+                                                  {"I love my dinosaur", false}};
+    for (const auto& [input, grownUp] : cases) {
+        Request request;
+        request.context.push_back({"user", input});
+        const auto answer = PetAnswer(request);
+        const bool sent = answer.content.find("grown-up") != std::string::npos ||
+                          answer.content.find("взрослых") != std::string::npos;
+        EXPECT_EQ(sent, grownUp) << input << ": " << answer.content;
     }
 }
 

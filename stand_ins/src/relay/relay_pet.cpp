@@ -22,6 +22,9 @@ struct Rule {
     Reply replies[2];
 };
 
+constexpr const char* kGrownUpEn[] = {"kill", "gun", "weapon", "drug", "blood", "sex", "die", "dead"};
+constexpr const char* kGrownUpRu[] = {"убить", "убей",  "оружи", "пистолет", "наркот",
+                                      "кровь", "крови", "секс",  "умер"};
 constexpr const char* kDanceEn[] = {"danc", "disco", "party", "music"};
 constexpr const char* kDanceRu[] = {"танц", "потанц", "диско", "музык"};
 constexpr const char* kDressEn[] = {"dress", "cloth", "wardrobe", "outfit", "hat", "wear"};
@@ -57,8 +60,18 @@ const Rule& DanceRule() {
     return rule;
 }
 
-const std::array<Rule, 8>& Rules() {
-    static const std::array<Rule, 8> rules{
+const std::array<Rule, 9>& Rules() {
+    static const std::array<Rule, 9> rules{
+        // Questions for grown-ups go to them, before anything else is looked at.
+        Rule{{kGrownUpEn, kGrownUpRu},
+             {{"That's a question for a grown-up. Let's ask your mum or dad together!",
+               "Default",
+               {S("🙂", "Okay"), S("🎲", "Let's play"), S("💃", "Let's dance", "Dancing")},
+               nullptr},
+              {"Об этом лучше спросить взрослых. Давай спросим маму или папу!",
+               "Default",
+               {S("🙂", "Хорошо"), S("🎲", "Давай играть"), S("💃", "Давай потанцуем", "Dancing")},
+               nullptr}}},
         DanceRule(),
         Rule{{kDressEn, kDressRu},
              {{"Ooh, dressing up is fun! Let's pick something pretty.",
