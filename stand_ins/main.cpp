@@ -1,5 +1,5 @@
-// mooble-stand-ins --port N --data-dir DIR [--ntp-port N]: the local servers the app talks to, on
-// loopback.
+// mooble-stand-ins --port N --data-dir DIR [--ntp-port N] [--relay-settings FILE]: the local servers
+// the app talks to, on loopback.
 #include <pthread.h>
 
 #include <csignal>
@@ -9,7 +9,9 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "stand_ins/relay_settings.h"
 #include "stand_ins/sntp_server.h"
 #include "stand_ins/stand_in_server.h"
 
@@ -17,7 +19,7 @@ namespace {
 
 [[noreturn]] void Usage(const std::string& message) {
     std::cerr << "mooble-stand-ins: " << message
-              << "\nusage: mooble-stand-ins --port N --data-dir DIR [--ntp-port N]\n";
+              << "\nusage: mooble-stand-ins --port N --data-dir DIR [--ntp-port N] [--relay-settings FILE]\n";
     std::exit(2);
 }
 
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
     int port = -1;
     int ntpPort = kDefaultNtpPort;
     std::string dataDir;
+    std::string relaySettings;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (i + 1 >= argc) Usage("missing value after an option");
@@ -49,6 +52,8 @@ int main(int argc, char** argv) {
             port = ParsePort(arg, argv[++i]);
         } else if (arg == "--ntp-port") {
             ntpPort = ParsePort(arg, argv[++i]);
+        } else if (arg == "--relay-settings") {
+            relaySettings = argv[++i];
         } else if (arg == "--data-dir") {
             dataDir = argv[++i];
         } else {
@@ -64,7 +69,12 @@ int main(int argc, char** argv) {
     // Blocked before the server threads start so that only the wait below receives them.
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     try {
-        StandIns::StandInServer server(dataDir, port);
+        StandIns::ServerOptions options;
+        if (!relaySettings.empty()) options.relay = StandIns::LoadRelaySettings(relaySettings);
+        if (options.relay.apiKey.empty())
+            std::cerr << "mooble-stand-ins: no relay key in the relay settings; the chat relay refuses every "
+                         "call\n";
+        StandIns::StandInServer server(dataDir, port, std::move(options));
         StandIns::SntpServer ntp(ntpPort);
         std::cout << "listening on 127.0.0.1:" << server.Port() << std::endl;
         std::cout << "ntp on 127.0.0.1:" << ntp.Port() << std::endl;

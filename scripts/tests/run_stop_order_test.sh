@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # scripts/run under a Ctrl-C: the app's last upload still reaches the stand-ins, which end after it.
+# The settings it writes carry the key that the stand-in relay accepts.
 #   run_stop_order_test.sh STAND_INS_BINARY
 set -euo pipefail
 
@@ -27,6 +28,12 @@ upload() {
     exit 0
 }
 trap upload INT
+key=$(sed -n 's|.*"relayApiKey"[^"]*"\([^"]*\)".*|\1|p' "$settings")
+if exec 4<>"/dev/tcp/127.0.0.1/$port"; then
+    printf 'POST /relay/gpt-assistant HTTP/1.1\r\nHost: x\r\nx-api-key: %s\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}' "$key" >&4
+    echo "relay $(head -n1 <&4 | tr -d '\r')" >>"$EVENTS"
+    exec 4<&-
+fi
 echo "app started" >>"$EVENTS"
 while :; do sleep 0.02; done
 APP
@@ -55,6 +62,10 @@ status=0
 wait "$run" || status=$?
 
 expected="HTTP/1.1 200 OK"
+if ! grep -qx "relay $expected" "$EVENTS"; then
+    echo "FAIL: the relay did not accept the key of the settings: $(grep '^relay' "$EVENTS")" >&2
+    exit 1
+fi
 if [[ "$(tail -n1 "$EVENTS")" != "$expected" ]]; then
     echo "FAIL: the app's last request got '$(tail -n1 "$EVENTS")', not '$expected'" >&2
     exit 1

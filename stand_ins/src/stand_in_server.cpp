@@ -21,6 +21,7 @@
 #include "engine/exceptions.h"
 #include "engine/storage/owner_only.h"
 #include "json/value.h"
+#include "relay/relay_service.h"
 #include "stand_ins/request_bodies.h"
 #include "stand_ins/user_backend_store.h"
 
@@ -63,14 +64,14 @@ std::int64_t Seconds(std::chrono::system_clock::time_point time) {
 
 using BodyHandler = std::function<void(const httplib::Request&, const std::string& body, httplib::Response&)>;
 
-// Reads the body (at most MaxBodyBytes once decoded, whatever its framing) before `handler` runs.
-httplib::Server::HandlerWithContentReader WithBody(BodyHandler handler) {
-    return [handler = std::move(handler)](const httplib::Request& req, httplib::Response& res,
-                                          const httplib::ContentReader& content) {
+// Reads the body (at most `limit` bytes once decoded, whatever its framing) before `handler` runs.
+httplib::Server::HandlerWithContentReader WithBody(BodyHandler handler, std::size_t limit) {
+    return [handler = std::move(handler), limit](const httplib::Request& req, httplib::Response& res,
+                                                 const httplib::ContentReader& content) {
         std::string body;
         bool tooLarge = false;
         const bool read = content([&](const char* data, std::size_t size) {
-            if (size > MaxBodyBytes - body.size()) {
+            if (size > limit - body.size()) {
                 tooLarge = true;
                 return false;
             }
@@ -203,6 +204,7 @@ struct StandInServer::Impl {
     Impl(const std::filesystem::path& dataDir, ServerOptions serverOptions)
         : options(std::move(serverOptions)),
           store(PrepareFolder(dataDir) / "users.sqlite"),
+          relay(options.relay, options.newClipId),
           server(ConnectionLimits{options.requestTimeout, kWriteTimeout, MaxHeadBytes, MaxHeaderLines,
                                   MaxHeadBytes + 2 * MaxBodyBytes},
                  options.keepAliveTimeout) {}
@@ -222,12 +224,28 @@ struct StandInServer::Impl {
         return account;
     }
 
-    void Post(const std::string& path, BodyHandler handler) {
+    void Post(const std::string& path, BodyHandler handler, std::size_t limit = MaxBodyBytes) {
         bodyPaths.insert(path);
-        server.Post(path, WithBody(std::move(handler)));
+        server.Post(path, WithBody(std::move(handler), limit));
+    }
+
+    void RelayRoutes() {
+        const std::string base(RelayBasePath);
+        for (const bool cached : {false, true}) {
+            Post(
+                base + (cached ? "cached-gpt-assistant" : "gpt-assistant"),
+                [this](const httplib::Request& req, const std::string& body, httplib::Response& res) {
+                    relay.Chat(req, body, res);
+                },
+                MaxRelayBodyBytes);
+        }
+        // A clip path joined to the relay base as a path of its own, or appended to it.
+        server.Get(base + "(?:/?relay/)?voice/([0-9a-f]{32})\\.mp3",
+                   [this](const httplib::Request& req, httplib::Response& res) { relay.Clip(req, res); });
     }
 
     void Routes() {
+        RelayRoutes();
         const std::string base(UserBackendBasePath);
         server.Get(base + "/register", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(store.Register(), kText);
@@ -300,6 +318,7 @@ struct StandInServer::Impl {
 
     ServerOptions options;
     UserBackendStore store;
+    Relay::Service relay;
     BoundedServer server;
     std::set<std::string> bodyPaths;
     int port = 0;

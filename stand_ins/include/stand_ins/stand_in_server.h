@@ -16,6 +16,14 @@
 // is 401, another one 403. A code is spent by the first /google/* call that presents it and
 // expires after SignInCodeLifetime; unknown, spent or expired: 401.
 //
+// Chat relay, under RelayBasePath (the path of the app's default "relayUrl"):
+//   POST gpt-assistant          <- a conversation request  -> 200 the answer document
+//   POST cached-gpt-assistant   <- a cacheable request     -> 200 the answer document
+//   GET  voice/<id>.mp3         -> 200 audio/mpeg: the voice of an answer (its "clipUrl")
+// Every relay call needs "x-api-key" equal to ServerOptions::relay's key (401 otherwise, and
+// always when that key is empty); request bodies over MaxRelayBodyBytes: 413; a body that is not
+// a relay request: 400; a completions server that fails: 502. No conversation text is logged.
+//
 // Bodies over MaxBodyBytes (after decoding, whatever their framing): 413; bodies that are not the
 // JSON object expected: 400; a body on a call that takes none: 400. A request head over
 // MaxHeadBytes or MaxHeaderLines, or a request that does not arrive within the request timeout,
@@ -31,10 +39,15 @@
 #include <string>
 #include <string_view>
 
+#include "stand_ins/relay_settings.h"
+
 namespace StandIns {
 
 inline constexpr std::string_view UserBackendBasePath = "/api/v1/Users";
+inline constexpr std::string_view RelayBasePath = "/relay/";
 inline constexpr std::size_t MaxBodyBytes = 8 * 1024 * 1024;
+// Eleven turns and four instructions fit many times over.
+inline constexpr std::size_t MaxRelayBodyBytes = 1024 * 1024;
 inline constexpr std::size_t MaxHeadBytes = 64 * 1024;
 inline constexpr std::size_t MaxHeaderLines = 100;
 inline constexpr std::chrono::minutes SignInCodeLifetime{10};
@@ -46,6 +59,9 @@ struct ServerOptions {
     std::chrono::milliseconds keepAliveTimeout{5'000};
     std::size_t initialThreads = 4;
     std::size_t maxThreads = 128;
+    RelaySettings relay;
+    // Ids of the relay's voice clips (32 hexadecimal digits); random when empty.
+    std::function<std::string()> newClipId;
     // The clock the sign-in codes expire by.
     std::function<std::chrono::system_clock::time_point()> now = [] {
         return std::chrono::system_clock::now();
