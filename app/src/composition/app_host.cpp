@@ -5,9 +5,9 @@
 
 #include "app/bootstrap/app_entry_point.h"
 #include "app/bootstrap/start_up_failure.h"
+#include "app/composition/app_assets.h"
 #include "app/composition/game_services_installer.h"
 #include "app/composition/services_installer.h"
-#include "app/interim/interim_main_scene.h"
 #include "di/container.h"
 #include "di/signal_bus.h"
 #include "engine/log.h"
@@ -15,6 +15,7 @@
 #include "foundation/configs/configs_installer.h"
 #include "foundation/services/bootstrap/bootstrap_signals.h"
 #include "foundation/services/bootstrap/i_game_bootstrap_service.h"
+#include "pet/scene/main_scene.h"
 #include "ui/navigation/navigator_ids.h"
 #include "ui/navigation/stack_navigator.h"
 #include "ui/shell/mooble_screen.h"
@@ -27,8 +28,11 @@ AppHost::AppHost(Engine::PlayerLoop& loop, PlatformServices platform,
       _platform(std::move(platform)),
       _scenes(&loop),
       _input(loop, input ? std::move(input) : std::make_shared<Engine::Input::ScriptedInput>()),
-      _events(loop) {
-    Interim::AddMainScene(_catalog);
+      _events(loop),
+      _assets(
+          std::make_shared<Engine::Addressables>(LoadAppCatalog(_platform.assetCatalog, _platform.petCatalog),
+                                                 std::make_shared<Engine::FileAssetSource>())) {
+    Game::Mooble::Scene::AddMainScene(_catalog);
     _kernel = Di::ProjectKernel::Create([this](Di::Context& project) { Compose(project); });
 }
 

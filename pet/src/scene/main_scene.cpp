@@ -5,7 +5,6 @@
 #include "engine/assets/addressables.h"
 #include "engine/log.h"
 #include "pet/appearance/default_look.h"
-#include "pet/appearance/item_configs_reader.h"
 #include "pet/scene/pet_content_cache.h"
 
 namespace Game::Mooble::Scene {
@@ -78,12 +77,7 @@ void AddCameraKeypoints(const Engine::AssetCatalog& catalog, MainSceneObjects& m
 
 // Dressed in the default look's materials until a look is applied.
 void DressBuiltInParts(const Engine::AssetCatalog& catalog, MainSceneObjects& main) {
-    const auto items = Customization::ItemConfigsReader::Read(PetContentCache::Document(catalog, "Pet/Items"),
-                                                              "Pet/Items", [&](const std::string& address) {
-                                                                  const auto* entry = catalog.Find(address);
-                                                                  return entry ? entry->guid : std::string();
-                                                              });
-    const auto look = Customization::DefaultLook(items);
+    const auto look = Customization::DefaultLook(PetContentCache::Items(catalog));
     const std::pair<std::shared_ptr<const Customization::MaterialCustomizationItemConfig>,
                     std::vector<Ref<Engine::Renderer>>*>
         parts[] = {{look.body, &main.bodyRenderers},

@@ -10,6 +10,7 @@
 #include "engine/assets/material_document.h"
 #include "engine/exceptions.h"
 #include "engine/rendering/texture_2d.h"
+#include "pet/appearance/item_configs_reader.h"
 
 namespace Game::Mooble::Scene {
 
@@ -116,6 +117,23 @@ std::shared_ptr<Engine::Material> PetContentCache::Material(const Engine::AssetC
         document.material->SetTexture(property, found->second);
     }
     return document.material;
+}
+
+const std::vector<std::shared_ptr<const Customization::BaseCustomizationItemConfig>>& PetContentCache::Items(
+    const Engine::AssetCatalog& catalog) {
+    using Items = std::vector<std::shared_ptr<const Customization::BaseCustomizationItemConfig>>;
+    const auto path = PathOf(catalog, "Pet/Items");
+    auto& items = Store<Items>();
+    auto found = items.find(path.string());
+    if (found != items.end()) return found->second;
+    return items
+        .emplace(path.string(),
+                 Customization::ItemConfigsReader::Read(Document(catalog, "Pet/Items"), path.string(),
+                                                        [&](const std::string& address) {
+                                                            const auto* entry = catalog.Find(address);
+                                                            return entry ? entry->guid : std::string();
+                                                        }))
+        .first->second;
 }
 
 const std::vector<BakedKeyPoint>& PetContentCache::KeyPoints(const Engine::AssetCatalog& catalog) {

@@ -14,6 +14,7 @@
 #include "engine/math/math.h"
 #include "engine/rendering/material.h"
 #include "json/value.h"
+#include "pet/appearance/customization_item_configs.h"
 
 namespace Game::Mooble::Scene {
 
@@ -39,6 +40,9 @@ class PetContentCache {
     // A new material each call (callers colour their own), its textures shared.
     static std::shared_ptr<Engine::Material> Material(const Engine::AssetCatalog& catalog,
                                                       std::string_view address);
+    // "Pet/Items", their assets referred to by the catalogue's GUIDs.
+    static const std::vector<std::shared_ptr<const Customization::BaseCustomizationItemConfig>>& Items(
+        const Engine::AssetCatalog& catalog);
     // "Pet/BakedKeyPoints"' key points.
     static const std::vector<BakedKeyPoint>& KeyPoints(const Engine::AssetCatalog& catalog);
 };
