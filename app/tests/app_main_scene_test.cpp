@@ -9,7 +9,9 @@
 #include "customization/i_customization_service.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/asset_source.h"
+#include "engine/rendering/texture_2d.h"
 #include "engine/scenes/scene_manager.h"
+#include "foundation/services/assets/i_assets_service.h"
 #include "pet/appearance/customization_item_configs.h"
 
 namespace AppTest {
@@ -86,6 +88,28 @@ TEST_F(AppMainScene, WithoutThePetsContentTheAppStillReachesTheMainStateWithAWar
                   ->CurrentProfile()
                   .body,
               nullptr);
+}
+
+}  // namespace
+}  // namespace AppTest
+
+namespace AppTest {
+namespace {
+
+// The eyes' material names its picture by key: the app's source gives it the texture.
+TEST_F(AppMainScene, TheAssetsServiceLoadsThePetsMaterialsWithTheirTextures) {
+    auto platform = Platform();
+    platform.petCatalog = App::DefaultPetCatalog();
+    Start(std::move(platform));
+    auto assets = app->Container().Resolve<Services::Assets::IAssetsService>();
+    auto load = assets->LoadMaterial("Pet/Eyes/Cocoa");
+    Settle([&] { return load.Status() != Async::TaskStatus::Pending; });
+    ASSERT_EQ(load.Status(), Async::TaskStatus::Succeeded);
+    const auto texture =
+        std::dynamic_pointer_cast<Engine::Texture2D>(load.GetResult()->GetTexture("_MainTex"));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_GT(texture->Width(), 8) << "the picture, not the placeholder";
+    assets->UnloadMaterial(load.GetResult());
 }
 
 }  // namespace

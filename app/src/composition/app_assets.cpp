@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "pet/scene/pet_content_cache.h"
 
 namespace App {
 
@@ -48,6 +49,16 @@ std::shared_ptr<const Engine::AssetCatalog> LoadAppCatalog(const std::filesystem
             catalog->Add(std::move(entry));
         }
     return catalog;
+}
+
+std::shared_ptr<Engine::FileAssetSource> MakeAppAssetSource(
+    std::shared_ptr<const Engine::AssetCatalog> catalog) {
+    auto source = std::make_shared<Engine::FileAssetSource>();
+    source->SetDecoder(Engine::AssetKind::Material, [catalog](const Engine::AssetLocation& location) {
+        return Engine::AnyAsset(
+            Game::Mooble::Scene::PetContentCache::Material(*catalog, location.entry.address));
+    });
+    return source;
 }
 
 }  // namespace App

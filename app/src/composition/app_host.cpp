@@ -29,9 +29,10 @@ AppHost::AppHost(Engine::PlayerLoop& loop, PlatformServices platform,
       _scenes(&loop),
       _input(loop, input ? std::move(input) : std::make_shared<Engine::Input::ScriptedInput>()),
       _events(loop),
-      _assets(
-          std::make_shared<Engine::Addressables>(LoadAppCatalog(_platform.assetCatalog, _platform.petCatalog),
-                                                 std::make_shared<Engine::FileAssetSource>())) {
+      _assets([this] {
+          auto catalog = LoadAppCatalog(_platform.assetCatalog, _platform.petCatalog);
+          return std::make_shared<Engine::Addressables>(catalog, MakeAppAssetSource(catalog));
+      }()) {
     Game::Mooble::Scene::AddMainScene(_catalog);
     _kernel = Di::ProjectKernel::Create([this](Di::Context& project) { Compose(project); });
 }

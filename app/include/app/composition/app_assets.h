@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/assets/asset_catalog.h"
+#include "engine/assets/asset_source.h"
 
 namespace App {
 
@@ -12,5 +13,10 @@ namespace App {
 // pet); an empty path is left out silently. A catalogue that cannot be read throws, naming it.
 std::shared_ptr<const Engine::AssetCatalog> LoadAppCatalog(const std::filesystem::path& appCatalog,
                                                            const std::filesystem::path& petCatalog);
+
+// The catalogue's files, material documents with their textures (looked up in the catalogue by
+// the keys the documents name).
+std::shared_ptr<Engine::FileAssetSource> MakeAppAssetSource(
+    std::shared_ptr<const Engine::AssetCatalog> catalog);
 
 }  // namespace App
