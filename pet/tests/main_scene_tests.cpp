@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/addressables.h"
 #include "engine/rendering/skinned_mesh_renderer.h"
+#include "engine/scenes/scene_manager.h"
 #include "main_scene_support.h"
 #include "objects_test_support.h"
 #include "pet/scene/main_scene.h"
@@ -125,6 +127,26 @@ TEST_F(MainSceneTest, WithoutThePetsContentOnlyTheCameraIsBuilt) {
         EXPECT_FALSE(main.pet.IsAssigned());
         EXPECT_TRUE(main.environments.empty());
     }
+}
+
+// Loaded by name, the scene is built from the current asset system's catalogue and handed to the
+// wiring.
+TEST_F(MainSceneTest, LoadingMainBuildsItFromTheCurrentCatalogueAndWiresIt) {
+    Engine::SceneCatalog scenes;
+    auto assets = std::make_shared<Engine::Addressables>(
+        std::make_shared<Engine::AssetCatalog>(MainSceneTesting::GeneratedCatalog()),
+        std::make_shared<Engine::FileAssetSource>());
+    int wired = 0;
+    AddMainScene(scenes, [&](Engine::Scene& scene, const MainSceneObjects& main) {
+        ++wired;
+        EXPECT_EQ(scene.Name(), kMainSceneName);
+        EXPECT_TRUE(main.pet.IsAssigned());
+    });
+    auto load = Engine::SceneManager::LoadSceneAsync(kMainSceneName);
+    for (int i = 0; i < 5 && load.Status() == Async::TaskStatus::Pending; ++i) Frame();
+    ASSERT_EQ(load.Status(), Async::TaskStatus::Succeeded);
+    EXPECT_EQ(wired, 1);
+    EXPECT_NE(Engine::SceneManager::GetSceneByName(kMainSceneName), nullptr);
 }
 
 }  // namespace
