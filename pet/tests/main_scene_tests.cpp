@@ -6,6 +6,7 @@
 #include "main_scene_support.h"
 #include "objects_test_support.h"
 #include "pet/scene/main_scene.h"
+#include "pet/scene/pet_content_cache.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ TEST_F(MainSceneTest, BuildsTheRoomsWithTheDefaultOneActive) {
         EXPECT_EQ(main.environments[i].environment, kEnvironments[i]);
         EXPECT_EQ(main.environments[i].room->ActiveSelf(), i == 0) << kEnvironments[i];
         EXPECT_GT(main.environments[i].room->GetComponentsInChildren<Engine::Renderer>(true).size(), 3u);
+        const auto ambience = PetContentCache::AudioClip(MainSceneTesting::GeneratedCatalog(),
+                                                         std::string("Sounds/Ambient/") + kEnvironments[i]);
+        EXPECT_GT(ambience->Length(), 10) << kEnvironments[i];
     }
     EXPECT_TRUE(main.light.IsAssigned());
     EXPECT_TRUE(main.ambientAudioSource.IsAssigned());

@@ -8,6 +8,7 @@
 
 #include "engine/assets/asset_source.h"
 #include "engine/assets/material_document.h"
+#include "engine/audio/wav.h"
 #include "engine/exceptions.h"
 #include "engine/rendering/texture_2d.h"
 #include "pet/appearance/item_configs_reader.h"
@@ -117,6 +118,15 @@ std::shared_ptr<Engine::Material> PetContentCache::Material(const Engine::AssetC
         document.material->SetTexture(property, found->second);
     }
     return document.material;
+}
+
+std::shared_ptr<Engine::AudioClip> PetContentCache::AudioClip(const Engine::AssetCatalog& catalog,
+                                                              std::string_view address) {
+    const auto path = PathOf(catalog, address);
+    auto& clips = Store<std::shared_ptr<Engine::AudioClip>>();
+    auto found = clips.find(path.string());
+    if (found == clips.end()) found = clips.emplace(path.string(), Engine::Audio::Wav::Load(path)).first;
+    return found->second;
 }
 
 const std::vector<std::shared_ptr<const Customization::BaseCustomizationItemConfig>>& PetContentCache::Items(

@@ -11,6 +11,7 @@
 #include "engine/animation/animator_controller.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/assets/model.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/math/math.h"
 #include "engine/rendering/material.h"
 #include "json/value.h"
@@ -40,6 +41,9 @@ class PetContentCache {
     // A new material each call (callers colour their own), its textures shared.
     static std::shared_ptr<Engine::Material> Material(const Engine::AssetCatalog& catalog,
                                                       std::string_view address);
+    // Shared: a clip's samples are read-only.
+    static std::shared_ptr<Engine::AudioClip> AudioClip(const Engine::AssetCatalog& catalog,
+                                                        std::string_view address);
     // "Pet/Items", their assets referred to by the catalogue's GUIDs.
     static const std::vector<std::shared_ptr<const Customization::BaseCustomizationItemConfig>>& Items(
         const Engine::AssetCatalog& catalog);
