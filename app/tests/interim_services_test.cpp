@@ -10,7 +10,6 @@
 #include "app/interim/interim_game_debugger.h"
 #include "app/interim/interim_game_tasks_service.h"
 #include "app/interim/interim_levels_rewards_service.h"
-#include "app/interim/interim_paint_service.h"
 #include "app/interim/interim_palette_service.h"
 #include "app/interim/interim_quillo.h"
 #include "app/interim/interim_rate_us_service.h"
@@ -20,6 +19,7 @@
 #include "di/context.h"
 #include "engine/log.h"
 #include "engine/testing/virtual_loop.h"
+#include "pet/paint/paint_service_installer.h"
 
 TEST(InterimServices, ComposeTogetherAndStartAtOnceWithNothingDue) {
     Engine::Testing::VirtualLoop loop;
