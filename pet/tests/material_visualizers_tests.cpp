@@ -124,6 +124,21 @@ TEST_F(MaterialVisualizersTest, OnlyTheLatestOfOverlappingPassesApplies) {
     }
 }
 
+// A visualiser destroyed while its pass loads: the late load finds the pass over and keeps nothing.
+TEST_F(MaterialVisualizersTest, ALoadThatOutlivesItsVisualizerKeepsNothing) {
+    auto mouth = Renderer("mouth", {"Skin"});
+    auto lips = Visualizer<LipsVisualizer>(CustomizationType::Lips, {mouth});
+    source->Hold("Lips/Red");
+    auto pass = lips->ApplyConfig(redLips);
+    loop.RunFrames(2);
+    Engine::DestroyImmediate(lips->GameObject());
+    source->Resume("Lips/Red");
+    Await(pass);
+    loop.RunFrames(2);
+    EXPECT_EQ(Holders(*red), 0);
+    EXPECT_THAT(Names(*mouth), ::testing::ElementsAre("Skin"));
+}
+
 // What the look says for the item decides the material: its own palette material when that has a
 // painted layer (which then shows the item's layer and mask), else a coloured copy of the item.
 TEST_F(MaterialVisualizersTest, TheLooksMaterialOrColourChoosesWhatGoesOn) {

@@ -5,14 +5,10 @@ Async::Task<> EyeLineVisualizer::ApplyConfig(std::shared_ptr<const Config> confi
     auto pass = MaterialAssetReferenceCustomizationVisualizer::ApplyConfig(config);
     const auto token = cancellationTokenSource.Token();
     ReleaseVfx();
-    const auto* effects = VfxEffects::Find(Profile(), config->CustomizationType());
-    if (!effects) {
-        co_await pass;
-        co_return;
-    }
+    const auto effects = VfxEffects::Find(Profile(), config->CustomizationType());
     // Named first: GCC cannot take brace lists inside a co_await expression.
-    std::vector<std::shared_ptr<Engine::AssetReferenceGameObject>> references{effects->LeftEyeReference,
-                                                                              effects->RightEyeReference};
+    std::vector<std::shared_ptr<Engine::AssetReferenceGameObject>> references{effects.LeftEyeReference,
+                                                                              effects.RightEyeReference};
     auto loaded = co_await VfxEffects::LoadBeside(_assetsService, std::move(references), pass, token);
     if (token.IsCancellationRequested()) co_return;
     vfxContainerLeft = loaded[0];

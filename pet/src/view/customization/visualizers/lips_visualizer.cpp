@@ -5,13 +5,9 @@ Async::Task<> LipsVisualizer::ApplyConfig(std::shared_ptr<const Config> config) 
     auto pass = MaterialAssetReferenceCustomizationVisualizer::ApplyConfig(config);
     const auto token = cancellationTokenSource.Token();
     ReleaseVfx();
-    const auto* effects = VfxEffects::Find(Profile(), config->CustomizationType());
-    if (!effects) {
-        co_await pass;
-        co_return;
-    }
+    const auto effects = VfxEffects::Find(Profile(), config->CustomizationType());
     // Named first: GCC cannot take brace lists inside a co_await expression.
-    std::vector<std::shared_ptr<Engine::AssetReferenceGameObject>> references{effects->LipsReference};
+    std::vector<std::shared_ptr<Engine::AssetReferenceGameObject>> references{effects.LipsReference};
     auto loaded = co_await VfxEffects::LoadBeside(_assetsService, std::move(references), pass, token);
     if (token.IsCancellationRequested()) co_return;
     vfxContainer = loaded[0];

@@ -7,15 +7,11 @@
 
 namespace VfxEffects {
 
-const Game::Customization::VfxConfigReferences* Find(const Game::Customization::CustomizationProfile& profile,
-                                                     Game::Customization::CustomizationType type) {
-    if (!profile.Vfx) return nullptr;
+Game::Customization::VfxConfigReferences Find(const Game::Customization::CustomizationProfile& profile,
+                                              Game::Customization::CustomizationType type) {
+    if (!profile.Vfx) return {};
     const auto entry = profile.Vfx->find(type);
-    if (entry == profile.Vfx->end()) return nullptr;
-    const auto& references = entry->second;
-    if (!references.LeftEyeReference && !references.RightEyeReference && !references.LipsReference)
-        return nullptr;
-    return &references;
+    return entry == profile.Vfx->end() ? Game::Customization::VfxConfigReferences{} : entry->second;
 }
 
 Async::Task<std::vector<std::shared_ptr<Container>>> LoadBeside(

@@ -16,9 +16,9 @@ namespace VfxEffects {
 using Container =
     Services::Assets::Containers::AssetContainer<Engine::AssetReferenceGameObject, Engine::Template>;
 
-// The look's effects for the part; none when it has no entry or only unset references.
-const Game::Customization::VfxConfigReferences* Find(const Game::Customization::CustomizationProfile& profile,
-                                                     Game::Customization::CustomizationType type);
+// The look's effects for the part; all unset when it has no entry.
+Game::Customization::VfxConfigReferences Find(const Game::Customization::CustomizationProfile& profile,
+                                              Game::Customization::CustomizationType type);
 
 // Loads each reference that is set and valid (none in its place otherwise) while `pass` runs,
 // and awaits both. When `token` is cancelled by then, or a load or the pass failed, what came
