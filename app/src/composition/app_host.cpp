@@ -15,6 +15,7 @@
 #include "foundation/configs/configs_installer.h"
 #include "foundation/services/bootstrap/bootstrap_signals.h"
 #include "foundation/services/bootstrap/i_game_bootstrap_service.h"
+#include "pet/reactions/reactions_installer.h"
 #include "pet/scene/main_scene.h"
 #include "ui/navigation/navigator_ids.h"
 #include "ui/navigation/stack_navigator.h"
@@ -66,6 +67,7 @@ void AppHost::Compose(Di::Context& project) {
         if (_platform.onComposed) _platform.onComposed(c);
     });
     project.AddInstaller<Configs::ConfigsInstaller>(_platform.configsFolder)
+        .AddInstaller<Game::Mooble::View::Reactions::ReactionsSettingsInstaller>(_platform.configsFolder)
         .AddInstaller<ServicesInstaller>()
         .AddInstaller<GameServicesInstaller>()
         .AddInstaller<Services::Bootstrap::AppEntryPointInstaller>();
