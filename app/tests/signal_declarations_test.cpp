@@ -55,8 +55,9 @@ TEST_F(SignalDeclarations, EverySignalTheInstallersListIsDeclaredAfterCompositio
         (Undeclared<Services::Bootstrap::AppLoadingProgressSignal, Services::Bootstrap::AppBootstrappedSignal,
                     AppStateChangeSignal, AppQuitSignal, AppNetworkStatusChangeSignal, AppPauseSignal,
                     Services::Network::NetworkStatusChangeSignal, InterstitialShowSignal, RewardedShowSignal,
-                    InterstitialShownSignal, RewardedShownSignal, BannerShowSignal, BannerHideSignal,
-                    InterShownSignal, AssistantResponseReceived, Services::RateUs::RateUsRated,
+                    InterstitialShownSignal, RewardedShownSignal, InterstitialShowFailedSignal,
+                    RewardedShowFailedSignal, BannerShowSignal, BannerHideSignal, InterShownSignal,
+                    AssistantResponseReceived, Services::RateUs::RateUsRated,
                     Services::Timers::TimerExpiredSignal, Game::Services::Bootstrap::GameBootstrappedSignal,
                     DailyGameTaskUpdatedSignal, DailyGameTaskCompletedSignal,
                     DailyGameTaskRewardClaimedSignal, GameTasksAssignedSignal, PremiumTaskAssignedSignal,
@@ -75,6 +76,8 @@ TEST_F(SignalDeclarations, TheInterimServicesSignalsFireWithoutSubscribers) {
     bus.Fire(RewardedShowSignal{});
     bus.Fire(InterstitialShownSignal{});
     bus.Fire(RewardedShownSignal{});
+    bus.Fire(InterstitialShowFailedSignal{});
+    bus.Fire(RewardedShowFailedSignal{});
     bus.Fire(BannerShowSignal{});
     bus.Fire(BannerHideSignal{});
     bus.Fire(InterShownSignal(1));

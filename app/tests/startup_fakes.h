@@ -2,6 +2,7 @@
 // Scripted fakes of the services the two start-ups call. Every call is written to a shared journal; a test
 // can make a step fail, or hold it until it releases it.
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -388,9 +389,13 @@ class FakeLevelsRewards final : public Game::Services::LevelsRewards::ILevelsRew
     Async::Task<> Bootstrap() override { return _journal->Await("LevelsRewards.Bootstrap"); }
     bool RewardsPresenting() const override { return false; }
     void SetRewardPresentingStatus(bool) override {}
+    std::deque<Game::Services::LevelsRewards::LevelRewardConfig>& RewardConfigsQueue() override {
+        return _queue;
+    }
 
   private:
     JournalPtr _journal;
+    std::deque<Game::Services::LevelsRewards::LevelRewardConfig> _queue;
 };
 
 class FakeTutorial final : public Game::Services::Tutorial::ITutorialService {

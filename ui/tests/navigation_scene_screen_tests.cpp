@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/scenes/scene_catalog.h"
 #include "engine/scenes/scene_manager.h"
+#include "foundation/services/network/i_network_alerts_navigator.h"
 #include "foundation/services/scenes/scenes_service_installer.h"
 #include "navigation_test_support.h"
 #include "ui/navigation/navigator_ids.h"
@@ -44,6 +45,14 @@ class GiftSceneScreen final : public SceneScreen {
     }
 };
 
+// Counts the no-internet alerts the screens put up.
+class CountingAlerts final : public Services::Network::INetworkAlertsNavigator {
+  public:
+    void EnqueueNetworkAlert() override { ++shown; }
+    void DequeueNetworkAlert() override {}
+    int shown = 0;
+};
+
 class SceneScreens : public World {
   protected:
     SceneScreens() {
@@ -60,7 +69,10 @@ class SceneScreens : public World {
                                                 Template<BrokenSceneScreen>(), Template<GiftSceneScreen>(),
                                                 Template<StackA>()};
         app.AddInstaller<Services::Scenes::ScenesServiceInstaller>()
-            .AddBindings([this](Di::Container& c) { c.Bind<Recorder>().FromInstance(recorder); })
+            .AddBindings([this](Di::Container& c) {
+                c.Bind<Recorder>().FromInstance(recorder);
+                c.Bind<Services::Network::INetworkAlertsNavigator>().FromInstance(alerts);
+            })
             .AddInstaller(installer.Lock());
         app.Compose();
         root = app.Container().ResolveId<StackNavigator>(UI::NavigatorsIds::RootScreens);
@@ -76,6 +88,7 @@ class SceneScreens : public World {
     Di::Context app{"Project"};
     std::shared_ptr<StackNavigator> root;
     std::map<std::string, int> builds, loaded;
+    std::shared_ptr<CountingAlerts> alerts = std::make_shared<CountingAlerts>();
 };
 
 TEST_F(SceneScreens, BecomingActiveLoadsTheSceneAndCallsBack) {
@@ -118,6 +131,17 @@ TEST_F(SceneScreens, AStackOfSceneScreensSwapsTheirScenes) {
     EXPECT_FALSE(InEngine("Main"));
 }
 
+TEST_F(SceneScreens, AReloadStartsALoadedSceneOverAndCallsBack) {
+    auto screen = root->Push<MainSceneScreen>(Counting("Main"));
+    Settle();
+    screen->ReloadScene().Forget();
+    screen->TryLoadScene().Forget();  // while the reload runs: nothing more
+    Settle();
+    EXPECT_EQ(builds["Main"], 2);
+    EXPECT_EQ(loaded["Main"], 2);
+    EXPECT_TRUE(InEngine("Main"));
+}
+
 TEST_F(SceneScreens, TheCallbackMustBeBoundForTheScreenOrAboveIt) {
     EXPECT_THROW(root->Push<MainSceneScreen>(), Di::ResolveException);
     EXPECT_EQ(root->StackSize(), 0);
@@ -139,13 +163,22 @@ TEST_F(SceneScreens, ExtraBindingsReachTheScenesContainer) {
     EXPECT_EQ(container->Parent(), &app.Container()) << "the scene's container hangs below the project's";
 }
 
-TEST_F(SceneScreens, AFailedLoadIsLoggedAndGoesNoFurther) {
+TEST_F(SceneScreens, AFailedLoadIsReportedAndPutsUpTheNoInternetAlert) {
     Engine::LogCapture log;
     root->Push<BrokenSceneScreen>(Counting("Broken"));
     Settle();
     EXPECT_EQ(loaded["Broken"], 0);
-    EXPECT_TRUE(log.Contains("builder failed"));
+    const auto errors = log.Messages(Engine::LogType::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("\"Broken\""), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("builder failed"), std::string::npos) << errors[0];
+    EXPECT_EQ(alerts->shown, 1) << "the child's parents see why the screen is empty";
     EXPECT_EQ(root->StackSize(), 1);
+
+    root->Push<StackA>();
+    root->Pop();
+    Settle();
+    EXPECT_EQ(alerts->shown, 2) << "becoming active again tries again";
 }
 
 TEST_F(SceneScreens, AScreenGoneBeforeItsSceneLoadedDoesNotCallBack) {

@@ -1,6 +1,9 @@
 #pragma once
 // The queue of level rewards waiting to be presented.
+#include <deque>
+
 #include "async/task.h"
+#include "orders/level_reward_config.h"
 
 namespace Game::Services::LevelsRewards {
 
@@ -14,6 +17,8 @@ class ILevelsRewardsService {
     // True while the reward presentation screen presents rewards.
     virtual bool RewardsPresenting() const = 0;
     virtual void SetRewardPresentingStatus(bool isPresenting) = 0;
+    // The rewards waiting to be presented, oldest first.
+    virtual std::deque<LevelRewardConfig>& RewardConfigsQueue() = 0;
 };
 
 }  // namespace Game::Services::LevelsRewards

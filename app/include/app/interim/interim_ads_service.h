@@ -24,6 +24,8 @@ class AdsServicesInstaller final : public Di::Installer {
         container.DeclareSignal<Signals::RewardedShowSignal>().OptionalSubscriber();
         container.DeclareSignal<Signals::InterstitialShownSignal>().OptionalSubscriber();
         container.DeclareSignal<Signals::RewardedShownSignal>().OptionalSubscriber();
+        container.DeclareSignal<Signals::InterstitialShowFailedSignal>().OptionalSubscriber();
+        container.DeclareSignal<Signals::RewardedShowFailedSignal>().OptionalSubscriber();
         container.DeclareSignal<Signals::BannerShowSignal>().OptionalSubscriber();
         container.DeclareSignal<Signals::BannerHideSignal>().OptionalSubscriber();
         container.BindInterfacesAndSelfTo<InterimAdsService>().AsSingle();

@@ -14,8 +14,10 @@ class InterimLevelsRewardsService final : public ILevelsRewardsService {
     Async::Task<> Bootstrap() override { return Async::CompletedTask(); }
     bool RewardsPresenting() const override { return _rewardsPresenting; }
     void SetRewardPresentingStatus(bool isPresenting) override { _rewardsPresenting = isPresenting; }
+    std::deque<LevelRewardConfig>& RewardConfigsQueue() override { return _queue; }
 
   private:
+    std::deque<LevelRewardConfig> _queue;
     bool _rewardsPresenting = false;
 };
 

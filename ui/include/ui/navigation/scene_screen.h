@@ -6,9 +6,11 @@
 // the lower one's scene, and popping back loads the lower scene afresh (calling its callback
 // again).
 //
-// A load that fails is logged and goes no further: the callback is not called and nothing reaches
-// the screen, the navigator or the opener. A screen destroyed while its load runs does not call it
-// either.
+// A load that fails is logged as an error naming the scene and the cause, and the no-internet
+// alert goes up (through the network alerts navigator, when the container has one) so the screen
+// is not left empty without a word; the callback is not called and the failure reaches neither
+// the navigator nor the opener. Becoming active again tries the load again. A screen destroyed
+// while its load runs does not call back either.
 //
 //     navigator->Push<MoobleScreen>(Utils::Screens::SceneScreen::GetContextDecorator(onLoaded));
 #include <memory>
@@ -17,6 +19,7 @@
 #include "async/task.h"
 #include "di/scene_loader.h"
 #include "engine/objects/scene_registry.h"
+#include "foundation/services/network/i_network_alerts_navigator.h"
 #include "foundation/services/scenes/i_scenes_service.h"
 #include "ui/navigation/stack_screen.h"
 
@@ -30,15 +33,20 @@ class SceneScreen : public Zorbin::Navigation::StackScreen {
     // How the callback is bound (by type), for subclasses' decorators.
     static void BindOnSceneLoaded(Di::Container& container, Zorbin::Navigation::Action onSceneLoaded);
 
-    // Resolves the scenes service and the on-loaded callback; the container must provide one.
+    // Resolves the scenes service, the on-loaded callback (the container must provide one) and
+    // the network alerts navigator, if any.
     void Inject(Di::Container& container) override;
 
     // Completes the base step, then starts TryLoadScene without waiting for it.
     void OnBecameActive(Zorbin::Navigation::Action onComplete) override;
 
     bool IsSceneLoaded() const;
-    // Loads the scene unless it is loaded, then calls the on-loaded callback.
+    // Loads the scene unless it is loaded or this screen is loading it, then calls the on-loaded
+    // callback.
     Async::Task<> TryLoadScene();
+    // Loads the scene afresh even when it is loaded (a single-mode load replaces it), then calls
+    // the on-loaded callback: for an opener that needs the scene to start over.
+    Async::Task<> ReloadScene();
 
   protected:
     virtual std::string SceneName() const = 0;
@@ -51,8 +59,12 @@ class SceneScreen : public Zorbin::Navigation::StackScreen {
     virtual Di::SceneBindings loadExtraBindingsLate() const;
 
   private:
+    Async::Task<> LoadScene();
+
     std::shared_ptr<Services::Scenes::IScenesService> _scenesService;
+    std::shared_ptr<Services::Network::INetworkAlertsNavigator> _alertsNavigator;
     Zorbin::Navigation::Action _onSceneLoaded;
+    bool _loading = false;
 };
 
 }  // namespace Utils::Screens
