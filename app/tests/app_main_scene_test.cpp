@@ -5,14 +5,17 @@
 #include <fstream>
 
 #include "app/composition/app_assets.h"
+#include "app/interim/interim_customization_service.h"
 #include "app_test_world.h"
 #include "customization/i_customization_service.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/asset_source.h"
+#include "engine/rendering/renderer.h"
 #include "engine/rendering/texture_2d.h"
 #include "engine/scenes/scene_manager.h"
 #include "foundation/services/assets/i_assets_service.h"
 #include "pet/appearance/customization_item_configs.h"
+#include "pet/scene/pet_content_cache.h"
 
 namespace AppTest {
 namespace {
@@ -110,6 +113,45 @@ TEST_F(AppMainScene, TheAssetsServiceLoadsThePetsMaterialsWithTheirTextures) {
     ASSERT_NE(texture, nullptr);
     EXPECT_GT(texture->Width(), 8) << "the picture, not the placeholder";
     assets->UnloadMaterial(load.GetResult());
+}
+
+}  // namespace
+}  // namespace AppTest
+
+namespace AppTest {
+namespace {
+
+// A look announced by the customisation service reaches the pet: a hat on its head and the body
+// in the look's colour.
+TEST_F(AppMainScene, ALookAppliedThroughTheCustomisationServiceDressesThePet) {
+    auto platform = Platform();
+    platform.petCatalog = App::DefaultPetCatalog();
+    Start(std::move(platform));
+    Settle([&] { return app->IsMainStateApplied(); });
+    const auto& items =
+        Game::Mooble::Scene::PetContentCache::Items(Engine::Addressables::RequireCurrent().Catalog());
+    auto look = app->Container()
+                    .Resolve<Game::Services::Customization::ICustomizationService>()
+                    ->CurrentProfile()
+                    .Copy();
+    for (const auto& item : items)
+        if (item->Id() == "Hat_Crown" || item->Id() == "Body_SkyBlue")
+            look.Set(item->CustomizationType(), item);
+    app->Container().Resolve<Game::Services::Customization::InterimCustomizationService>()->SetCurrentProfile(
+        look);
+
+    auto body = MainSceneRoot("Pet")->Transform().Find("BodyMesh");
+    ASSERT_TRUE(body.IsAssigned());
+    Settle([&] {
+        const auto color =
+            body->GameObject().GetComponent<Engine::Renderer>()->SharedMaterial()->GetColor("_Color");
+        return color.b > color.r + 0.1f;
+    });
+    auto anchor = MainSceneRoot("Pet")->GetComponentsInChildren<Engine::Transform>(true);
+    bool hatWorn = false;
+    for (const auto& transform : anchor)
+        if (transform->GameObject().Name() == "HatTarget") hatWorn = transform->ChildCount() == 1;
+    EXPECT_TRUE(hatWorn);
 }
 
 }  // namespace

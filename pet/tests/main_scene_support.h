@@ -11,14 +11,13 @@
 namespace MainSceneTesting {
 
 inline const Engine::AssetCatalog& GeneratedCatalog() {
-    // Never destroyed: the folder outlives every test of the process.
-    static auto* folder = new StorageTesting::TempDir();
-    static const auto* catalog = [] {
-        PetContent::Generate(folder->Path());
-        return new Engine::AssetCatalog(
-            Engine::AssetCatalog::Load(folder->Path() / PetContent::kCatalogFile));
+    // Removed when the process ends, after every test that reads it.
+    static const StorageTesting::TempDir folder;
+    static const Engine::AssetCatalog catalog = [] {
+        PetContent::Generate(folder.Path());
+        return Engine::AssetCatalog::Load(folder.Path() / PetContent::kCatalogFile);
     }();
-    return *catalog;
+    return catalog;
 }
 
 }  // namespace MainSceneTesting

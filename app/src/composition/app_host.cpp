@@ -17,6 +17,7 @@
 #include "foundation/services/bootstrap/i_game_bootstrap_service.h"
 #include "pet/reactions/reactions_installer.h"
 #include "pet/scene/main_scene.h"
+#include "pet/scene/main_scene_wiring.h"
 #include "ui/navigation/navigator_ids.h"
 #include "ui/navigation/stack_navigator.h"
 #include "ui/shell/mooble_screen.h"
@@ -34,7 +35,7 @@ AppHost::AppHost(Engine::PlayerLoop& loop, PlatformServices platform,
           auto catalog = LoadAppCatalog(_platform.assetCatalog, _platform.petCatalog);
           return std::make_shared<Engine::Addressables>(catalog, MakeAppAssetSource(catalog));
       }()) {
-    Game::Mooble::Scene::AddMainScene(_catalog);
+    Game::Mooble::Scene::AddMainScene(_catalog, Game::Mooble::Scene::WireMainScene);
     _kernel = Di::ProjectKernel::Create([this](Di::Context& project) { Compose(project); });
 }
 
