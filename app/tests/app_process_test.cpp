@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/interim/interim_main_scene.h"
 #include "engine/rendering/png.h"
 #include "engine/storage/credential_store.h"
 #include "engine/storage/preferences.h"
@@ -99,8 +98,14 @@ TEST_F(AppProcess, AHeadlessScreenshotRunWritesTheFrameOrFailsNamingTheFile) {
     const auto image = Engine::Png::Read(shot);
     EXPECT_EQ(image.Width(), 1080);
     EXPECT_EQ(image.Height(), 1920);
-    EXPECT_EQ(image.Get(540, 960), Engine::Color32(App::Interim::kMainSceneBackground))
-        << "the frame shows the main state's scene, not what the splash left";
+    // The pet's pink body below the middle of the frame.
+    int pink = 0, all = 0;
+    for (int y = 500; y < 900; y += 10)
+        for (int x = 340; x < 740; x += 10, ++all) {
+            const auto c = image.Get(x, y);
+            pink += c.r > c.g + 20 && c.b > c.g;
+        }
+    EXPECT_GT(pink, all / 2) << "the frame shows the pet in the main state, not what the splash left";
 
     EXPECT_EQ(run(folder.Path() / "no-such-folder" / "main.png"), 1);
 }

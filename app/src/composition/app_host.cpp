@@ -5,9 +5,9 @@
 
 #include "app/bootstrap/app_entry_point.h"
 #include "app/bootstrap/start_up_failure.h"
+#include "app/composition/app_assets.h"
 #include "app/composition/game_services_installer.h"
 #include "app/composition/services_installer.h"
-#include "app/interim/interim_main_scene.h"
 #include "di/container.h"
 #include "di/signal_bus.h"
 #include "engine/log.h"
@@ -16,6 +16,8 @@
 #include "foundation/services/bootstrap/bootstrap_signals.h"
 #include "foundation/services/bootstrap/i_game_bootstrap_service.h"
 #include "pet/reactions/reactions_installer.h"
+#include "pet/scene/main_scene.h"
+#include "pet/scene/main_scene_wiring.h"
 #include "ui/navigation/navigator_ids.h"
 #include "ui/navigation/stack_navigator.h"
 #include "ui/shell/mooble_screen.h"
@@ -28,8 +30,12 @@ AppHost::AppHost(Engine::PlayerLoop& loop, PlatformServices platform,
       _platform(std::move(platform)),
       _scenes(&loop),
       _input(loop, input ? std::move(input) : std::make_shared<Engine::Input::ScriptedInput>()),
-      _events(loop) {
-    Interim::AddMainScene(_catalog);
+      _events(loop),
+      _assets([this] {
+          auto catalog = LoadAppCatalog(_platform.assetCatalog, _platform.petCatalog);
+          return std::make_shared<Engine::Addressables>(catalog, MakeAppAssetSource(catalog));
+      }()) {
+    Game::Mooble::Scene::AddMainScene(_catalog, Game::Mooble::Scene::WireMainScene);
     _kernel = Di::ProjectKernel::Create([this](Di::Context& project) { Compose(project); });
 }
 

@@ -43,7 +43,27 @@ PlatformServices DesktopPlatform(Engine::AppPaths paths, Engine::AppSettings set
     return PlatformServices{
         std::move(paths),       std::move(settings),    std::move(configsFolder),
         std::move(preferences), std::move(credentials), std::make_shared<Sdk::DesktopHaptics>(),
-        std::move(permissions), std::move(playGames),   std::move(onComposed)};
+        std::move(permissions), std::move(playGames),   std::move(onComposed),
+        DefaultAssetCatalog(),  DefaultPetCatalog()};
+}
+
+std::filesystem::path DefaultAssetCatalog() {
+    if (const char* assets = std::getenv("MOOBLE_ASSETS_DIR"); assets && *assets)
+        return std::filesystem::path(assets) / "catalog.json";
+#ifdef MOOBLE_SOURCE_DIR
+    std::filesystem::path source = std::filesystem::path(MOOBLE_SOURCE_DIR) / "assets" / "catalog.json";
+    if (std::filesystem::is_regular_file(source)) return source;
+#endif
+    return std::filesystem::path("assets") / "catalog.json";
+}
+
+std::filesystem::path DefaultPetCatalog() {
+#ifdef MOOBLE_GENERATED_ASSETS_DIR
+    std::filesystem::path generated =
+        std::filesystem::path(MOOBLE_GENERATED_ASSETS_DIR) / "pet" / "catalog.json";
+    if (std::filesystem::is_regular_file(generated)) return generated;
+#endif
+    return std::filesystem::path("assets") / "pet" / "catalog.json";
 }
 
 std::filesystem::path DefaultConfigsFolder() {

@@ -213,7 +213,7 @@ void CameraKeypoints(RoomBuilder& room) {
         float fov;
     };
     const Framing framings[] = {
-        {"Default", {0, 1.25f, 8.0f}, 30},      {"Face", {0, 1.05f, 4.6f}, 28},
+        {"Default", {0, 1.35f, 10.5f}, 30},     {"Face", {0, 1.05f, 4.6f}, 28},
         {"EyeLeft", {0.34f, 1.12f, 3.0f}, 24},  {"EyeRight", {-0.34f, 1.12f, 3.0f}, 24},
         {"BrowLeft", {0.34f, 1.35f, 3.0f}, 24}, {"BrowRight", {-0.34f, 1.35f, 3.0f}, 24},
         {"Mouth", {0, 0.75f, 3.0f}, 24},        {"Assistant", {0, 1.6f, 9.0f}, 32},

@@ -1,8 +1,8 @@
 #pragma once
 // The app as one object: the engine's world on a given player loop (scenes, input, event system,
-// the "Main" scene), the root user interface and the project kernel that composes the four top
-// installers over the platform services. Starting it runs the start-up sequence; a restart
-// recomposes everything in-process.
+// the asset system over the app's catalogue, the "Main" scene), the root user interface and the project
+// kernel that composes the four top installers over the platform services. Starting it runs the start-up
+// sequence; a restart recomposes everything in-process.
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +10,7 @@
 #include "app/composition/platform_services.h"
 #include "app/composition/root_ui.h"
 #include "di/project_kernel.h"
+#include "engine/assets/addressables.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input.h"
 #include "engine/objects/scene_registry.h"
@@ -50,6 +51,8 @@ class AppHost {
     Engine::SceneCatalog _catalog;
     Engine::Input::InputSystem _input;
     Engine::UI::EventSystem _events;
+    // Current for as long as the app lives; scene builders read its catalogue.
+    std::shared_ptr<Engine::Addressables> _assets;
     RootUi _rootUi;
     std::shared_ptr<Di::ProjectKernel> _kernel;
 };

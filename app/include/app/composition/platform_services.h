@@ -30,6 +30,10 @@ struct PlatformServices {
     // Run at every composition, before anything is resolved, with the project container: where a
     // desktop form takes what the project's services decide. May be empty.
     std::function<void(Di::Container& project)> onComposed;
+    // The asset catalogues: the app's (assets/catalog.json) and the generated pet content's
+    // (<build>/assets/pet/catalog.json). Empty: none.
+    std::filesystem::path assetCatalog;
+    std::filesystem::path petCatalog;
 };
 
 // The desktop forms over the data folder of `paths`: the SQLite preferences and credential
@@ -39,6 +43,13 @@ struct PlatformServices {
 // a "backendUrl" that is no address is a logged warning (every backend call then fails).
 PlatformServices DesktopPlatform(Engine::AppPaths paths, Engine::AppSettings settings,
                                  std::filesystem::path configsFolder);
+
+// The app's asset catalogue: $MOOBLE_ASSETS_DIR/catalog.json, else the source tree's, else
+// "assets/catalog.json" beside the working folder.
+std::filesystem::path DefaultAssetCatalog();
+// The generated pet content's catalogue: the build tree's, else "assets/pet/catalog.json"
+// beside the working folder.
+std::filesystem::path DefaultPetCatalog();
 
 // The app's configuration documents: $MOOBLE_ASSETS_DIR/configs, else the source tree's, else
 // "assets/configs" beside the working folder.

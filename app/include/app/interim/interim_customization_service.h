@@ -4,20 +4,20 @@
 #include "customization/i_customization_service.h"
 #include "di/container.h"
 #include "di/installer.h"
+#include "engine/assets/addressables.h"
+#include "pet/appearance/default_look.h"
+#include "pet/scene/pet_content_cache.h"
 #include "rx/subject.h"
 
 namespace Game::Services::Customization {
 
-// Starts at once and holds one look, committed as it is set.
+// Starts at once and holds one look, committed as it is set; the pet's default look to begin with
+// (no items without the pet's content).
 class InterimCustomizationService final : public ICustomizationService {
   public:
     using Interfaces = Di::Interfaces<ICustomizationService>;
 
-    InterimCustomizationService() {
-        _current.Colors = std::make_shared<Game::Customization::ColorsMap>();
-        _current.Materials = std::make_shared<Game::Customization::MaterialsMap>();
-        _current.Vfx = std::make_shared<Game::Customization::VfxMap>();
-    }
+    InterimCustomizationService() : _current(StartingLook()) {}
 
     Async::Task<> Bootstrap() override { return Async::CompletedTask(); }
     Game::Customization::CustomizationProfile CurrentProfile() const override { return _current; }
@@ -33,6 +33,13 @@ class InterimCustomizationService final : public ICustomizationService {
     }
 
   private:
+    static Game::Customization::CustomizationProfile StartingLook() {
+        const auto* assets = Engine::Addressables::Current();
+        if (!assets || !assets->Catalog().Find("Pet/Items")) return Game::Customization::DefaultLook({});
+        return Game::Customization::DefaultLook(
+            Game::Mooble::Scene::PetContentCache::Items(assets->Catalog()));
+    }
+
     Game::Customization::CustomizationProfile _current;
     Rx::Subject<Game::Customization::CustomizationProfile> _currentProfileChanged;
     Rx::Subject<ProfileSwitchedMessage> _profileSwitched;

@@ -1,0 +1,158 @@
+// The app's assets and the pet's scene it shows: one catalogue of the app's assets and the
+// generated pet content, and the "Main" scene built from it once the start-up is through.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/composition/app_assets.h"
+#include "app/interim/interim_customization_service.h"
+#include "app_test_world.h"
+#include "customization/i_customization_service.h"
+#include "engine/animation/animator.h"
+#include "engine/assets/asset_source.h"
+#include "engine/rendering/renderer.h"
+#include "engine/rendering/texture_2d.h"
+#include "engine/scenes/scene_manager.h"
+#include "foundation/services/assets/i_assets_service.h"
+#include "pet/appearance/customization_item_configs.h"
+#include "pet/scene/pet_content_cache.h"
+
+namespace AppTest {
+namespace {
+
+Engine::Ref<Engine::GameObject> MainSceneRoot(std::string_view name) {
+    auto* scene = Engine::SceneManager::GetSceneByName("Main");
+    if (!scene) return {};
+    for (const auto& root : scene->GetRootGameObjects())
+        if (root->Name() == name) return root;
+    return {};
+}
+
+TEST(AppAssets, OneCatalogueHoldsTheAppsAssetsAndThePetsAndEachFileIsFound) {
+    StorageTesting::TempDir folder;
+    std::filesystem::create_directories(folder.Path() / "assets" / "texts");
+    std::ofstream(folder.Path() / "assets" / "texts" / "hello.json") << "{}";
+    std::ofstream(folder.Path() / "assets" / "catalog.json")
+        << R"({"version": 1, "assets": [{"address": "Texts/Hello", "guid": "0123456789abcdef0123456789abcdef",
+              "kind": "TextAsset", "file": "texts/hello.json"}]})";
+    const auto catalog =
+        App::LoadAppCatalog(folder.Path() / "assets" / "catalog.json", App::DefaultPetCatalog());
+    for (const char* address : {"Texts/Hello", "Pet/Model", "Pet/Items", "Rooms/Room", "Pet/Animator/Face"}) {
+        const auto* entry = catalog->Find(address);
+        ASSERT_NE(entry, nullptr) << address;
+        EXPECT_FALSE(Engine::FileAssetSource::ReadFile(catalog->PathOf(*entry)).empty()) << address;
+    }
+}
+
+TEST(AppAssets, AMissingCatalogueIsOneWarningAndTheOtherStillLoads) {
+    Engine::LogCapture log;
+    StorageTesting::TempDir folder;
+    const auto catalog = App::LoadAppCatalog(folder.Path() / "catalog.json", App::DefaultPetCatalog());
+    EXPECT_NE(catalog->Find("Pet/Model"), nullptr);
+    const auto petless = App::LoadAppCatalog({}, folder.Path() / "pet" / "catalog.json");
+    EXPECT_TRUE(petless->Entries().empty());
+    const auto warnings = log.Messages(Engine::LogType::Warning);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[1].find("the pet's scene shows no pet"), std::string::npos) << warnings[1];
+}
+
+class AppMainScene : public AppWorld {};
+
+TEST_F(AppMainScene, TheMainStateShowsThePetInItsRoomInTheDefaultLook) {
+    auto platform = Platform();
+    platform.petCatalog = App::DefaultPetCatalog();
+    Start(std::move(platform));
+    Settle([&] { return app->IsMainStateApplied(); });
+
+    auto pet = MainSceneRoot("Pet");
+    ASSERT_TRUE(pet.IsAssigned());
+    EXPECT_EQ(pet->GetComponents<Engine::Animator>().size(), 2u);
+    EXPECT_TRUE(MainSceneRoot("Environments").IsAssigned());
+    EXPECT_EQ(Engine::Camera::Main()->Transform().Position().z, 10.5f) << "on the default framing";
+    const auto look =
+        app->Container().Resolve<Game::Services::Customization::ICustomizationService>()->CurrentProfile();
+    ASSERT_NE(look.body, nullptr);
+    EXPECT_EQ(look.body->Id(), "Body_BubbleGumPink");
+    ASSERT_NE(look.eyes, nullptr);
+    EXPECT_NE(look.Colors, nullptr);
+    EXPECT_NE(look.Materials, nullptr);
+}
+
+TEST_F(AppMainScene, WithoutThePetsContentTheAppStillReachesTheMainStateWithAWarning) {
+    auto platform = Platform();
+    platform.petCatalog = folder.Path() / "no-content" / "catalog.json";
+    Start(std::move(platform));
+    Settle([&] { return app->IsMainStateApplied(); });
+    EXPECT_FALSE(MainSceneRoot("Pet").IsAssigned());
+    EXPECT_TRUE(Engine::Camera::Main().IsAssigned());
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "the pet's scene shows no pet"));
+    EXPECT_EQ(app->Container()
+                  .Resolve<Game::Services::Customization::ICustomizationService>()
+                  ->CurrentProfile()
+                  .body,
+              nullptr);
+}
+
+}  // namespace
+}  // namespace AppTest
+
+namespace AppTest {
+namespace {
+
+// The eyes' material names its picture by key: the app's source gives it the texture.
+TEST_F(AppMainScene, TheAssetsServiceLoadsThePetsMaterialsWithTheirTextures) {
+    auto platform = Platform();
+    platform.petCatalog = App::DefaultPetCatalog();
+    Start(std::move(platform));
+    auto assets = app->Container().Resolve<Services::Assets::IAssetsService>();
+    auto load = assets->LoadMaterial("Pet/Eyes/Cocoa");
+    Settle([&] { return load.Status() != Async::TaskStatus::Pending; });
+    ASSERT_EQ(load.Status(), Async::TaskStatus::Succeeded);
+    const auto texture =
+        std::dynamic_pointer_cast<Engine::Texture2D>(load.GetResult()->GetTexture("_MainTex"));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_GT(texture->Width(), 8) << "the picture, not the placeholder";
+    assets->UnloadMaterial(load.GetResult());
+}
+
+}  // namespace
+}  // namespace AppTest
+
+namespace AppTest {
+namespace {
+
+// A look announced by the customisation service reaches the pet: a hat on its head and the body
+// in the look's colour.
+TEST_F(AppMainScene, ALookAppliedThroughTheCustomisationServiceDressesThePet) {
+    auto platform = Platform();
+    platform.petCatalog = App::DefaultPetCatalog();
+    Start(std::move(platform));
+    Settle([&] { return app->IsMainStateApplied(); });
+    const auto& items =
+        Game::Mooble::Scene::PetContentCache::Items(Engine::Addressables::RequireCurrent().Catalog());
+    auto look = app->Container()
+                    .Resolve<Game::Services::Customization::ICustomizationService>()
+                    ->CurrentProfile()
+                    .Copy();
+    for (const auto& item : items)
+        if (item->Id() == "Hat_Crown" || item->Id() == "Body_SkyBlue")
+            look.Set(item->CustomizationType(), item);
+    app->Container().Resolve<Game::Services::Customization::InterimCustomizationService>()->SetCurrentProfile(
+        look);
+
+    auto body = MainSceneRoot("Pet")->Transform().Find("BodyMesh");
+    ASSERT_TRUE(body.IsAssigned());
+    Settle([&] {
+        const auto color =
+            body->GameObject().GetComponent<Engine::Renderer>()->SharedMaterial()->GetColor("_Color");
+        return color.b > color.r + 0.1f;
+    });
+    auto anchor = MainSceneRoot("Pet")->GetComponentsInChildren<Engine::Transform>(true);
+    bool hatWorn = false;
+    for (const auto& transform : anchor)
+        if (transform->GameObject().Name() == "HatTarget") hatWorn = transform->ChildCount() == 1;
+    EXPECT_TRUE(hatWorn);
+}
+
+}  // namespace
+}  // namespace AppTest
