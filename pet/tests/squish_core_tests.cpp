@@ -2,7 +2,11 @@
 
 #include <vector>
 
+#include "async/cancellation.h"
+#include "engine/animation/animator.h"
+#include "engine/animation/animator_controller.h"
 #include "engine/exceptions.h"
+#include "pet/squish/bubble_gum_instance.h"
 #include "pet/squish/squishing_controller.h"
 #include "pet/squish/vertices_pinner.h"
 #include "render_scene_support.h"
@@ -112,6 +116,44 @@ TEST_F(VerticesPinnerTest, AMovedGroupIsFreedByOneRelease) {
     pinner.UpdateGroupOffset(id, {1, 1, 1});
     world.Step(300);
     EXPECT_LT(SoftBodyTesting::LargestDisplacement(*body), 0.01f);
+}
+
+// The body's animator in its 2 s idle state, with a 1 s state the trigger leads to.
+constexpr char kController[] = R"({
+  "name": "Body",
+  "parameters": [{"name": "Jump", "type": "Trigger"}, {"name": "Loop", "type": "Bool", "default": false}],
+  "clips": {"Idle": {"length": 2, "curves": []}, "Jump": {"length": 1, "curves": []}},
+  "layers": [{"name": "Base", "defaultState": "Idle", "states": [
+    {"name": "Idle", "clip": "Idle", "loop": true,
+     "transitions": [{"to": "Jump", "conditions": [{"parameter": "Jump", "mode": "If"}]}]},
+    {"name": "Jump", "clip": "Jump", "loop": false, "transitions": []}]}]
+})";
+
+// A trigger is waited for as long as the state being left runs; a cancelled wait just ends.
+TEST(BubbleGumInstance, PlayTriggerWaitsTheCurrentStateAndEndsQuietlyWhenCancelled) {
+    SoftBodyTesting::SoftBodyWorld world;
+    auto object = Engine::GameObject::Create("Body");
+    auto animator = object->AddComponent<Engine::Animator>();
+    animator->SetRuntimeAnimatorController(Engine::AnimatorController::Parse(kController, "Body"));
+    auto gum = object->AddComponent<BubbleGumInstance>();
+    gum->animator = animator;
+    world.Step();
+    const int jump = Engine::Animator::StringToHash("Jump");
+
+    auto played = gum->PlayTrigger(jump, Async::CancellationToken::None(), true);
+    EXPECT_TRUE(animator->GetBool("Loop"));
+    world.Step(95);
+    EXPECT_FALSE(played.IsCompleted()) << "the idle state's 2 s";
+    world.Step(10);
+    EXPECT_TRUE(played.IsCompleted());
+
+    Async::CancellationTokenSource cancel;
+    auto cancelled = gum->PlayTrigger(jump, cancel.Token(), false);
+    world.Step(2);
+    cancel.Cancel();
+    world.Step();
+    ASSERT_TRUE(cancelled.IsCompleted());
+    EXPECT_NO_THROW(cancelled.GetResult());
 }
 
 }  // namespace
