@@ -2,6 +2,7 @@
 // generated pet content, and the "Main" scene built from it once the start-up is through.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "app/composition/app_assets.h"
@@ -10,12 +11,14 @@
 #include "customization/i_customization_service.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/asset_source.h"
+#include "engine/rendering/camera.h"
 #include "engine/rendering/renderer.h"
 #include "engine/rendering/texture_2d.h"
 #include "engine/scenes/scene_manager.h"
 #include "foundation/services/assets/i_assets_service.h"
 #include "pet/appearance/customization_item_configs.h"
 #include "pet/scene/pet_content_cache.h"
+#include "pet/squish/updateable_mesh.h"
 
 namespace AppTest {
 namespace {
@@ -152,6 +155,42 @@ TEST_F(AppMainScene, ALookAppliedThroughTheCustomisationServiceDressesThePet) {
     for (const auto& transform : anchor)
         if (transform->GameObject().Name() == "HatTarget") hatWorn = transform->ChildCount() == 1;
     EXPECT_TRUE(hatWorn);
+}
+
+}  // namespace
+}  // namespace AppTest
+
+namespace AppTest {
+namespace {
+
+float LargestDisplacement(const Game::Squishing::UpdateableMesh& body) {
+    float largest = 0;
+    for (int i = 0; i < body.CurrentVertices().Length(); ++i)
+        largest = std::max(largest, (body.CurrentVertices()[i] - body.OriginalVertices()[i]).Magnitude());
+    return largest;
+}
+
+// A finger pressed on the pet's belly and dragged dents the body; once it lets go the body
+// springs back and the simulation stops.
+TEST_F(AppMainScene, DraggingOnThePetSquishesItAndItSpringsBack) {
+    auto platform = Platform();
+    platform.petCatalog = App::DefaultPetCatalog();
+    Start(std::move(platform));
+    Settle([&] { return app->IsMainStateApplied(); });
+    auto bodyObject = MainSceneRoot("Pet")->Transform().Find("BodyMesh");
+    ASSERT_TRUE(bodyObject.IsAssigned());
+    auto body = bodyObject->GameObject().GetComponent<Game::Squishing::UpdateableMesh>();
+    ASSERT_TRUE(body.IsAssigned());
+    auto camera = Engine::Camera::Main();
+    ASSERT_TRUE(camera.IsAssigned());
+    const auto belly = camera->WorldToScreenPoint(MainSceneRoot("Pet")->Transform().Position() +
+                                                  Engine::Vector3(0, 0.8f, 0.8f));
+    const Engine::Vector2 press{belly.x, belly.y};
+    script->Press(0, press).NextFrame().Move(0, press + Engine::Vector2(40, 0)).NextFrame();
+    Settle([&] { return body->IsUpdating() && LargestDisplacement(*body) > 0.05f; });
+    script->Release(0, press + Engine::Vector2(40, 0));
+    Settle([&] { return !body->IsUpdating(); });
+    EXPECT_LT(LargestDisplacement(*body), 0.01f);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "di/container.h"
 #include "di/signal_bus.h"
 #include "engine/log.h"
+#include "engine/objects/destroy.h"
 #include "engine/scenes/scene_manager.h"
 #include "foundation/configs/configs_installer.h"
 #include "foundation/services/bootstrap/bootstrap_signals.h"
@@ -50,6 +51,10 @@ void AppHost::Start() {
 }
 
 void AppHost::Stop() {
+    // The scenes' objects go first, while the services they hand their assets back to still live.
+    for (auto* scene : _scenes.Scenes())
+        if (scene != &_scenes.PersistentScene())
+            for (const auto& root : scene->GetRootGameObjects()) Engine::DestroyImmediate(root);
     if (_kernel) _kernel->Stop();
 }
 

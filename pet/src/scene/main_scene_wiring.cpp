@@ -10,6 +10,7 @@
 #include "pet/environment/environment_switcher_installer.h"
 #include "pet/environment/event_system_installer.h"
 #include "pet/reactions/reactions_installer.h"
+#include "pet/scene/main_scene_squishing.h"
 #include "pet/scene/pet_content_cache.h"
 #include "pet/view/customization/utils/customization_hiding_installer.h"
 #include "pet/view/customization/visualizers/body_material_visualizer.h"
@@ -154,6 +155,7 @@ void WireMainScene(Engine::Scene& scene, const MainSceneObjects& main) {
     Install<Sounds::Ambient::AmbientSoundControllerInstaller>(
         scene, *installers, Ref<Engine::Transform>(main.audioContainer->Transform()), AmbientSourceTemplate(),
         AmbientClips());
+    WireSquishing(scene, main, *installers);
 }
 
 }  // namespace Game::Mooble::Scene

@@ -1,0 +1,17 @@
+#pragma once
+// Makes the pet's body squishable by touch in the "Main" scene: the soft body on "BodyMesh" with
+// its collider, the squish and touch installers and the slap when the last finger lets go.
+#include "engine/objects/game_object.h"
+#include "engine/objects/scene.h"
+#include "pet/scene/main_scene.h"
+
+namespace Game::Mooble::Scene {
+
+// How far in front of the body the drag plane lies: just behind the belly's front, so a press
+// dents the surface by about a third of its depth instead of pulling it towards the camera.
+inline constexpr float kSquishPlaneDistance = 0.2f;
+
+// Needs the pet's content in the current catalogue; does nothing without the body.
+void WireSquishing(Engine::Scene& scene, const MainSceneObjects& main, Engine::GameObject& installers);
+
+}  // namespace Game::Mooble::Scene

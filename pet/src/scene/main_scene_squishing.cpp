@@ -1,0 +1,64 @@
+#include "pet/scene/main_scene_squishing.h"
+
+#include "di/scene_loader.h"
+#include "engine/assets/addressables.h"
+#include "engine/audio/audio_source.h"
+#include "engine/physics/collider.h"
+#include "foundation/cameras/gameplay_camera_installer.h"
+#include "pet/scene/pet_content_cache.h"
+#include "pet/squish/baked_connections_reader.h"
+#include "pet/squish/bubble_gum_instance.h"
+#include "pet/squish/manual_squishing_installer.h"
+#include "pet/squish/squishing_installer.h"
+#include "pet/squish/squishing_sound.h"
+#include "pet/squish/updateable_mesh.h"
+#include "pet/view/bubble_gum_installer.h"
+
+namespace Game::Mooble::Scene {
+
+namespace {
+
+constexpr char kBakedConnections[] = "Pet/BakedConnections";
+constexpr char kSlap[] = "Sounds/Slap";
+
+template <class T>
+Engine::Ref<T> AddInstaller(Engine::Scene& scene, Engine::GameObject& holder) {
+    auto installer = holder.AddComponent<T>();
+    Di::SceneContext::Of(scene).AddInstaller(Engine::StrongRef(installer.Get()));
+    return installer;
+}
+
+}  // namespace
+
+void WireSquishing(Engine::Scene& scene, const MainSceneObjects& main, Engine::GameObject& installers) {
+    const auto* assets = Engine::Addressables::Current();
+    if (!assets || !main.pet.IsAssigned()) return;
+    const auto* connections = assets->Catalog().Find(kBakedConnections);
+    auto bodyTransform = main.pet->Transform().Find("BodyMesh");
+    if (!connections || !bodyTransform.IsAssigned()) return;
+    auto& bodyObject = bodyTransform->GameObject();
+
+    auto body = bodyObject.AddComponent<Squishing::UpdateableMesh>();
+    body->bakedConnections = Squishing::BakedConnectionsReader::Load(assets->Catalog().PathOf(*connections));
+    auto bubbleGum = bodyObject.AddComponent<Squishing::BubbleGumInstance>();
+    bubbleGum->updateableMesh = body;
+    bubbleGum->animator = main.bodyAnimator;
+    bubbleGum->SetMeshCollider(bodyObject.AddComponent<Engine::MeshCollider>());
+
+    Di::SceneContext::Of(scene).AddInstaller<Cameras::GameplayCameraInstaller>(main.camera);
+    AddInstaller<View::BubbleGumInstaller>(scene, installers)->SetBubbleGumInstance(bubbleGum);
+    AddInstaller<Squishing::SquishingInstaller>(scene, installers)->SetBubbleGum(bubbleGum);
+    AddInstaller<Squishing::ManualSquishingInstaller>(scene, installers)->_planeDistance =
+        kSquishPlaneDistance;
+
+    if (assets->Catalog().Find(kSlap)) {
+        auto slapObject = Engine::GameObject::Create("SlapAudioSource");
+        slapObject->Transform().SetParent(main.audioContainer->Transform(), false);
+        auto slap = slapObject->AddComponent<Engine::AudioSource>();
+        slap->SetPlayOnAwake(false);
+        slap->SetClip(PetContentCache::AudioClip(assets->Catalog(), kSlap));
+        AddInstaller<Squishing::SquishingSoundInstaller>(scene, installers)->_slapAudioSource = slap;
+    }
+}
+
+}  // namespace Game::Mooble::Scene
