@@ -170,8 +170,8 @@ float LargestDisplacement(const Game::Squishing::UpdateableMesh& body) {
     return largest;
 }
 
-// A finger pressed on the pet's belly and dragged dents the body; once it lets go the body
-// springs back and the simulation stops.
+// A finger pressed on the pet's belly and dragged dents the body, and the parts on it follow; once
+// it lets go the body springs back and the simulation stops.
 TEST_F(AppMainScene, DraggingOnThePetSquishesItAndItSpringsBack) {
     auto platform = Platform();
     platform.petCatalog = App::DefaultPetCatalog();
@@ -188,6 +188,12 @@ TEST_F(AppMainScene, DraggingOnThePetSquishesItAndItSpringsBack) {
     const Engine::Vector2 press{belly.x, belly.y};
     script->Press(0, press).NextFrame().Move(0, press + Engine::Vector2(40, 0)).NextFrame();
     Settle([&] { return body->IsUpdating() && LargestDisplacement(*body) > 0.05f; });
+    // The parts on the face follow the dented surface.
+    float moved = 0;
+    for (const auto& transform : MainSceneRoot("Pet")->GetComponentsInChildren<Engine::Transform>(true))
+        if (transform->GameObject().Name().ends_with("AnchorSquish"))
+            moved = std::max(moved, transform->LocalPosition().Magnitude());
+    EXPECT_GT(moved, 0.01f);
     script->Release(0, press + Engine::Vector2(40, 0));
     Settle([&] { return !body->IsUpdating(); });
     EXPECT_LT(LargestDisplacement(*body), 0.01f);

@@ -7,11 +7,14 @@
 #include "foundation/cameras/gameplay_camera_installer.h"
 #include "pet/scene/pet_content_cache.h"
 #include "pet/squish/baked_connections_reader.h"
+#include "pet/squish/baked_key_points_reader.h"
 #include "pet/squish/bubble_gum_instance.h"
 #include "pet/squish/manual_squishing_installer.h"
 #include "pet/squish/squishing_installer.h"
 #include "pet/squish/squishing_sound.h"
 #include "pet/squish/updateable_mesh.h"
+#include "pet/squish/updateable_mesh_key_point.h"
+#include "pet/squish/updateable_mesh_key_points_adjuster.h"
 #include "pet/view/bubble_gum_installer.h"
 
 namespace Game::Mooble::Scene {
@@ -20,6 +23,29 @@ namespace {
 
 constexpr char kBakedConnections[] = "Pet/BakedConnections";
 constexpr char kSlap[] = "Sounds/Slap";
+constexpr char kBakedKeyPoints[] = "Pet/BakedKeyPoints";
+
+// Between each key-point anchor and the part objects under it, an object that the squish moves:
+// the anchors keep following the bones, the parts also follow the dented surface.
+void FollowTheSurface(const MainSceneObjects& main, Engine::GameObject& bodyObject,
+                      const std::filesystem::path& keyPointsFile) {
+    auto adjuster = bodyObject.AddComponent<Squishing::UpdateableMeshKeyPointsAdjuster>();
+    adjuster->bakedKeyPoints = Squishing::BakedKeyPointsReader::Load(keyPointsFile);
+    const auto vertices = Squishing::BakedKeyPointsReader::LoadKeyPointVertices(keyPointsFile);
+    for (const auto& [name, anchor] : main.keyPointAnchors) {
+        const auto vertex = vertices.find(name);
+        if (vertex == vertices.end() || !anchor.IsAssigned()) continue;
+        std::vector<Engine::Transform*> parts;
+        for (int i = 0; i < anchor->ChildCount(); ++i) parts.push_back(&anchor->GetChild(i));
+        auto follower = Engine::GameObject::Create(anchor->GameObject().Name() + "Squish", *anchor);
+        for (auto* part : parts) part->SetParent(&follower->Transform(), false);
+        auto keyPoint = follower->AddComponent<Squishing::UpdateableMeshKeyPoint>();
+        keyPoint->_attachVertexIndex = vertex->second;
+        keyPoint->_isOffsetsOnly = true;
+        keyPoint->_container = Engine::Ref<Engine::Transform>(follower->Transform());
+        adjuster->_keyPoints.push_back(keyPoint);
+    }
+}
 
 template <class T>
 Engine::Ref<T> AddInstaller(Engine::Scene& scene, Engine::GameObject& holder) {
@@ -44,6 +70,8 @@ void WireSquishing(Engine::Scene& scene, const MainSceneObjects& main, Engine::G
     bubbleGum->updateableMesh = body;
     bubbleGum->animator = main.bodyAnimator;
     bubbleGum->SetMeshCollider(bodyObject.AddComponent<Engine::MeshCollider>());
+    if (const auto* keyPoints = assets->Catalog().Find(kBakedKeyPoints))
+        FollowTheSurface(main, bodyObject, assets->Catalog().PathOf(*keyPoints));
 
     Di::SceneContext::Of(scene).AddInstaller<Cameras::GameplayCameraInstaller>(main.camera);
     AddInstaller<View::BubbleGumInstaller>(scene, installers)->SetBubbleGumInstance(bubbleGum);
