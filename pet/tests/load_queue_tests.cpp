@@ -97,3 +97,24 @@ TEST_F(LoadQueueTest, AFailedLoadEndsItsRunAndIsLogged) {
 }
 
 }  // namespace
+
+namespace {
+
+// A waiter that holds the queue while it waits, as a visualiser's view update does.
+Async::Task<> WaitHoldingTheQueue(std::shared_ptr<AddressableLoadQueue> queue) {
+    auto idle = queue->TaskCompletionSource()->Task();
+    co_await idle;
+}
+
+// A load that can never end (what it awaited is gone with its loop) must not leave the queue and
+// its waiters holding each other for good.
+TEST_F(LoadQueueTest, ALoadThatCanNeverEndLetsGoOfItsWaiters) {
+    queue->EnqueueLoadReference(Load("A"));
+    std::weak_ptr<AddressableLoadQueue> weak = queue;
+    auto waiting = WaitHoldingTheQueue(queue);
+    queue.reset();
+    gates.erase("A");  // nothing can complete A any more
+    EXPECT_TRUE(weak.expired());
+}
+
+}  // namespace

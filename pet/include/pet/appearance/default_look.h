@@ -1,6 +1,6 @@
 #pragma once
-// The look a fresh install wears: a pink body with brown eyes, dark eye line and cherry lips.
-// Items the list does not hold leave their part empty.
+// The look a fresh install wears: a pink body with arched brows, brown eyes, dark eye line and
+// cherry lips. Items the list does not hold leave their part empty.
 #include <memory>
 #include <vector>
 
@@ -10,7 +10,7 @@
 namespace Game::Customization {
 
 inline constexpr const char* kDefaultLookItemIds[] = {"Body_BubbleGumPink", "Eyes_Cocoa", "EyeLine_Midnight",
-                                                      "Lips_Cherry"};
+                                                      "Brows_Arch", "Lips_Cherry"};
 
 // With empty colour, material and effect maps.
 CustomizationProfile DefaultLook(

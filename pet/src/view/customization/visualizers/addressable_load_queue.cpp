@@ -23,6 +23,18 @@ void AddressableLoadQueue::StartQueue() {
 
 Async::Task<> AddressableLoadQueue::Run() {
     auto self = shared_from_this();
+    // A run whose load can never end (its loop is gone) is destroyed mid-way: it then lets go of
+    // the completion source, so that its waiters are let go too instead of waiting for good (and,
+    // through the visualiser they hold, keeping this queue alive).
+    struct AbandonGuard {
+        AddressableLoadQueue& queue;
+        bool finished = false;
+        ~AbandonGuard() {
+            if (finished) return;
+            queue._queueRunning = false;
+            queue._completionSource.reset();
+        }
+    } guard{*this};
     LoadFunction load = _loadQueue.back();
     try {
         co_await load();
@@ -34,12 +46,14 @@ Async::Task<> AddressableLoadQueue::Run() {
     _loadQueue.clear();
     if (_inactiveLoadQueue.empty()) {
         _queueRunning = false;
+        guard.finished = true;
         _completionSource->TrySetResult();
         co_return;
     }
     for (auto& pending : _inactiveLoadQueue) _loadQueue.push_back(std::move(pending));
     _inactiveLoadQueue.clear();
     _queueRunning = false;
+    guard.finished = true;
     StartQueue();
 }
 
