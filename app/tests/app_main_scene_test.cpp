@@ -59,13 +59,19 @@ TEST(AppAssets, AMissingCatalogueIsOneWarningAndTheOtherStillLoads) {
     EXPECT_NE(warnings[1].find("the pet's scene shows no pet"), std::string::npos) << warnings[1];
 }
 
-class AppMainScene : public AppWorld {};
+class AppMainScene : public AppWorld {
+  protected:
+    // The app started on the generated pet content, stepped to its main state.
+    void StartWithThePet() {
+        auto platform = Platform();
+        platform.petCatalog = App::DefaultPetCatalog();
+        Start(std::move(platform));
+        Settle([&] { return app->IsMainStateApplied(); });
+    }
+};
 
 TEST_F(AppMainScene, TheMainStateShowsThePetInItsRoomInTheDefaultLook) {
-    auto platform = Platform();
-    platform.petCatalog = App::DefaultPetCatalog();
-    Start(std::move(platform));
-    Settle([&] { return app->IsMainStateApplied(); });
+    StartWithThePet();
 
     auto pet = MainSceneRoot("Pet");
     ASSERT_TRUE(pet.IsAssigned());
@@ -127,10 +133,7 @@ namespace {
 // A look announced by the customisation service reaches the pet: a hat on its head and the body
 // in the look's colour.
 TEST_F(AppMainScene, ALookAppliedThroughTheCustomisationServiceDressesThePet) {
-    auto platform = Platform();
-    platform.petCatalog = App::DefaultPetCatalog();
-    Start(std::move(platform));
-    Settle([&] { return app->IsMainStateApplied(); });
+    StartWithThePet();
     const auto& items =
         Game::Mooble::Scene::PetContentCache::Items(Engine::Addressables::RequireCurrent().Catalog());
     auto look = app->Container()
@@ -173,10 +176,7 @@ float LargestDisplacement(const Game::Squishing::UpdateableMesh& body) {
 // A finger pressed on the pet's belly and dragged dents the body, and the parts on it follow; once
 // it lets go the body springs back and the simulation stops.
 TEST_F(AppMainScene, DraggingOnThePetSquishesItAndItSpringsBack) {
-    auto platform = Platform();
-    platform.petCatalog = App::DefaultPetCatalog();
-    Start(std::move(platform));
-    Settle([&] { return app->IsMainStateApplied(); });
+    StartWithThePet();
     auto bodyObject = MainSceneRoot("Pet")->Transform().Find("BodyMesh");
     ASSERT_TRUE(bodyObject.IsAssigned());
     auto body = bodyObject->GameObject().GetComponent<Game::Squishing::UpdateableMesh>();
