@@ -8,7 +8,10 @@
 #include "app/composition/app_assets.h"
 #include "app/interim/interim_customization_service.h"
 #include "app_test_world.h"
+#include "assistant/command/assistant_command_factory.h"
+#include "assistant/command/dance_command.h"
 #include "customization/i_customization_service.h"
+#include "di/scene_loader.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/asset_source.h"
 #include "engine/rendering/camera.h"
@@ -197,6 +200,27 @@ TEST_F(AppMainScene, DraggingOnThePetSquishesItAndItSpringsBack) {
     script->Release(0, press + Engine::Vector2(40, 0));
     Settle([&] { return !body->IsUpdating(); });
     EXPECT_LT(LargestDisplacement(*body), 0.01f);
+}
+
+}  // namespace
+}  // namespace AppTest
+
+namespace AppTest {
+namespace {
+
+// The chat screen finds the commands' factory in the pet's scene, and the dance its ball's anchor.
+TEST_F(AppMainScene, ThePetsSceneHoldsTheAssistantCommandsFactory) {
+    StartWithThePet();
+    auto* scene = Engine::SceneManager::GetSceneByName("Main");
+    ASSERT_NE(scene, nullptr);
+    auto* context = Di::SceneContext::Find(*scene);
+    ASSERT_NE(context, nullptr);
+    auto factory =
+        context->ContainerPtr()->TryResolve<Services::Assistant::Command::AssistantCommandFactory>();
+    ASSERT_NE(factory, nullptr);
+    EXPECT_EQ(factory->Create("None"), nullptr);
+    EXPECT_TRUE(MainSceneRoot("DiscoBallAnchor").IsAssigned());
+    EXPECT_NE(context->ContainerPtr()->TryResolveId<Engine::Light>(DanceCommand::MainSceneLightId), nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/bootstrap/start_up_failure.h"
 #include "app/composition/app_assets.h"
 #include "app/composition/game_services_installer.h"
+#include "app/composition/main_scene_commands.h"
 #include "app/composition/services_installer.h"
 #include "di/container.h"
 #include "di/signal_bus.h"
@@ -36,7 +37,7 @@ AppHost::AppHost(Engine::PlayerLoop& loop, PlatformServices platform,
           auto catalog = LoadAppCatalog(_platform.assetCatalog, _platform.petCatalog);
           return std::make_shared<Engine::Addressables>(catalog, MakeAppAssetSource(catalog));
       }()) {
-    Game::Mooble::Scene::AddMainScene(_catalog, Game::Mooble::Scene::WireMainScene);
+    Game::Mooble::Scene::AddMainScene(_catalog, WireMainSceneWithCommands);
     _kernel = Di::ProjectKernel::Create([this](Di::Context& project) { Compose(project); });
 }
 
