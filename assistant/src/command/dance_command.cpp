@@ -123,8 +123,9 @@ void DanceCommand::Restore() {
     }
     Undo([&] { CompleteLightTweens(); });
     // Only the dance's own screen: whatever covers it stays, and the dance screen goes once it is
-    // on top again.
-    if (changes.screen.IsAlive())
+    // on top again. A cancelled source means the screen is already going.
+    if (changes.screen.IsAlive() &&
+        changes.screen->CompletionSource().Task().Status() != Async::TaskStatus::Canceled)
         Undo([&] {
             navigator->CreateCloseRequest(Engine::Ref<Zorbin::Navigation::StackScreen>(changes.screen))
                 .Forget();
