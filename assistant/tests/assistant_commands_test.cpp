@@ -155,6 +155,22 @@ TEST_F(Dance, ADanceStartedWhileTheLightsComeBackRemembersTheirFullIntensity) {
     ExpectRestored();
 }
 
+TEST_F(Dance, ARoomWithOneLightDancesAndGetsItBack) {
+    auto oneLight = scene->CreateSubContainer();
+    oneLight->Bind<Engine::Light>()
+        .WithId(DanceCommand::MainSceneAdditionalLightId)
+        .FromInstance(std::shared_ptr<Engine::Light>());
+    auto action = oneLight->Instantiate<DanceCommand>()->Action();
+    loop.RunFor(DanceCommand::kLightsFadeSeconds + 0.1);
+    EXPECT_FLOAT_EQ(mainLight->Intensity(), 0);
+    EXPECT_FLOAT_EQ(additionalLight->Intensity(), kAdditionalIntensity) << "not the dance's light";
+
+    DanceScreen()->CompletionSource().TrySetResult();
+    loop.RunFrame();
+    EXPECT_EQ(FailureOf(action), "no failure");
+    ExpectRestored();
+}
+
 // Another flow's screen over the dance screen when the dance ends: that screen stays on top, and
 // the dance screen goes once it is on top again.
 TEST_F(Dance, ItsEndClosesItsOwnScreenNotTheOneOnTop) {
