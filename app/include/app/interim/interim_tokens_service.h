@@ -14,12 +14,21 @@ class InterimTokensService final : public ITokensService {
   public:
     using Interfaces = Di::Interfaces<ITokensService>;
 
-    Async::Task<> Bootstrap() override { return Async::CompletedTask(); }
     Utils::Events::Event<TokensUpdateData>& TokenUpdate() override { return _tokenUpdate; }
-    std::int32_t GetTokens() override { return 0; }
     Async::Task<System::TimeSpan> GetRestorationTimeLeft() override {
         return Async::FromResult(System::TimeSpan());
     }
+    Async::Task<> RewardForVideo() override { return Async::CompletedTask(); }
+    void SetUnlimitedTokens(bool) override {}
+    System::DateTime RestorationTime() override { return System::DateTime(); }
+    std::int32_t GetTokens() override { return 0; }
+    void AddTokens(TokenType, std::int32_t, TokensUpdateReason) override {}
+    void SetTokens(TokenType, std::int32_t) override {}
+    bool UnlimitedTokens() override { return false; }
+    void SpendTokens(std::int32_t) override {}
+    Async::Task<> Bootstrap() override { return Async::CompletedTask(); }
+    bool IsAvailable() override { return false; }
+    std::int32_t VideoReward() override { return 0; }
 
   private:
     Utils::Events::InvokableEvent<TokensUpdateData> _tokenUpdate;
