@@ -25,6 +25,8 @@ constexpr char kResetDateKey[] = "ASSISTANT/TOKEN_RESET_DATE";
 
 constexpr std::int32_t kDefaultDailyAllowance = 90000;
 constexpr std::int32_t kDefaultVideoReward = 888;
+// From any moment to the next local midnight, a day with the clocks put back included.
+constexpr System::TimeSpan kLongestDay = System::TimeSpan::FromHours(25);
 
 // Counts saturate instead of overflowing, and a count read back below 0 counts as 0.
 std::int32_t ToCount(std::int64_t value) {
@@ -139,9 +141,17 @@ Async::Task<> TokensService::CheckTimer() {
     auto self = shared_from_this();
     RequireStarted();
     auto now = co_await _ntpService->GetNtpTime();
+    const auto left = TimeUntil(_resetDate->Item(), now);
+    // A date further off than the longest day was taken from a clock that ran ahead (the
+    // device's, while the time server was out of reach); waiting for it would hold the allowance
+    // back for as long.
+    if (left > kLongestDay) {
+        _resetDate->SetItem(NextRestorationAfter(now));
+        co_return;
+    }
     // Due at the stored moment itself, so that a wait that ends exactly then does not come round
     // again without waiting.
-    if (TimeUntil(_resetDate->Item(), now) > System::TimeSpan()) co_return;
+    if (left > System::TimeSpan()) co_return;
     // The free tokens left over are not added; purchased tokens are never restored.
     _freeTokens->SetItem(_dailyAllowance);
     _resetDate->SetItem(NextRestorationAfter(now));

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -22,6 +21,7 @@
 #include "foundation/testing/scripted_remote_config.h"
 #include "orders/i_levels_rewards_service.h"
 #include "orders/presenter_screen.h"
+#include "orders/testing/queued_rewards.h"
 #include "profile/testing/text_saving_service.h"
 #include "ui/navigation/navigator_installer.h"
 #include "ui/navigation/screen_template.h"
@@ -29,7 +29,7 @@
 namespace {
 
 using Game::Services::LevelsRewards::ILevelsRewardsService;
-using Game::Services::LevelsRewards::LevelRewardConfig;
+using Game::Services::LevelsRewards::Testing::QueuedRewards;
 using Services::SavingService::Testing::TextSavingService;
 using Services::Tokens::TokensService;
 using Services::Tokens::TokensUpdateData;
@@ -69,17 +69,6 @@ class RecordingAnalytics final : public Services::Analytics::Testing::NullAnalyt
 
     std::vector<std::string> events;
     std::vector<std::pair<std::string, std::string>> properties;
-};
-
-class QueuedRewards final : public ILevelsRewardsService {
-  public:
-    Async::Task<> Bootstrap() override { return Async::CompletedTask(); }
-    bool RewardsPresenting() const override { return presenting; }
-    void SetRewardPresentingStatus(bool isPresenting) override { presenting = isPresenting; }
-    std::deque<LevelRewardConfig>& RewardConfigsQueue() override { return queue; }
-
-    std::deque<LevelRewardConfig> queue;
-    bool presenting = false;
 };
 
 const TimeSpan kOffset = TimeSpan::FromHours(3);
@@ -260,6 +249,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, TokensAbsence,
                          ::testing::Values(AbsenceCase{"AppClosed", true},
                                            AbsenceCase{"AppInBackground", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The first start took the device clock, a year ahead, while the time server was out of reach.
+TEST_F(Tokens, ADateTakenFromAClockAheadIsTakenAgain) {
+    SetClock(LocalAt(2027, 3, 1, 12));
+    Start().SpendTokens(1000);
+    SetClock(LocalAt(2026, 3, 1, 12));
+    loop.RunFor(static_cast<double>(TokensService::MaxWait.count()) + 1);
+    EXPECT_EQ(service->RestorationTime().ToUniversalTime(), LocalAt(2026, 3, 2, 0));
+    EXPECT_EQ(Restorations(), 0);
+    EXPECT_EQ(service->GetTokens(), 89000);
+}
 
 TEST_F(Tokens, TheRestorationLoopOutlivesAFailure) {
     SetClock(LocalAt(2026, 3, 1, 23, 58, 30));

@@ -3,7 +3,8 @@
 // daily allowance at each local midnight of the network time, checked by a loop that lives from
 // Bootstrap until Dispose. The loop waits in unscaled loop time, at most MaxWait at a time, so
 // neither a paused game (time scale 0) nor a night in the background holds the restoration back
-// for long; a failed round is logged and the next one comes RetryDelay later.
+// for long; a failed round is logged and the next one comes RetryDelay later. A stored date more
+// than a day ahead (taken from a clock that ran ahead) is taken again from the network time.
 #include <chrono>
 #include <cstdint>
 #include <memory>
