@@ -8,6 +8,7 @@
 #include "assistant/relay/relay_json.h"
 #include "assistant/tokens/restoration_date.h"
 #include "async/exceptions.h"
+#include "async/suppress.h"
 #include "async/waits.h"
 #include "engine/exceptions.h"
 #include "engine/log.h"
@@ -126,7 +127,9 @@ Async::Task<> TokensService::RestorationLoop(Async::CancellationToken token) {
             Engine::Debug::LogException(std::current_exception());
             failed = true;
         }
-        if (failed) co_await Async::Delay(RetryDelay, true, Async::PlayerLoopTiming::Update, token);
+        if (failed && co_await Async::SuppressCancellationThrow(
+                          Async::Delay(RetryDelay, true, Async::PlayerLoopTiming::Update, token)))
+            co_return;
     }
 }
 
