@@ -8,7 +8,7 @@
 #include "app/interim/interim_game_debugger.h"
 #include "app/interim/interim_quillo.h"
 #include "app/interim/interim_rate_us_service.h"
-#include "app/interim/interim_tokens_service.h"
+#include "assistant/tokens/tokens_service_installer.h"
 #include "di/container.h"
 #include "di/signal_bus.h"
 #include "foundation/services/analytics/analytics_service_installer.h"
