@@ -6,10 +6,10 @@
 
 #include "app/app_info/app_info_service.h"
 #include "engine/wall_clock.h"
-#include "text_saving_service.h"
+#include "profile/testing/text_saving_service.h"
 
 using Services::AppInfo::AppInfoService;
-using StartupTest::TextSavingService;
+using Services::SavingService::Testing::TextSavingService;
 
 namespace {
 

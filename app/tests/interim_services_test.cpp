@@ -12,7 +12,6 @@
 #include "app/interim/interim_palette_service.h"
 #include "app/interim/interim_quillo.h"
 #include "app/interim/interim_rate_us_service.h"
-#include "app/interim/interim_tokens_service.h"
 #include "app/interim/interim_tutorial_service.h"
 #include "app/interim/interim_user_on_boarding_service.h"
 #include "di/context.h"
@@ -25,7 +24,6 @@ TEST(InterimServices, ComposeTogetherAndStartAtOnceWithNothingDue) {
     Engine::LogCapture log;
     Di::Context context("Project");
     context.AddBindings([](Di::Container& c) { Di::SignalBusInstaller::Install(c); })
-        .AddInstaller<Services::Tokens::TokensServiceInstaller>()
         .AddInstaller<Services::UserOnBoarding::UserOnBoardingServiceInstaller>()
         .AddInstaller<Services::Ads::AdsServicesInstaller>()
         .AddInstaller<Game::Services::AdsMonetization::AdsMonetizationServiceInstaller>()
@@ -53,7 +51,6 @@ TEST(InterimServices, ComposeTogetherAndStartAtOnceWithNothingDue) {
     quillo->Initialize("other").GetResult();
     EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "SDK already initialized"));
 
-    EXPECT_TRUE(c.Resolve<Services::Tokens::ITokensService>()->Bootstrap().IsCompleted());
     EXPECT_TRUE(c.Resolve<Services::Ads::IAdsService>()->PreBootstrap().IsCompleted());
     EXPECT_TRUE(c.Resolve<Game::Services::Customization::ICustomizationService>()->Bootstrap().IsCompleted());
     EXPECT_TRUE(c.Resolve<Game::Services::Orders::IApplyCustomizationChangesOrderService>()

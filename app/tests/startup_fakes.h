@@ -366,6 +366,16 @@ class FakeTokens final : public Services::Tokens::ITokensService {
     Async::Task<System::TimeSpan> GetRestorationTimeLeft() override {
         return Async::FromResult(System::TimeSpan());
     }
+    Async::Task<> RewardForVideo() override { return Async::CompletedTask(); }
+    void SetUnlimitedTokens(bool) override {}
+    System::DateTime RestorationTime() override { return System::DateTime(); }
+    void AddTokens(Services::Tokens::TokenType, std::int32_t, Services::Tokens::TokensUpdateReason) override {
+    }
+    void SetTokens(Services::Tokens::TokenType, std::int32_t) override {}
+    bool UnlimitedTokens() override { return false; }
+    void SpendTokens(std::int32_t) override {}
+    bool IsAvailable() override { return false; }
+    std::int32_t VideoReward() override { return 0; }
 
   private:
     JournalPtr _journal;

@@ -4,6 +4,7 @@
 
 #include "assistant/assistant_response_received.h"
 #include "assistant/assistant_service.h"
+#include "assistant/tokens/i_tokens_service.h"
 #include "assistant/voice/i_text_to_speech_player_wrapper.h"
 #include "assistant_screen/onboarding/i_user_on_boarding_service.h"
 #include "di/container.h"
@@ -29,6 +30,10 @@ void AssistantServiceInstaller::InstallBindings(Di::Container& container) {
             collaborators.analyticsService = owner.TryResolve<Analytics::IAnalyticsService>();
             collaborators.signalBus = owner.TryResolve<Di::SignalBus>();
             collaborators.textToSpeechPlayer = owner.TryResolve<ITextToSpeechPlayerWrapper>();
+            if (auto tokens = owner.TryResolve<Tokens::ITokensService>()) {
+                collaborators.spendTokens = [tokens](std::int32_t cost) { tokens->SpendTokens(cost); };
+                collaborators.tokensAvailable = [tokens] { return tokens->IsAvailable(); };
+            }
             auto settings = owner.TryResolve<Engine::AppSettings>();
             return std::make_shared<AssistantService>(
                 settings ? RelaySettings::FromAppSettings(*settings) : RelaySettings{},

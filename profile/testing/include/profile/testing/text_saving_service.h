@@ -8,9 +8,9 @@
 #include "async/task.h"
 #include "profile/saving/i_saving_service.h"
 
-namespace StartupTest {
+namespace Services::SavingService::Testing {
 
-class TextSavingService final : public Services::SavingService::ISavingService {
+class TextSavingService final : public ISavingService {
   public:
     using Texts = std::map<std::string, std::string, std::less<>>;
 
@@ -30,8 +30,8 @@ class TextSavingService final : public Services::SavingService::ISavingService {
     int bootstraps = 0;
 
   protected:
-    std::shared_ptr<Services::SavingService::ISaveContainerBase> GetPackageCore(
-        const std::string& packageKey, const Services::SavingService::PackageFactory& factory) override {
+    std::shared_ptr<ISaveContainerBase> GetPackageCore(const std::string& packageKey,
+                                                       const PackageFactory& factory) override {
         if (auto held = _packages.find(packageKey); held != _packages.end())
             return held->second->ValueType() == factory.valueType ? held->second : nullptr;
         auto text = _texts->find(packageKey);
@@ -39,8 +39,8 @@ class TextSavingService final : public Services::SavingService::ISavingService {
         _packages.emplace(packageKey, container);
         return container;
     }
-    std::shared_ptr<Services::SavingService::ISaveContainerBase> ResetPackageCore(
-        const std::string& packageKey, const Services::SavingService::PackageFactory& factory) override {
+    std::shared_ptr<ISaveContainerBase> ResetPackageCore(const std::string& packageKey,
+                                                         const PackageFactory& factory) override {
         auto container = factory.makeWithValue();
         _packages[packageKey] = container;
         return container;
@@ -48,9 +48,8 @@ class TextSavingService final : public Services::SavingService::ISavingService {
 
   private:
     std::shared_ptr<Texts> _texts;
-    std::map<std::string, std::shared_ptr<Services::SavingService::ISaveContainerBase>, std::less<>>
-        _packages;
+    std::map<std::string, std::shared_ptr<ISaveContainerBase>, std::less<>> _packages;
     Utils::Events::InvokableEvent<> _onBeforeSave;
 };
 
-}  // namespace StartupTest
+}  // namespace Services::SavingService::Testing
