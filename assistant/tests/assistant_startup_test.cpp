@@ -15,11 +15,15 @@
 #include "assistant/voice/i_text_to_speech_player_wrapper.h"
 #include "assistant_screen/onboarding/i_user_on_boarding_service.h"
 #include "async/testing/failure_of.h"
+#include "di/container.h"
+#include "di/signal_bus.h"
 #include "engine/log.h"
 #include "engine/storage/locale.h"
 #include "engine/testing/virtual_loop.h"
 #include "foundation/configs/remote_config_defaults.h"
+#include "foundation/services/app_state/app_state_signals.h"
 #include "foundation/services/remote_config/remote_config_service.h"
+#include "foundation/testing/scripted_remote_config.h"
 #include "json/value.h"
 #include "testing_peers/loopback_http_server.h"
 #include "testing_peers/run_until_settled.h"
@@ -343,6 +347,35 @@ TEST_F(AssistantStartupTest, WithoutATiredPromptTheTiredRequestSendsNothing) {
     Start();
     EXPECT_FALSE(Await(service->MakeTiredRequest()));
     EXPECT_EQ(relay.RequestCount(), 0u);
+}
+
+TEST(AssistantRemoteTexts, TextsThatCannotBeReadAreReadAgainAtTheNextNetworkChange) {
+    Engine::Testing::VirtualLoop loop;
+    auto container = Di::Container::Create();
+    Di::SignalBusInstaller::Install(*container);
+    container->DeclareSignal<AppState::AppNetworkStatusChangeSignal>().OptionalSubscriber();
+    auto bus = container->Resolve<Di::SignalBus>();
+    auto config = std::make_shared<RemoteConfig::Testing::ScriptedRemoteConfig>();
+    config->values["preFlyRequest"] = RemoteConfig::ParameterVariant(R"([{"Language":"en","Text":"Hello"}])");
+    config->values["greetOnBoardingText"] = RemoteConfig::ParameterVariant("[{broken");
+    AssistantCollaborators collaborators;
+    collaborators.remoteConfig = config;
+    collaborators.signalBus = bus;
+    AssistantService service(RelaySettings{}, std::move(collaborators));
+    Engine::LogCapture log;
+    auto bootstrap = service.Bootstrap();
+    ASSERT_EQ(Async::Testing::FailureOf(bootstrap), "no failure");
+    EXPECT_EQ(service.PreFlyRequestText, "");
+
+    bus->Fire(AppState::AppNetworkStatusChangeSignal{false});  // still broken: kept for the next one
+    EXPECT_EQ(service.PreFlyRequestText, "");
+    config->values["greetOnBoardingText"] = RemoteConfig::ParameterVariant("[]");
+    bus->Fire(AppState::AppNetworkStatusChangeSignal{true});
+    EXPECT_EQ(service.PreFlyRequestText, "Hello");
+    EXPECT_TRUE(log.Contains("[Assistant] remote texts initialized"));
+    config->values["preFlyRequest"] = RemoteConfig::ParameterVariant(R"([{"Language":"en","Text":"Later"}])");
+    bus->Fire(AppState::AppNetworkStatusChangeSignal{true});  // read once only
+    EXPECT_EQ(service.PreFlyRequestText, "Hello");
 }
 
 }  // namespace
