@@ -91,6 +91,9 @@ class TextToSpeech final : public Engine::Behaviour, public Speech::IPluginMessa
     void OnDestroy() override;
 
   private:
+    // Copies the reported file to a name of its own beside it and lets go of the original.
+    std::shared_ptr<const SynthesizedSpeech> KeepSynthesizedFile(const std::string& reported);
+
     static Engine::Ref<TextToSpeech> _instance;
     static bool isProcessing;
     static int index;
