@@ -4,6 +4,8 @@
 
 #include "assistant/assistant_response_received.h"
 #include "assistant/assistant_service.h"
+#include "assistant/speech/speech_to_text.h"
+#include "assistant/speech/text_to_speech.h"
 #include "assistant/tokens/i_tokens_service.h"
 #include "assistant/voice/i_text_to_speech_player_wrapper.h"
 #include "assistant_screen/onboarding/i_user_on_boarding_service.h"
@@ -34,6 +36,8 @@ void AssistantServiceInstaller::InstallBindings(Di::Container& container) {
                 collaborators.spendTokens = [tokens](std::int32_t cost) { tokens->SpendTokens(cost); };
                 collaborators.tokensAvailable = [tokens] { return tokens->IsAvailable(); };
             }
+            collaborators.speechToText = [] { return &SpeechToText::Instance(); };
+            collaborators.textToSpeech = [] { return &TextToSpeech::Instance(); };
             auto settings = owner.TryResolve<Engine::AppSettings>();
             return std::make_shared<AssistantService>(
                 settings ? RelaySettings::FromAppSettings(*settings) : RelaySettings{},

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "assistant/assistant_service.h"
+#include "assistant/speech/speech_to_text.h"
+#include "assistant/speech/text_to_speech.h"
 #include "assistant/voice/i_text_to_speech_player_wrapper.h"
 #include "assistant_screen/onboarding/i_user_on_boarding_service.h"
 #include "di/signal_bus.h"
@@ -65,10 +67,10 @@ AssistantService::~AssistantService() {
 
 Async::Task<> AssistantService::Bootstrap() {
     auto& config = *_collaborators.remoteConfig;
-    SetUpSpeechBridges();
     assistantSpeed = static_cast<float>(config.GetValue("assistantSpeed").DoubleValue());
     suggestionsCount = static_cast<std::int32_t>(config.GetValue("suggestionsCount").LongValue());
     CurrentLangISO = Engine::Locale::Current().TwoLetterISOLanguageName();
+    SetUpSpeechBridges();
 
     targetChatDays = static_cast<std::int32_t>(config.GetValue("targetChatDays").LongValue());
     targetChatLength = static_cast<std::int32_t>(config.GetValue("targetChatLength").LongValue());
@@ -110,8 +112,13 @@ Async::Task<> AssistantService::Bootstrap() {
 }
 
 void AssistantService::SetUpSpeechBridges() {
-    // The device speech bridges are not part of the desktop app yet: the chat then has no device
-    // recognition or synthesis, and the voice wrapper is initialised by whoever gives it a bridge.
+    if (_collaborators.speechToText) _speechToText = _collaborators.speechToText();
+    if (_collaborators.textToSpeech) _textToSpeech = _collaborators.textToSpeech();
+    if (_textToSpeech && _collaborators.textToSpeechPlayer)
+        _collaborators.textToSpeechPlayer->Initialize(*_textToSpeech);
+    const std::string& culture = Engine::Locale::Current().Name();
+    if (_speechToText) _speechToText->Setting(culture);
+    if (_textToSpeech) _textToSpeech->Setting(culture, 1.0f, assistantSpeed);
 }
 
 std::string AssistantService::PrepareInstruction(const std::string& key) {

@@ -83,6 +83,9 @@ struct AssistantCollaborators {
     std::function<bool()> tokensAvailable;          // the token economy's IsAvailable; empty: always
     // The service SDK's IP-geolocation country; none while it has not given one.
     std::function<std::optional<std::string>()> deviceCountry;
+    // The device speech bridges' single instances, made on the first call; empty: none.
+    std::function<class SpeechToText*()> speechToText;
+    std::function<class TextToSpeech*()> textToSpeech;
 };
 
 class AssistantService : public IAssistantService {
