@@ -12,19 +12,24 @@
 #include <vector>
 
 #include "assistant/assistant_service.h"
+#include "assistant/speech/speech_to_text.h"
+#include "assistant/speech/text_to_speech.h"
 #include "assistant/voice/i_text_to_speech_player_wrapper.h"
 #include "assistant_screen/onboarding/i_user_on_boarding_service.h"
 #include "async/testing/failure_of.h"
 #include "di/container.h"
 #include "di/signal_bus.h"
 #include "engine/log.h"
+#include "engine/objects/scene_registry.h"
 #include "engine/storage/locale.h"
+#include "engine/testing/temp_dir.h"
 #include "engine/testing/virtual_loop.h"
 #include "foundation/configs/remote_config_defaults.h"
 #include "foundation/services/app_state/app_state_signals.h"
 #include "foundation/services/remote_config/remote_config_service.h"
 #include "foundation/testing/scripted_remote_config.h"
 #include "json/value.h"
+#include "speech/testing/scripted_speech_plugin.h"
 #include "testing_peers/loopback_http_server.h"
 #include "testing_peers/run_until_settled.h"
 
@@ -66,7 +71,7 @@ class FakeOnBoarding final : public UserOnBoarding::IUserOnBoardingService {
 class FakeVoice final : public UI::Navigation::Scenes::Main::Screens::MainAssistant::SpeechToTextPlayer::
                             ITextToSpeechPlayerWrapper {
   public:
-    void Initialize(TextToSpeech&) override {}
+    void Initialize(TextToSpeech& bridge) override { initializedWith = &bridge; }
     void SetAudioSource(std::shared_ptr<Engine::AudioSource>) override {}
     Async::Task<> Prepare(const Response&, Async::CancellationToken) override {
         return Async::CompletedTask();
@@ -87,6 +92,7 @@ class FakeVoice final : public UI::Navigation::Scenes::Main::Screens::MainAssist
 
     std::vector<std::string> prepared;
     std::string failOn = "\x01";
+    TextToSpeech* initializedWith = nullptr;
 };
 
 HttpReply Answer(const std::string& content, const std::string& suggestions = "[]") {
@@ -347,6 +353,39 @@ TEST_F(AssistantStartupTest, WithoutATiredPromptTheTiredRequestSendsNothing) {
     Start();
     EXPECT_FALSE(Await(service->MakeTiredRequest()));
     EXPECT_EQ(relay.RequestCount(), 0u);
+}
+
+TEST(AssistantSpeechBridges, AreSetToTheDevicesCultureAndRateAndGivenToTheVoice) {
+    Engine::Testing::VirtualLoop loop;
+    Engine::SceneRegistry registry{&loop.Loop()};
+    StorageTesting::TempDir cache;
+    auto plugin = std::make_shared<Speech::Testing::ScriptedSpeechPlugin>();
+    Speech::SpeechPluginBridge::Scope installed{plugin, cache.Path()};
+    Engine::Locale::SetCurrent(Engine::Locale::FromName("ru-RU"));
+    auto config = std::make_shared<RemoteConfig::Testing::ScriptedRemoteConfig>();
+    config->values["assistantSpeed"] = RemoteConfig::ParameterVariant(std::int64_t{2});
+    auto voice = std::make_shared<FakeVoice>();
+    AssistantCollaborators collaborators;
+    collaborators.remoteConfig = config;
+    collaborators.textToSpeechPlayer = voice;
+    collaborators.speechToText = [] { return &SpeechToText::Instance(); };
+    collaborators.textToSpeech = [] { return &TextToSpeech::Instance(); };
+    AssistantService service(RelaySettings{}, std::move(collaborators));
+    EXPECT_EQ(service.TextToSpeech(), nullptr);
+    ASSERT_EQ(Async::Testing::FailureOf(service.Bootstrap()), "no failure");
+    Engine::Locale::SetCurrent(Engine::Locale());
+
+    EXPECT_EQ(service.SpeechToText(), &SpeechToText::Instance());
+    EXPECT_EQ(service.TextToSpeech(), &TextToSpeech::Instance());
+    EXPECT_EQ(voice->initializedWith, service.TextToSpeech());
+    auto recognition = plugin->CallsOf("SettingSpeechToText");
+    ASSERT_EQ(recognition.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(recognition[0].arguments.at(0)), "ru-RU");
+    auto synthesis = plugin->CallsOf("SettingTextToSpeed");
+    ASSERT_EQ(synthesis.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(synthesis[0].arguments.at(0)), "ru-RU");
+    EXPECT_EQ(std::get<float>(synthesis[0].arguments.at(1)), 1.0f);
+    EXPECT_EQ(std::get<float>(synthesis[0].arguments.at(2)), 2.0f);
 }
 
 TEST(AssistantRemoteTexts, TextsThatCannotBeReadAreReadAgainAtTheNextNetworkChange) {
