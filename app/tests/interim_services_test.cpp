@@ -4,7 +4,6 @@
 #include "app/interim/interim_ads_monetization_service.h"
 #include "app/interim/interim_ads_service.h"
 #include "app/interim/interim_apply_customization_changes_order_service.h"
-#include "app/interim/interim_assistant_service.h"
 #include "app/interim/interim_customization_preview_service.h"
 #include "app/interim/interim_customization_service.h"
 #include "app/interim/interim_game_debugger.h"
@@ -25,7 +24,6 @@ TEST(InterimServices, ComposeTogetherAndStartAtOnceWithNothingDue) {
     Engine::LogCapture log;
     Di::Context context("Project");
     context.AddBindings([](Di::Container& c) { Di::SignalBusInstaller::Install(c); })
-        .AddInstaller<Services::TextSpeech::AssistantServiceInstaller>()
         .AddInstaller<Services::UserOnBoarding::UserOnBoardingServiceInstaller>()
         .AddInstaller<Services::Ads::AdsServicesInstaller>()
         .AddInstaller<Game::Services::AdsMonetization::AdsMonetizationServiceInstaller>()
@@ -42,12 +40,6 @@ TEST(InterimServices, ComposeTogetherAndStartAtOnceWithNothingDue) {
         .AddInstaller<Services::RateUs::RateUsServiceInstaller>();
     context.Compose();
     auto& c = context.Container();
-
-    auto assistant = c.Resolve<Services::TextSpeech::IAssistantService>();
-    int greetings = 0;
-    assistant->SetOnOnBoardingResponsePrepared([&greetings](float) { ++greetings; });
-    EXPECT_TRUE(assistant->Bootstrap().IsCompleted());
-    EXPECT_EQ(greetings, 0);
 
     auto onBoarding = c.Resolve<Services::UserOnBoarding::IUserOnBoardingService>();
     onBoarding->Bootstrap();

@@ -239,6 +239,60 @@ class FakeAssistant final : public Services::TextSpeech::IAssistantService,
         _callback = std::move(callback);
     }
 
+    // The rest of the chat service is not used by the start-ups.
+    const std::function<void()>& OnTokensLimitPassed() const override { return _onTokensLimitPassed; }
+    void SetOnTokensLimitPassed(std::function<void()> callback) override {
+        _onTokensLimitPassed = std::move(callback);
+    }
+    const Services::TextSpeech::ApiRequestBody& CurrentBody() const override { return _body; }
+    const std::optional<Services::TextSpeech::Response>& LastResponse() const override {
+        return _lastResponse;
+    }
+    void SetLastResponse(std::optional<Services::TextSpeech::Response> response) override {
+        _lastResponse = std::move(response);
+    }
+    std::int32_t AssistantDelay() const override { return 0; }
+    bool IsProcessing() const override { return false; }
+    Async::Task<Services::TextSpeech::Response> MakeRequest(std::string, Async::CancellationToken,
+                                                            std::string, bool, bool) override {
+        return Unused<Services::TextSpeech::Response>();
+    }
+    void ClearContext() override {}
+    Async::Task<Services::TextSpeech::Response> MakeGreetPreFlyRequest() override {
+        return Unused<Services::TextSpeech::Response>();
+    }
+    Async::Task<Services::TextSpeech::Response> MakeTutorialPreFlyRequest() override {
+        return Unused<Services::TextSpeech::Response>();
+    }
+    Async::Task<std::optional<Services::TextSpeech::Response>> MakeTiredRequest() override {
+        return Unused<std::optional<Services::TextSpeech::Response>>();
+    }
+    Async::Task<std::optional<Services::TextSpeech::OnBoardingResponse>> MakeGreetOnBoardingRequest(
+        GreetOnBoardingStep, bool, std::optional<Services::TextSpeech::GenerateTTSParameters>,
+        bool) override {
+        return Unused<std::optional<Services::TextSpeech::OnBoardingResponse>>();
+    }
+    std::optional<Services::TextSpeech::OnBoardingResponse> GetPreparedGreetOnBoardingRequest(
+        GreetOnBoardingStep) const override {
+        return std::nullopt;
+    }
+    const PreparedResponses& PreparedOnBoardingResponses() const override { return _prepared; }
+    Async::Task<std::optional<Services::TextSpeech::OnBoardingResponse>> SetOnBoardingResponse(
+        GreetOnBoardingStep, bool) override {
+        return Unused<std::optional<Services::TextSpeech::OnBoardingResponse>>();
+    }
+    ResponseTasks SetOnBoardingResponsesBulk(const std::map<GreetOnBoardingStep, bool>&) override {
+        return {};
+    }
+    bool IsAvailable() override { return true; }
+    bool IsBootstrapped() const override { return false; }
+    void SetIsBootstrapped(bool) override {}
+    bool IsTiredAnimationWasPlayed() const override { return false; }
+    void SetIsTiredAnimationWasPlayed(bool) override {}
+    std::int32_t ResponseCount() const override { return 0; }
+    Services::TextSpeech::SpeechToText* SpeechToText() const override { return nullptr; }
+    Services::TextSpeech::TextToSpeech* TextToSpeech() const override { return nullptr; }
+
     int greetingAnswers = 0;
 
   private:
@@ -250,8 +304,18 @@ class FakeAssistant final : public Services::TextSpeech::IAssistantService,
         }
     }
 
+    template <class T>
+    static Async::Task<T> Unused() {
+        return Async::FromException<T>(
+            std::make_exception_ptr(std::logic_error("not used by the start-ups")));
+    }
+
     JournalPtr _journal;
     ResponsePreparedCallback _callback;
+    std::function<void()> _onTokensLimitPassed;
+    Services::TextSpeech::ApiRequestBody _body;
+    std::optional<Services::TextSpeech::Response> _lastResponse;
+    PreparedResponses _prepared;
 };
 
 class FakeOnBoarding final : public Services::UserOnBoarding::IUserOnBoardingService {
@@ -262,6 +326,14 @@ class FakeOnBoarding final : public Services::UserOnBoarding::IUserOnBoardingSer
     bool DoNotShowAfterUpdate() const override { return doNotShowAfterUpdate; }
     bool IsOnBoardingPassed() const override { return false; }
     bool IsOnBoardingSkipped() const override { return false; }
+    std::string ChildName() const override { return {}; }
+    std::int32_t ChildAge() const override { return 0; }
+    std::string ParentWishes() const override { return {}; }
+    std::vector<std::string> Topics() const override { return {}; }
+    Utils::Events::Event<>& DataUpdated() override { return _dataUpdated; }
+    std::optional<std::string> GetEmotionByStep(Configs::GreetOnBoardingStep) const override {
+        return std::nullopt;
+    }
     void Bootstrap() override { _journal->Call("OnBoarding.Bootstrap"); }
     Async::Task<> StartOnboarding() override { return _journal->Await("OnBoarding.StartOnboarding"); }
 
@@ -272,6 +344,7 @@ class FakeOnBoarding final : public Services::UserOnBoarding::IUserOnBoardingSer
 
   private:
     JournalPtr _journal;
+    Utils::Events::InvokableEvent<> _dataUpdated;
 };
 
 class FakeAds final : public Services::Ads::IAdsService {
@@ -415,6 +488,7 @@ class FakeTutorial final : public Game::Services::Tutorial::ITutorialService {
 
   private:
     JournalPtr _journal;
+    Utils::Events::InvokableEvent<> _dataUpdated;
 };
 
 class FakeAdsPolicy final : public Game::Services::AdsMonetization::IAdsMonetizationService {

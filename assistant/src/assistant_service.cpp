@@ -165,6 +165,10 @@ Async::Task<Response> AssistantService::MakeSystemRequest(
     const std::string& suggestionsSetup =
         suggestionsContext.empty() ? SuggestionsContext : suggestionsContext;
 
+    // An instruction with one child's or device's data in it must not be keyed by the prompt
+    // alone: the relay would hand its answer to every other child with the same prompt.
+    if (cached && (HoldsPersonalData(contextSetup) || HoldsPersonalData(suggestionsSetup))) cached = false;
+
     std::string json;
     if (cached) {
         CachedApiRequestBody body;

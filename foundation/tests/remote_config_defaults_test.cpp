@@ -195,7 +195,8 @@ TEST(RemoteConfigDefaults, PromptTextsAreTheAssistantsInstructions) {
         "animation for the assistant's answer.\n"
         "Answer simply in the form of the animation name.\n"
         "List of animations: Default Joy Sadness Thankfulness Anger Fear Disgust Surprise Love Boredom");
-    for (const char* placeholder : {"{deviceCountry}", "{deviceTime}", "{deviceDate}", "{deviceLanguage}"})
+    for (const char* placeholder :
+         {"{{deviceCountry}}", "{{deviceTime}}", "{{deviceDate}}", "{{deviceLanguage}}"})
         EXPECT_NE(defaults.assistantContext.find(placeholder), std::string::npos) << placeholder;
     EXPECT_EQ(std::count(defaults.assistantContext.begin(), defaults.assistantContext.end(), '\n'), 5);
     for (const std::string* text : {&defaults.suggestionsContext, &defaults.tiredMoobleSuggestionsContext}) {

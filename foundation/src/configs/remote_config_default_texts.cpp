@@ -5,8 +5,7 @@ namespace Configs::DefaultTexts {
 // One literal piece per clause, so the prompts read as they are sent.
 // clang-format off
 
-// The device placeholders stay in single braces: the assistant fills only double-brace ones, so
-// a deployment that wants them filled writes its own text.
+// The device placeholders are written the way the assistant fills them, in double braces.
 std::string AssistantContext() {
     return "You are Mooble, a soft and friendly virtual pet who talks with children.\n"
            "Do not answer questions that are not suitable for children; "
@@ -16,8 +15,8 @@ std::string AssistantContext() {
            "End every message with a JSON array of 2 to 3 short suggestions for the user's reply, "
            "at most 3 words each, every suggestion an object with \"emoji\" and \"content\", "
            "for example [{\"emoji\": \"🐶\", \"content\": \"Tell me more\"}].\n"
-           "Location: {deviceCountry}. Local time: {deviceTime}. Date: {deviceDate}. "
-           "Device language: {deviceLanguage}.";
+           "Location: {{deviceCountry}}. Local time: {{deviceTime}}. Date: {{deviceDate}}. "
+           "Device language: {{deviceLanguage}}.";
 }
 
 std::string SuggestionsContext() {

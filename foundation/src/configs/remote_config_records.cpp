@@ -87,6 +87,12 @@ void from_json(const Json::Value& json, LanguageString& value) {
     json.at("Text").get_to(value.Text);
 }
 
+std::string GreetOnBoardingStepName(GreetOnBoardingStep value) {
+    for (const auto& [step, name] : kGreetSteps)
+        if (step == value) return std::string(name);
+    return std::to_string(static_cast<int>(value));
+}
+
 void to_json(Json::Value& json, GreetOnBoardingStep value) {
     json = static_cast<int>(value);
 }

@@ -7,7 +7,8 @@
 
 namespace Services::UserOnBoarding {
 
-// The questionnaire is switched off: never due, so nothing is shown at the start of a session.
+// The questionnaire is switched off: never due, so nothing is shown at the start of a session,
+// and no child's data is ever given.
 class InterimUserOnBoardingService final : public IUserOnBoardingService {
   public:
     using Interfaces = Di::Interfaces<IUserOnBoardingService>;
@@ -19,8 +20,19 @@ class InterimUserOnBoardingService final : public IUserOnBoardingService {
     bool DoNotShowAfterUpdate() const override { return false; }
     bool IsOnBoardingPassed() const override { return false; }
     bool IsOnBoardingSkipped() const override { return false; }
+    std::string ChildName() const override { return {}; }
+    std::int32_t ChildAge() const override { return 0; }
+    std::string ParentWishes() const override { return {}; }
+    std::vector<std::string> Topics() const override { return {}; }
+    Utils::Events::Event<>& DataUpdated() override { return _dataUpdated; }
+    std::optional<std::string> GetEmotionByStep(Configs::GreetOnBoardingStep) const override {
+        return std::nullopt;
+    }
     void Bootstrap() override {}
     Async::Task<> StartOnboarding() override { return Async::CompletedTask(); }
+
+  private:
+    Utils::Events::InvokableEvent<> _dataUpdated;
 };
 
 class UserOnBoardingServiceInstaller final : public Di::Installer {

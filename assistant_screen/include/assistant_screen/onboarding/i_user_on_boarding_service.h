@@ -1,8 +1,15 @@
 #pragma once
 // The onboarding service as the start-up, the game start-up and the settings see it: whether and
 // where the parents' questionnaire runs, and its start.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "assistant_screen/onboarding/on_boarding_placement.h"
 #include "async/task.h"
+#include "foundation/configs/remote_config_records.h"
+#include "foundation/utils/events.h"
 
 namespace Services::UserOnBoarding {
 
@@ -18,6 +25,16 @@ class IUserOnBoardingService {
     virtual bool DoNotShowAfterUpdate() const = 0;
     virtual bool IsOnBoardingPassed() const = 0;
     virtual bool IsOnBoardingSkipped() const = 0;
+
+    // The parents' questionnaire answers, as the parents wrote them: "", 0 or empty when none.
+    virtual std::string ChildName() const = 0;
+    virtual std::int32_t ChildAge() const = 0;
+    virtual std::string ParentWishes() const = 0;
+    virtual std::vector<std::string> Topics() const = 0;
+    // Raised when the child's data or the onboarding flags change.
+    virtual Utils::Events::Event<>& DataUpdated() = 0;
+    // The animation trigger name configured for a greeting step; none when there is none.
+    virtual std::optional<std::string> GetEmotionByStep(Configs::GreetOnBoardingStep step) const = 0;
 
     // Opens the saved onboarding data and reads the remote settings (a failing read is logged).
     virtual void Bootstrap() = 0;

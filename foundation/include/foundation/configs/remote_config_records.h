@@ -89,6 +89,8 @@ struct RateUsPlacement {
 // exceptions for a missing member or a value of the wrong kind.
 void to_json(Json::Value& json, const LanguageString& value);
 void from_json(const Json::Value& json, LanguageString& value);
+// The member name ("ForChild"); the number for a value outside the enumeration.
+std::string GreetOnBoardingStepName(GreetOnBoardingStep value);
 void to_json(Json::Value& json, GreetOnBoardingStep value);
 void from_json(const Json::Value& json, GreetOnBoardingStep& value);
 void to_json(Json::Value& json, const GreetOnBoardingTextStep& value);
