@@ -13,7 +13,7 @@ namespace UI::Navigation::Scenes::Main::Screens::MainAssistant::SpeechToTextPlay
 
 namespace {
 
-constexpr std::string_view kFileScheme = "file://";
+constexpr const char* kFileScheme = "file://";
 
 // The pet's words stay out of the logs: only their size goes there.
 std::string Logged(const std::string& text) {
@@ -32,22 +32,20 @@ Async::Task<> LocalTextToSpeechPlayer::WaitForTurn() {
     isProcessing = true;
 }
 
-Async::Task<std::string> LocalTextToSpeechPlayer::GetAudioClipPath(ResponsePtr response) {
+Async::Task<std::shared_ptr<const Services::TextSpeech::SynthesizedSpeech>>
+LocalTextToSpeechPlayer::GetAudioClipPath(ResponsePtr response) {
     auto self = shared_from_this();
     if (!_textToSpeech) throw System::InvalidOperationException("The device voice has no synthesiser");
-    const std::optional<std::string> path = co_await _textToSpeech(response->Content);
-    if (!path || path->empty())
-        throw System::InvalidOperationException("The device could not speak the text");
-    response->ClipPath = std::string(kFileScheme) + *path;
-    co_return response->ClipPath;
+    auto speech = co_await _textToSpeech(response->Content);
+    if (!speech) throw System::InvalidOperationException("The device could not speak the text");
+    response->ClipPath = std::string(kFileScheme) + speech->Path().string();
+    co_return speech;
 }
 
-LocalTextToSpeechPlayer::ClipPtr LocalTextToSpeechPlayer::GetAudioClip(const std::string& clipPath,
+LocalTextToSpeechPlayer::ClipPtr LocalTextToSpeechPlayer::GetAudioClip(const std::filesystem::path& file,
                                                                        Async::CancellationToken token) {
-    // The file is the device's own: read it directly rather than through a request.
-    std::string_view path = clipPath;
-    if (path.starts_with(kFileScheme)) path.remove_prefix(kFileScheme.size());
-    auto clip = Engine::Audio::Wav::Load(std::filesystem::path(path));
+    // The bridge takes only files in the app's cache: read directly, never through a URL.
+    auto clip = Engine::Audio::Wav::Load(file);
     if (token.IsCancellationRequested()) return nullptr;
     return clip;
 }
@@ -56,10 +54,10 @@ Async::Task<LocalTextToSpeechPlayer::ClipPtr> LocalTextToSpeechPlayer::GetClipFr
     ResponsePtr response, Async::CancellationToken token) {
     auto self = shared_from_this();
     try {
-        const std::string clipPath = co_await GetAudioClipPath(response);
-        Engine::Debug::Log("[Audio][Assistant] clip " + clipPath);
-        auto clip = GetAudioClip(clipPath, token);
-        Engine::Debug::Log("[Audio][Assistant] clip " + clipPath + " continue");
+        const auto speech = co_await GetAudioClipPath(response);
+        Engine::Debug::Log("[Audio][Assistant] clip " + response->ClipPath);
+        auto clip = GetAudioClip(speech->Path(), token);
+        Engine::Debug::Log("[Audio][Assistant] clip " + response->ClipPath + " continue");
         if (token.IsCancellationRequested() || !clip) co_return nullptr;
         clip->LoadAudioData();
         co_return clip;

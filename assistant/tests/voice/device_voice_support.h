@@ -34,17 +34,18 @@ class FakeSynthesis {
     }
 
   private:
-    Async::Task<std::optional<std::string>> Speak(std::string text) {
+    Async::Task<std::shared_ptr<const Services::TextSpeech::SynthesizedSpeech>> Speak(std::string text) {
         spoken.push_back(text);
         if (held.contains(text)) {
-            Async::CompletionSource<std::optional<std::string>> completion;
+            Async::CompletionSource<std::shared_ptr<const Services::TextSpeech::SynthesizedSpeech>>
+                completion;
             _waiting.emplace(text, completion);
             return completion.Task();
         }
         return Async::FromResult(Result(text));
     }
-    std::optional<std::string> Result(const std::string& text) {
-        if (failing.contains(text)) return std::nullopt;
+    std::shared_ptr<const Services::TextSpeech::SynthesizedSpeech> Result(const std::string& text) {
+        if (failing.contains(text)) return nullptr;
         const int rate = 22050;
         auto clip = Engine::AudioClip::Create("device", rate / 2, 1, rate, false);
         std::vector<float> samples(static_cast<std::size_t>(rate / 2), 0.25f);
@@ -53,11 +54,13 @@ class FakeSynthesis {
         const auto path = _folder / (std::to_string(spoken.size()) + "_voice.wav");
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return path.string();
+        return std::make_shared<Services::TextSpeech::SynthesizedSpeech>(path);
     }
 
     StorageTesting::TempDir _folder;
-    std::map<std::string, Async::CompletionSource<std::optional<std::string>>> _waiting;
+    std::map<std::string,
+             Async::CompletionSource<std::shared_ptr<const Services::TextSpeech::SynthesizedSpeech>>>
+        _waiting;
 };
 
 }  // namespace VoiceTest

@@ -23,6 +23,11 @@ class ServerPlayerTest : public RelayVoiceTest {
         return static_cast<std::size_t>(std::count_if(
             requests.begin(), requests.end(), [&](const auto& request) { return request.path == path; }));
     }
+    // Prepared with its whole body in, so that how long it plays does not depend on the network.
+    void PrepareWhole(const std::shared_ptr<Response>& reply) {
+        ASSERT_TRUE(Settle(player->TryToPrepare(reply, {})));
+        Engine::Testing::RunUntilSettled(loop, [] { return Engine::Net::ActiveRequestCount() == 0; });
+    }
     // Plays and returns the virtual time it took.
     double PlayFor(const std::shared_ptr<Response>& reply, Reports& reports) {
         const double start = Now();
@@ -96,7 +101,7 @@ TEST(ServerSampleReaderTest, CopiesOnlyWhatIsWrittenAndPadsWithSilenceWithoutSki
 TEST_F(ServerPlayerTest, APreparedReplySpeaksAndStopsASecondAfterItsSpeechRanOut) {
     Serve("/relay/voice/1.mp3", 1.0);
     const auto reply = Reply("Hello!", "/voice/1.mp3");
-    ASSERT_TRUE(Settle(player->TryToPrepare(reply, {})));
+    PrepareWhole(reply);
     Reports reports;
     const double took = PlayFor(reply, reports);
     EXPECT_NEAR(took, 2.0, 0.2);
@@ -157,6 +162,7 @@ TEST_F(ServerPlayerTest, ADroppedOrUndecodableStreamEndsThePlay) {
 TEST_F(ServerPlayerTest, AReplayPlaysFromTheBeginningWithoutANewDownload) {
     Serve("/relay/voice/1.mp3", 1.0);
     const auto reply = Reply("Hello!", "/voice/1.mp3");
+    PrepareWhole(reply);
     Reports first, second;
     const double once = PlayFor(reply, first);
     const double again = PlayFor(reply, second);

@@ -3,12 +3,14 @@
 // which is loaded as a clip and played through the loudness sampler. It keeps the clip of the
 // reply prepared last and one clip per text prepared ahead of time; replies are told apart by
 // their text. Its preparations run one at a time. Main thread only.
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "assistant/speech/text_to_speech.h"
 #include "assistant/voice/base_text_to_speech_player.h"
 #include "async/completion_source.h"
 #include "engine/audio/audio_clip.h"
@@ -18,8 +20,10 @@ namespace UI::Navigation::Scenes::Main::Screens::MainAssistant::SpeechToTextPlay
 class LocalTextToSpeechPlayer final : public BaseTextToSpeechPlayer {
   public:
     using ClipPtr = std::shared_ptr<Engine::AudioClip>;
-    // The path of the WAV file that holds the spoken text; none when the synthesis failed.
-    using Synthesize = std::function<Async::Task<std::optional<std::string>>(std::string text)>;
+    // The WAV file that holds the spoken text; null when the synthesis failed.
+    using Synthesize =
+        std::function<Async::Task<std::shared_ptr<const Services::TextSpeech::SynthesizedSpeech>>(
+            std::string text)>;
 
     explicit LocalTextToSpeechPlayer(Synthesize textToSpeech);
 
@@ -32,9 +36,11 @@ class LocalTextToSpeechPlayer final : public BaseTextToSpeechPlayer {
     Async::Task<> Play(ResponsePtr response, Async::CancellationToken token, PlayCallback onPlay) override;
 
   private:
-    // The "file://" address of the synthesised file, also written into the reply's ClipPath.
-    Async::Task<std::string> GetAudioClipPath(ResponsePtr response);
-    static ClipPtr GetAudioClip(const std::string& clipPath, Async::CancellationToken token);
+    // The synthesised file, whose "file://" address goes into the reply's ClipPath. The file
+    // goes when the result is let go: the clip is read from it before that.
+    Async::Task<std::shared_ptr<const Services::TextSpeech::SynthesizedSpeech>> GetAudioClipPath(
+        ResponsePtr response);
+    static ClipPtr GetAudioClip(const std::filesystem::path& file, Async::CancellationToken token);
     // Never fails: none instead.
     Async::Task<ClipPtr> GetClipFromResponse(ResponsePtr response, Async::CancellationToken token);
     Async::Task<bool> PrepareTemporaryClip(ResponsePtr response, Async::CancellationToken token,
