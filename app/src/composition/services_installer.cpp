@@ -9,6 +9,7 @@
 #include "app/interim/interim_quillo.h"
 #include "app/interim/interim_rate_us_service.h"
 #include "app/interim/interim_tokens_service.h"
+#include "assistant/voice/text_to_speech_player_wrapper_installer.h"
 #include "di/container.h"
 #include "di/signal_bus.h"
 #include "foundation/services/analytics/analytics_service_installer.h"
@@ -47,6 +48,8 @@ void ServicesInstaller::InstallBindings(Di::Container& container) {
     container.Install<Services::Debug::GameDebuggerInstaller>();
     container.Install<Services::Tokens::TokensServiceInstaller>();
     container.Install<Services::TextSpeech::AssistantServiceInstaller>();
+    container.Install<UI::Navigation::Scenes::Main::Screens::MainAssistant::SpeechToTextPlayer::
+                          TextToSpeechPlayerWrapperInstaller>();
     container.Install<Services::RateUs::RateUsServiceInstaller>();
     container.Install<Services::Vibration::VibrationServiceInstaller>();
     container.Install<Services::Audio::AudioServiceInstaller>();
