@@ -17,7 +17,10 @@ constexpr const char* kFileScheme = "file://";
 
 // The pet's words stay out of the logs: only their size goes there.
 std::string Logged(const std::string& text) {
-    return "<" + std::to_string(text.size()) + " bytes>";
+    // Appended, not summed: GCC 12 sees a false overlap (-Wrestrict) in the sum at -O3.
+    std::string logged = "<";
+    logged.append(std::to_string(text.size())).append(" bytes>");
+    return logged;
 }
 
 }  // namespace
