@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <fstream>
 
-#include "app/composition/app_assets.h"
 #include "app_test_world.h"
 #include "assistant/speech/text_to_speech.h"
 #include "assistant/voice/text_to_speech_player_wrapper.h"
@@ -26,13 +25,6 @@ using Game::Mooble::View::Reactions::TalkingMouth;
 
 class AppPetVoice : public AppWorld {
   protected:
-    void StartWithThePet() {
-        auto platform = Platform();
-        platform.petCatalog = App::DefaultPetCatalog();
-        Start(std::move(platform));
-        Settle([&] { return app->IsMainStateApplied(); });
-    }
-
     // The device's voice, as the synthesis bridge hands it over: half a second of a steady tone.
     Async::Task<std::shared_ptr<const Services::TextSpeech::SynthesizedSpeech>> Speak(std::string) {
         auto clip = Engine::AudioClip::Create("tone", 11025, 1, 22050, false);

@@ -123,11 +123,7 @@ TEST_F(ServerPlayerTest, AStereoVoiceMakesAClipAsLongAsItsBuffer) {
 }
 
 TEST_F(ServerPlayerTest, AVoiceStreamingSlowlyStartsBeforeItsDownloadHasEnded) {
-    const std::string mp3 = Bytes(MediaTesting::EncodeSine(1.0));
-    std::vector<std::string> chunks;
-    for (std::size_t at = 0; at < mp3.size(); at += 1024) chunks.push_back(mp3.substr(at, 1024));
-    relay.Route("/relay/voice/3.mp3",
-                Engine::Testing::HttpReply::Stream(chunks, std::chrono::milliseconds(15)));
+    ServeSlowly("/relay/voice/3.mp3", 1.0, 1024, std::chrono::milliseconds(15));
     const auto reply = Reply("Hello!", "/voice/3.mp3");
     Reports reports;
     const auto played = player->Play(reply, {}, reports.Callback());
@@ -197,11 +193,7 @@ TEST_F(ServerPlayerTest, TemporaryPreparationsKeepApartFromTheRegularOne) {
 }
 
 TEST_F(ServerPlayerTest, AReplyPreparedAheadPlaysItsTemporaryClipAndClearingClosesItsStream) {
-    const std::string mp3 = Bytes(MediaTesting::EncodeSine(1.0));
-    std::vector<std::string> chunks;
-    for (std::size_t at = 0; at < mp3.size(); at += 512) chunks.push_back(mp3.substr(at, 512));
-    relay.Route("/relay/voice/slow.mp3",
-                Engine::Testing::HttpReply::Stream(chunks, std::chrono::milliseconds(200)));
+    ServeSlowly("/relay/voice/slow.mp3", 1.0, 512, std::chrono::milliseconds(200));
     Serve("/relay/voice/1.mp3", 0.5);
     const auto ahead = Reply("Ahead", "/voice/1.mp3");
     ASSERT_TRUE(Settle(player->TryToPrepareTemporaryClip(ahead, {})));

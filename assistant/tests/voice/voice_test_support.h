@@ -3,6 +3,7 @@
 // samples, and a loopback relay that serves MP3 voices made with LAME.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -96,6 +97,15 @@ class RelayVoiceTest : public VoiceLoopTest {
         relay.Route(path, Engine::Testing::HttpReply{
                               .headers = {{"Content-Type", "audio/mpeg"}},
                               .body = Bytes(MediaTesting::EncodeSine(seconds, 22050, channels))});
+    }
+
+    // In pieces of `bytes`, `interval` apart.
+    void ServeSlowly(const std::string& path, double seconds, std::size_t bytes,
+                     std::chrono::milliseconds interval) {
+        const std::string mp3 = Bytes(MediaTesting::EncodeSine(seconds));
+        std::vector<std::string> chunks;
+        for (std::size_t at = 0; at < mp3.size(); at += bytes) chunks.push_back(mp3.substr(at, bytes));
+        relay.Route(path, Engine::Testing::HttpReply::Stream(chunks, interval));
     }
 
     Engine::Testing::LoopbackHttpServer relay;
