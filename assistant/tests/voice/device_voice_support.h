@@ -1,6 +1,7 @@
 #pragma once
 // A stand-in for the device's synthesis: each text becomes a WAV file of a constant tone in a
 // temporary folder, or a failure, at once or when the test lets it finish.
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -14,6 +15,16 @@
 #include "voice_test_support.h"
 
 namespace VoiceTest {
+
+// Half a second of a steady tone at a quarter of full scale, as a WAV file.
+inline void WriteTone(const std::filesystem::path& file) {
+    const int rate = 22050;
+    auto clip = Engine::AudioClip::Create("device", rate / 2, 1, rate, false);
+    clip->SetData(std::vector<float>(static_cast<std::size_t>(rate / 2), 0.25f), 0);
+    const auto bytes = Engine::Audio::Wav::Encode(*clip);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
 
 class FakeSynthesis {
   public:
@@ -46,14 +57,8 @@ class FakeSynthesis {
     }
     std::shared_ptr<const Services::TextSpeech::SynthesizedSpeech> Result(const std::string& text) {
         if (failing.contains(text)) return nullptr;
-        const int rate = 22050;
-        auto clip = Engine::AudioClip::Create("device", rate / 2, 1, rate, false);
-        std::vector<float> samples(static_cast<std::size_t>(rate / 2), 0.25f);
-        clip->SetData(samples, 0);
-        const auto bytes = Engine::Audio::Wav::Encode(*clip);
         const auto path = _folder / (std::to_string(spoken.size()) + "_voice.wav");
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        WriteTone(path);
         return std::make_shared<Services::TextSpeech::SynthesizedSpeech>(path);
     }
 

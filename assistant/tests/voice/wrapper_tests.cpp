@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "assistant/voice/text_to_speech_player_wrapper.h"
 #include "assistant/voice/text_to_speech_player_wrapper_installer.h"
 #include "device_voice_support.h"
 #include "di/container.h"
 #include "engine/storage/app_settings.h"
 #include "foundation/testing/scripted_remote_config.h"
+#include "speech/testing/scripted_speech_plugin.h"
 
 namespace VoiceTest {
 namespace {
@@ -91,6 +94,29 @@ TEST_F(WrapperTest, ReadyClipsPlayThroughThePrerecordedPlayer) {
     Settle(wrapper->Play(Constant(0.25f, 0.3f, "greeting"), {}, reports.Callback()));
     EXPECT_NEAR(reports.Max(), 0.5f, 1e-3);
     EXPECT_EQ(relay.RequestCount(), 0u);
+}
+
+TEST_F(WrapperTest, TheDeviceVoiceIsMadeThroughTheSynthesisBridge) {
+    StorageTesting::TempDir cache;
+    std::filesystem::create_directories(cache.Path() / "speech");
+    auto plugin = std::make_shared<Speech::Testing::ScriptedSpeechPlugin>();
+    Speech::SpeechPluginBridge::Scope installed{plugin, cache.Path()};
+    const auto file = cache.Path() / "speech" / "speech.wav";
+    WriteTone(file);
+    plugin->OnNextCall("OnSynthesizeSpeech", {Speech::Testing::Synthesis("onSynthesizeSpeech", file.string()),
+                                              Speech::Testing::Synthesis("onDone", "")});
+    config->values["isSpeechSynthesizedOnServer"] = Services::RemoteConfig::ParameterVariant(false);
+    auto wrapper = std::make_shared<TextToSpeechPlayerWrapper>(config, settings);
+    wrapper->Initialize(Services::TextSpeech::TextToSpeech::Instance());
+    wrapper->SetAudioSource(source);
+
+    const auto reply = Reply("Hello!");
+    Settle(wrapper->Prepare(reply, {}));
+    Reports reports;
+    Settle(wrapper->Play(reply, {}, reports.Callback()));
+    EXPECT_NEAR(reports.Max(), 0.5f, 1e-3);
+    EXPECT_TRUE(reply->ClipPath.starts_with("file://")) << reply->ClipPath;
+    EXPECT_EQ(plugin->CallsOf("OnSynthesizeSpeech").size(), 1u);
 }
 
 TEST_F(WrapperTest, TheInstallerBindsOneWrapperToItsInterfaceAndItself) {
