@@ -23,9 +23,13 @@ void TextToSpeechPlayerWrapper::Initialize(Generic::LocalTextToSpeechPlayer::Syn
         std::make_shared<Generic::PrerecordedAudioClipTextToSpeechPlayer>();
 }
 
-void TextToSpeechPlayerWrapper::SetAudioSource(std::shared_ptr<Engine::AudioSource> audioSource) {
+void TextToSpeechPlayerWrapper::RequireInitialized() const {
     if (!serverTextToSpeechPlayer)
         throw System::InvalidOperationException("The voice is not initialised yet");
+}
+
+void TextToSpeechPlayerWrapper::SetAudioSource(std::shared_ptr<Engine::AudioSource> audioSource) {
+    RequireInitialized();
     serverTextToSpeechPlayer->SetAudioSource(audioSource);
     localTextToSpeechPlayer->SetAudioSource(audioSource);
     prerecordedAudioClipTextToSpeechPlayer->SetAudioSource(audioSource);
@@ -33,6 +37,7 @@ void TextToSpeechPlayerWrapper::SetAudioSource(std::shared_ptr<Engine::AudioSour
 
 Async::Task<> TextToSpeechPlayerWrapper::Prepare(ResponsePtr response, Async::CancellationToken token) {
     auto self = shared_from_this();
+    RequireInitialized();
     if (_isSpeechSynthesizedOnServer) {
         auto server = serverTextToSpeechPlayer;
         if (co_await server->TryToPrepare(response, token)) co_return;
@@ -48,6 +53,7 @@ Async::Task<> TextToSpeechPlayerWrapper::Prepare(ResponsePtr response, Async::Ca
 Async::Task<> TextToSpeechPlayerWrapper::PrepareTemporaryFile(ResponsePtr response,
                                                               Async::CancellationToken token) {
     auto self = shared_from_this();
+    RequireInitialized();
     if (_isSpeechSynthesizedOnServer) {
         Engine::Debug::Log("[Assistant] Generate server");
         auto server = serverTextToSpeechPlayer;
@@ -66,6 +72,8 @@ bool TextToSpeechPlayerWrapper::PreparedOnDevice(const ResponsePtr& response) co
 
 Async::Task<> TextToSpeechPlayerWrapper::Play(ResponsePtr response, Async::CancellationToken token,
                                               PlayCallback onPlay) {
+    auto self = shared_from_this();
+    RequireInitialized();
     std::shared_ptr<BaseTextToSpeechPlayer> player;
     if (serverTextToSpeechPlayer->IsTemporaryFilePreparing(response))
         player = serverTextToSpeechPlayer;
@@ -75,16 +83,20 @@ Async::Task<> TextToSpeechPlayerWrapper::Play(ResponsePtr response, Async::Cance
         player = serverTextToSpeechPlayer;
     else
         player = localTextToSpeechPlayer;  // also the relay's voice failed and the device's was made
-    return player->Play(std::move(response), token, std::move(onPlay));
+    co_await player->Play(std::move(response), token, std::move(onPlay));
 }
 
 Async::Task<> TextToSpeechPlayerWrapper::Play(std::shared_ptr<Engine::AudioClip> clip,
                                               Async::CancellationToken token, PlayCallback onPlay) {
-    return prerecordedAudioClipTextToSpeechPlayer->Play(std::move(clip), token, std::move(onPlay));
+    auto self = shared_from_this();
+    RequireInitialized();
+    auto player = prerecordedAudioClipTextToSpeechPlayer;
+    co_await player->Play(std::move(clip), token, std::move(onPlay));
 }
 
 void TextToSpeechPlayerWrapper::ClearTemporaryClips() {
     Engine::Debug::Log("[Assistant] ClearTemporaryClips");
+    RequireInitialized();
     localTextToSpeechPlayer->ClearTemporaryClips();
     serverTextToSpeechPlayer->ClearTemporaryClips();
 }

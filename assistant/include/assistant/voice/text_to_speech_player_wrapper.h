@@ -39,6 +39,8 @@ class TextToSpeechPlayerWrapper final : public ITextToSpeechPlayerWrapper,
     void ClearTemporaryClips() override;
 
   private:
+    // Every operation but Initialize needs the players it makes.
+    void RequireInitialized() const;
     bool PreparedOnDevice(const ResponsePtr& response) const;
 
     std::shared_ptr<Services::RemoteConfig::IRemoteConfigService> _remoteConfigService;
