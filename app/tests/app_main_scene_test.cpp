@@ -62,16 +62,7 @@ TEST(AppAssets, AMissingCatalogueIsOneWarningAndTheOtherStillLoads) {
     EXPECT_NE(warnings[1].find("the pet's scene shows no pet"), std::string::npos) << warnings[1];
 }
 
-class AppMainScene : public AppWorld {
-  protected:
-    // The app started on the generated pet content, stepped to its main state.
-    void StartWithThePet() {
-        auto platform = Platform();
-        platform.petCatalog = App::DefaultPetCatalog();
-        Start(std::move(platform));
-        Settle([&] { return app->IsMainStateApplied(); });
-    }
-};
+class AppMainScene : public AppWorld {};
 
 TEST_F(AppMainScene, TheMainStateShowsThePetInItsRoomInTheDefaultLook) {
     StartWithThePet();

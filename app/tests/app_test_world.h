@@ -75,6 +75,13 @@ class AppWorld : public Peers, public ::testing::Test {
     }
 
     void Start() { Start(Platform()); }
+    // Started on the generated pet content, stepped to the main state.
+    void StartWithThePet() {
+        auto platform = Platform();
+        platform.petCatalog = App::DefaultPetCatalog();
+        Start(std::move(platform));
+        Settle([&] { return app->IsMainStateApplied(); });
+    }
     void Start(App::PlatformServices platform) {
         app = std::make_unique<App::AppHost>(loop.Loop(), std::move(platform), script);
         app->Start();

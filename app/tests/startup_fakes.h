@@ -267,19 +267,19 @@ class FakeAssistant final : public Services::TextSpeech::IAssistantService,
     Async::Task<std::optional<Services::TextSpeech::Response>> MakeTiredRequest() override {
         return Unused<std::optional<Services::TextSpeech::Response>>();
     }
-    Async::Task<std::optional<Services::TextSpeech::OnBoardingResponse>> MakeGreetOnBoardingRequest(
+    Async::Task<Services::TextSpeech::OnBoardingResponsePtr> MakeGreetOnBoardingRequest(
         GreetOnBoardingStep, bool, std::optional<Services::TextSpeech::GenerateTTSParameters>,
         bool) override {
-        return Unused<std::optional<Services::TextSpeech::OnBoardingResponse>>();
+        return Unused<Services::TextSpeech::OnBoardingResponsePtr>();
     }
-    std::optional<Services::TextSpeech::OnBoardingResponse> GetPreparedGreetOnBoardingRequest(
+    Services::TextSpeech::OnBoardingResponsePtr GetPreparedGreetOnBoardingRequest(
         GreetOnBoardingStep) const override {
-        return std::nullopt;
+        return nullptr;
     }
     const PreparedResponses& PreparedOnBoardingResponses() const override { return _prepared; }
-    Async::Task<std::optional<Services::TextSpeech::OnBoardingResponse>> SetOnBoardingResponse(
-        GreetOnBoardingStep, bool) override {
-        return Unused<std::optional<Services::TextSpeech::OnBoardingResponse>>();
+    Async::Task<Services::TextSpeech::OnBoardingResponsePtr> SetOnBoardingResponse(GreetOnBoardingStep,
+                                                                                   bool) override {
+        return Unused<Services::TextSpeech::OnBoardingResponsePtr>();
     }
     ResponseTasks SetOnBoardingResponsesBulk(const std::map<GreetOnBoardingStep, bool>&) override {
         return {};

@@ -53,7 +53,7 @@ Async::Task<std::optional<Response>> AssistantService::MakeTiredRequest() {
     co_return response;
 }
 
-Async::Task<std::optional<OnBoardingResponse>> AssistantService::MakeGreetOnBoardingRequest(
+Async::Task<OnBoardingResponsePtr> AssistantService::MakeGreetOnBoardingRequest(
     GreetOnBoardingStep step, bool useSuggestionsContext,
     std::optional<GenerateTTSParameters> ttsParamsOverride, bool setAsLastResponse) {
     const Configs::GreetOnBoardingTextStep* entry = nullptr;
@@ -64,7 +64,7 @@ Async::Task<std::optional<OnBoardingResponse>> AssistantService::MakeGreetOnBoar
         }
     if (!entry) {
         Engine::Debug::Log("[OnBoarding][Assistant] no step for " + GreetOnBoardingStepName(step));
-        co_return std::nullopt;
+        co_return nullptr;
     }
     std::string prompt;
     for (const auto& text : entry->languageTexts)
@@ -76,9 +76,9 @@ Async::Task<std::optional<OnBoardingResponse>> AssistantService::MakeGreetOnBoar
 
     auto request = MakeSystemRequest(std::move(prompt), true, "", "", ttsParamsOverride, setAsLastResponse);
     Response response = co_await request;
-    OnBoardingResponse line(step, response.Content,
-                            useSuggestionsContext ? response.Suggestions : std::vector<Suggestion>{},
-                            response.ClipPath, response.Emotion, response.AssistantCommand);
+    auto line = std::make_shared<OnBoardingResponse>(
+        step, response.Content, useSuggestionsContext ? response.Suggestions : std::vector<Suggestion>{},
+        response.ClipPath, response.Emotion, response.AssistantCommand);
     Engine::Debug::Log("[OnBoarding][Assistant] step " + GreetOnBoardingStepName(step) + " prepare");
     if (_collaborators.textToSpeechPlayer) {
         auto voicing =
@@ -117,33 +117,32 @@ Async::Task<> AssistantService::PrepareOnBoardingResponse(GreetOnBoardingStep st
     auto request =
         MakeGreetOnBoardingRequest(step, step == GreetOnBoardingStep::ForChild, ttsParamsOverride, false);
     auto line = co_await request;
-    if (line) _preparedOnBoardingResponses.emplace(step, std::move(*line));
+    if (line) _preparedOnBoardingResponses.emplace(step, std::move(line));
 }
 
-std::optional<OnBoardingResponse> AssistantService::GetPreparedGreetOnBoardingRequest(
-    GreetOnBoardingStep step) const {
+OnBoardingResponsePtr AssistantService::GetPreparedGreetOnBoardingRequest(GreetOnBoardingStep step) const {
     auto found = _preparedOnBoardingResponses.find(step);
-    if (found == _preparedOnBoardingResponses.end()) return std::nullopt;
+    if (found == _preparedOnBoardingResponses.end()) return nullptr;
     return found->second;
 }
 
-Async::Task<std::optional<OnBoardingResponse>> AssistantService::SetOnBoardingResponse(
-    GreetOnBoardingStep stepType, bool useSuggestionContext) {
+Async::Task<OnBoardingResponsePtr> AssistantService::SetOnBoardingResponse(GreetOnBoardingStep stepType,
+                                                                           bool useSuggestionContext) {
     Engine::Debug::Log("[Audio][Assistant] set on boarding prepare response 1");
     ClearContext();
-    std::optional<OnBoardingResponse> line = GetPreparedGreetOnBoardingRequest(stepType);
+    OnBoardingResponsePtr line = GetPreparedGreetOnBoardingRequest(stepType);
     if (!line) {
         auto request = MakeGreetOnBoardingRequest(stepType, useSuggestionContext, std::nullopt, true);
         line = co_await request;
     }
     if (!line) {
         Engine::Debug::Log("[Audio][Assistant] prepared response is null");
-        co_return std::nullopt;
+        co_return nullptr;
     }
     line->Emotion = _collaborators.onBoardingService
                         ? _collaborators.onBoardingService->GetEmotionByStep(stepType).value_or("")
                         : "";
-    _preparedOnBoardingResponses.insert_or_assign(stepType, *line);
+    _preparedOnBoardingResponses.insert_or_assign(stepType, line);
     co_return line;
 }
 

@@ -8,6 +8,7 @@
 #include "assistant/speech/text_to_speech.h"
 #include "assistant/tokens/i_tokens_service.h"
 #include "assistant/voice/i_text_to_speech_player_wrapper.h"
+#include "assistant/voice/text_to_speech_player_wrapper_installer.h"
 #include "assistant_screen/onboarding/i_user_on_boarding_service.h"
 #include "di/container.h"
 #include "di/signal_bus.h"
@@ -45,6 +46,8 @@ void AssistantServiceInstaller::InstallBindings(Di::Container& container) {
         })
         .AsSingle();
     container.DeclareSignal<AssistantResponseReceived>().OptionalSubscriber();
+    container.Install<UI::Navigation::Scenes::Main::Screens::MainAssistant::SpeechToTextPlayer::
+                          TextToSpeechPlayerWrapperInstaller>();
 }
 
 }  // namespace Services::TextSpeech

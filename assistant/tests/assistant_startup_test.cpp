@@ -73,16 +73,17 @@ class FakeVoice final : public UI::Navigation::Scenes::Main::Screens::MainAssist
   public:
     void Initialize(TextToSpeech& bridge) override { initializedWith = &bridge; }
     void SetAudioSource(std::shared_ptr<Engine::AudioSource>) override {}
-    Async::Task<> Prepare(const Response&, Async::CancellationToken) override {
+    Async::Task<> Prepare(std::shared_ptr<Response>, Async::CancellationToken) override {
         return Async::CompletedTask();
     }
-    Async::Task<> PrepareTemporaryFile(const Response& response, Async::CancellationToken) override {
-        prepared.push_back(response.Content);
-        if (response.Content == failOn)
+    Async::Task<> PrepareTemporaryFile(std::shared_ptr<Response> response,
+                                       Async::CancellationToken) override {
+        prepared.push_back(response->Content);
+        if (response->Content == failOn)
             return Async::FromException<void>(std::make_exception_ptr(std::runtime_error("no voice")));
         return Async::CompletedTask();
     }
-    Async::Task<> Play(const Response&, Async::CancellationToken, PlayCallback) override {
+    Async::Task<> Play(std::shared_ptr<Response>, Async::CancellationToken, PlayCallback) override {
         return Async::CompletedTask();
     }
     Async::Task<> Play(std::shared_ptr<Engine::AudioClip>, Async::CancellationToken, PlayCallback) override {

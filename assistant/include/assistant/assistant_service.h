@@ -167,7 +167,7 @@ class AssistantService : public IAssistantService {
     Async::Task<Response> MakeGreetPreFlyRequest() override;
     Async::Task<Response> MakeTutorialPreFlyRequest() override;
     Async::Task<std::optional<Response>> MakeTiredRequest() override;
-    Async::Task<std::optional<OnBoardingResponse>> MakeGreetOnBoardingRequest(
+    Async::Task<OnBoardingResponsePtr> MakeGreetOnBoardingRequest(
         GreetOnBoardingStep step, bool useSuggestionsContext,
         std::optional<GenerateTTSParameters> ttsParamsOverride, bool setAsLastResponse) override;
     // Prepares the lines of the remote "onBoardingStepsForPrepare" one after another. A line that
@@ -176,13 +176,12 @@ class AssistantService : public IAssistantService {
     Async::Task<> PrepareOnBoardingResponses();
     Async::Task<> PrepareOnBoardingResponse(GreetOnBoardingStep step,
                                             GenerateTTSParameters ttsParamsOverride);
-    std::optional<OnBoardingResponse> GetPreparedGreetOnBoardingRequest(
-        GreetOnBoardingStep step) const override;
+    OnBoardingResponsePtr GetPreparedGreetOnBoardingRequest(GreetOnBoardingStep step) const override;
     const PreparedResponses& PreparedOnBoardingResponses() const override {
         return _preparedOnBoardingResponses;
     }
-    Async::Task<std::optional<OnBoardingResponse>> SetOnBoardingResponse(GreetOnBoardingStep stepType,
-                                                                         bool useSuggestionContext) override;
+    Async::Task<OnBoardingResponsePtr> SetOnBoardingResponse(GreetOnBoardingStep stepType,
+                                                             bool useSuggestionContext) override;
     ResponseTasks SetOnBoardingResponsesBulk(const std::map<GreetOnBoardingStep, bool>& parameters) override;
 
     Utils::Events::Event<>& UserRequestPerformed() { return _userRequestPerformed; }

@@ -23,8 +23,8 @@ class IAssistantService {
     // Called with i / n after the i-th (0-based) of n greeting answers has been prepared.
     using ResponsePreparedCallback = std::function<void(float)>;
     using GreetOnBoardingStep = Configs::GreetOnBoardingStep;
-    using PreparedResponses = std::map<GreetOnBoardingStep, OnBoardingResponse>;
-    using ResponseTasks = std::map<GreetOnBoardingStep, Async::Task<std::optional<OnBoardingResponse>>>;
+    using PreparedResponses = std::map<GreetOnBoardingStep, OnBoardingResponsePtr>;
+    using ResponseTasks = std::map<GreetOnBoardingStep, Async::Task<OnBoardingResponsePtr>>;
 
     virtual ~IAssistantService() = default;
 
@@ -60,15 +60,14 @@ class IAssistantService {
     virtual Async::Task<std::optional<Response>> MakeTiredRequest() = 0;
     // The line of one greeting-onboarding step with its voice prepared; none when the step has no
     // prompt.
-    virtual Async::Task<std::optional<OnBoardingResponse>> MakeGreetOnBoardingRequest(
+    virtual Async::Task<OnBoardingResponsePtr> MakeGreetOnBoardingRequest(
         GreetOnBoardingStep step, bool useSuggestionsContext,
         std::optional<GenerateTTSParameters> ttsParamsOverride, bool setAsLastResponse) = 0;
-    virtual std::optional<OnBoardingResponse> GetPreparedGreetOnBoardingRequest(
-        GreetOnBoardingStep step) const = 0;
+    virtual OnBoardingResponsePtr GetPreparedGreetOnBoardingRequest(GreetOnBoardingStep step) const = 0;
     virtual const PreparedResponses& PreparedOnBoardingResponses() const = 0;
     // The line a step is about to play, prepared or requested now, with the step's emotion.
-    virtual Async::Task<std::optional<OnBoardingResponse>> SetOnBoardingResponse(
-        GreetOnBoardingStep stepType, bool useSuggestionContext) = 0;
+    virtual Async::Task<OnBoardingResponsePtr> SetOnBoardingResponse(GreetOnBoardingStep stepType,
+                                                                     bool useSuggestionContext) = 0;
     // Requests several lines at once (the flag of each is its useSuggestionContext).
     virtual ResponseTasks SetOnBoardingResponsesBulk(
         const std::map<GreetOnBoardingStep, bool>& parameters) = 0;

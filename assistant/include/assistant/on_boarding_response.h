@@ -1,5 +1,6 @@
 #pragma once
 // One prepared line of the greeting onboarding: an answer that knows its step.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,5 +22,8 @@ class OnBoardingResponse : public Response {
 
     Configs::GreetOnBoardingStep Step = Configs::GreetOnBoardingStep::Greet;
 };
+
+// Shared, since the voice players know a line prepared ahead by its identity; null when absent.
+using OnBoardingResponsePtr = std::shared_ptr<OnBoardingResponse>;
 
 }  // namespace Services::TextSpeech
