@@ -201,3 +201,48 @@ TEST_F(AppMainScene, DraggingOnThePetSquishesItAndItSpringsBack) {
 
 }  // namespace
 }  // namespace AppTest
+
+namespace AppTest {
+namespace {
+
+float DistanceToRay(const Engine::Ray& ray, Engine::Vector3 point) {
+    const auto along = point - ray.origin;
+    return (along - ray.direction * Engine::Vector3::Dot(along, ray.direction)).Magnitude();
+}
+
+// What the pet looks at rests where the child is; a finger on the belly draws it onto the touched
+// vertex of the body, and it eases back once the finger is lifted.
+TEST_F(AppMainScene, AFingerOnThePetDrawsTheUserTargetToTheTouchedSpotAndItEasesBack) {
+    StartWithThePet();
+    auto target = MainSceneRoot("UserTarget");
+    ASSERT_TRUE(target.IsAssigned());
+    auto camera = Engine::Camera::Main();
+    const auto rest = target->Transform().Position();
+    EXPECT_EQ(rest, camera->Transform().Position());
+    auto bodyObject = MainSceneRoot("Pet")->Transform().Find("BodyMesh");
+    auto body = bodyObject->GameObject().GetComponent<Game::Squishing::UpdateableMesh>();
+
+    const auto belly = camera->WorldToScreenPoint(MainSceneRoot("Pet")->Transform().Position() +
+                                                  Engine::Vector3(0, 0.8f, 0.8f));
+    const Engine::Vector2 press{belly.x, belly.y};
+    const auto ray = camera->ScreenPointToRay({press.x, press.y, 0});
+    script->Press(0, press).NextFrame();
+    // The body's own vertex nearest to the target, in world space.
+    auto nearestVertex = [&] {
+        float nearest = 1e9f;
+        for (int i = 0; i < body->CurrentVertices().Length(); ++i)
+            nearest = std::min(nearest, (bodyObject->TransformPoint(body->OriginalVertices()[i]) -
+                                         target->Transform().Position())
+                                            .Magnitude());
+        return nearest;
+    };
+    Settle(
+        [&] { return (target->Transform().Position() - rest).Magnitude() > 5 && nearestVertex() < 1e-3f; });
+    EXPECT_LT(DistanceToRay(ray, target->Transform().Position()), 0.1f) << "under the finger";
+
+    script->Release(0, press);
+    Settle([&] { return (target->Transform().Position() - rest).Magnitude() < 1e-3f; });
+}
+
+}  // namespace
+}  // namespace AppTest

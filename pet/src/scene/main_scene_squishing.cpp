@@ -15,6 +15,7 @@
 #include "pet/squish/updateable_mesh.h"
 #include "pet/squish/updateable_mesh_key_point.h"
 #include "pet/squish/updateable_mesh_key_points_adjuster.h"
+#include "pet/squish/user_target_installers.h"
 #include "pet/view/bubble_gum_installer.h"
 
 namespace Game::Mooble::Scene {
@@ -78,6 +79,10 @@ void WireSquishing(Engine::Scene& scene, const MainSceneObjects& main, Engine::G
     AddInstaller<Squishing::SquishingInstaller>(scene, installers)->SetBubbleGum(bubbleGum);
     AddInstaller<Squishing::ManualSquishingInstaller>(scene, installers)->_planeDistance =
         kSquishPlaneDistance;
+    if (main.userTarget.IsAssigned()) {
+        AddInstaller<Squishing::UserTargetInstaller>(scene, installers)->_targetTransform = main.userTarget;
+        AddInstaller<Squishing::SquishingUserTargetInstaller>(scene, installers);
+    }
 
     if (assets->Catalog().Find(kSlap)) {
         auto slapObject = Engine::GameObject::Create("SlapAudioSource");
