@@ -95,7 +95,8 @@ void BM_SquishPass(benchmark::State& state) {
 }
 BENCHMARK(BM_SquishPass)->Arg(1)->Arg(0)->ArgName("pet")->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The main thread's share of a pass: the new positions into the mesh, normals and tangents.
+// The mesh's own serial recalculation of normals and tangents, for comparison with the pass, which
+// makes them on the workers.
 void BM_MeshRefresh(benchmark::State& state) {
     Squished squished(state.range(0) == 1);
     const auto& mesh = squished.body->Mesh();

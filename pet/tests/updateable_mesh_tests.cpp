@@ -172,6 +172,26 @@ TEST(UpdateableMeshTest, TheSkinnedPetBodyIsSimulatedInItsOwnCopyOfTheMesh) {
     EXPECT_NE(renderer->Deformed().positions, rest);
 }
 
+// The body's normals and tangents, made on the workers, are the mesh's own recalculation of the
+// moved positions, bit for bit.
+TEST(UpdateableMeshTest, TheDrawnNormalsAndTangentsAreThoseOfTheMovedSurface) {
+    SoftBodyWorld world;
+    auto body = world.AddPetBody();
+    world.Step();
+    auto updater = MakeUpdater(body->VerticesCount());
+    body->AddMeshUpdater(updater);
+    body->StartUpdateMesh();
+    updater->PinVertices(UpdatableMeshExtensions::GetVerticesGroup(*body, body->VerticesCount() / 2, 2),
+                         {0.1f, 0.2f, -0.4f});
+    world.Step(10);
+    Engine::Mesh recalculated(*body->Mesh());
+    recalculated.RecalculateNormals();
+    recalculated.RecalculateTangents();
+    ASSERT_NE(body->Mesh()->Normals(), body->OriginalNormals().ToArray()) << "the surface has turned";
+    EXPECT_EQ(body->Mesh()->Normals(), recalculated.Normals());
+    EXPECT_EQ(body->Mesh()->Tangents(), recalculated.Tangents());
+}
+
 TEST(UpdateableMeshTest, BakedConnectionsThatDoNotFitTheMeshStopTheBodyAtItsStart) {
     Engine::LogCapture log;
     SoftBodyWorld world;
