@@ -11,6 +11,7 @@
 #include "customization/i_customization_service.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/asset_source.h"
+#include "engine/audio/audio_source.h"
 #include "engine/rendering/camera.h"
 #include "engine/rendering/renderer.h"
 #include "engine/rendering/texture_2d.h"
@@ -173,8 +174,21 @@ float LargestDisplacement(const Game::Squishing::UpdateableMesh& body) {
     return largest;
 }
 
+// Whether a copy of the scene's slap source plays its clip.
+bool SlapPlays() {
+    auto container = MainSceneRoot("AudioContainer");
+    if (!container.IsAssigned()) return false;
+    auto slap = container->Transform().Find("SlapAudioSource");
+    if (!slap.IsAssigned()) return false;
+    const auto clip = slap->GameObject().GetComponent<Engine::AudioSource>()->Clip();
+    for (const auto& root : Engine::SceneManager::GetSceneByName("Main")->GetRootGameObjects())
+        for (const auto& source : root->GetComponentsInChildren<Engine::AudioSource>(true))
+            if (source->Clip() == clip && source->IsPlaying()) return true;
+    return false;
+}
+
 // A finger pressed on the pet's belly and dragged dents the body, and the parts on it follow; once
-// it lets go the body springs back and the simulation stops.
+// it lets go the slap sounds, the body springs back and the simulation stops.
 TEST_F(AppMainScene, DraggingOnThePetSquishesItAndItSpringsBack) {
     StartWithThePet();
     auto bodyObject = MainSceneRoot("Pet")->Transform().Find("BodyMesh");
@@ -194,7 +208,9 @@ TEST_F(AppMainScene, DraggingOnThePetSquishesItAndItSpringsBack) {
         if (transform->GameObject().Name().ends_with("AnchorSquish"))
             moved = std::max(moved, transform->LocalPosition().Magnitude());
     EXPECT_GT(moved, 0.01f);
+    EXPECT_FALSE(SlapPlays());
     script->Release(0, press + Engine::Vector2(40, 0));
+    Settle([&] { return SlapPlays(); });
     Settle([&] { return !body->IsUpdating(); });
     EXPECT_LT(LargestDisplacement(*body), 0.01f);
 }
