@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/testing/round_body.h"
+#include "pet/squish/surface_frames_job.h"
 #include "pet/squish/updatable_mesh_extensions.h"
 #include "soft_body_support.h"
 
@@ -108,6 +109,24 @@ void BM_MeshRefresh(benchmark::State& state) {
     Report(state, *squished.body);
 }
 BENCHMARK(BM_MeshRefresh)->Arg(1)->Arg(0)->ArgName("pet")->Unit(benchmark::kMicrosecond);
+
+// What the pass does instead: the normals and tangents of the moved positions on the workers.
+void BM_SurfaceFrames(benchmark::State& state) {
+    Squished squished(state.range(0) == 1);
+    const auto& mesh = *squished.body->Mesh();
+    const int n = squished.body->VerticesCount();
+    auto topology = SurfaceTopology::Build(mesh.Triangles(), mesh.Uv(), n);
+    const SurfaceFramesJob job{topology, squished.body->CurrentVertices(),
+                               NativeArray<Vector3>(n, Engine::Jobs::Allocator::Persistent),
+                               NativeArray<Engine::Vector4>(n, Engine::Jobs::Allocator::Persistent)};
+    for (auto _ : state) {
+        Engine::Jobs::Schedule(job, n, 256).Complete();
+        benchmark::ClobberMemory();
+    }
+    topology.Dispose();
+    Report(state, *squished.body);
+}
+BENCHMARK(BM_SurfaceFrames)->Arg(1)->Arg(0)->ArgName("pet")->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_Floor(benchmark::State& state) {
     Squished squished(state.range(0) == 1);

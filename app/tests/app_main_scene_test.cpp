@@ -17,20 +17,13 @@
 #include "engine/rendering/texture_2d.h"
 #include "engine/scenes/scene_manager.h"
 #include "foundation/services/assets/i_assets_service.h"
+#include "main_scene_probes.h"
 #include "pet/appearance/customization_item_configs.h"
 #include "pet/scene/pet_content_cache.h"
 #include "pet/squish/updateable_mesh.h"
 
 namespace AppTest {
 namespace {
-
-Engine::Ref<Engine::GameObject> MainSceneRoot(std::string_view name) {
-    auto* scene = Engine::SceneManager::GetSceneByName("Main");
-    if (!scene) return {};
-    for (const auto& root : scene->GetRootGameObjects())
-        if (root->Name() == name) return root;
-    return {};
-}
 
 TEST(AppAssets, OneCatalogueHoldsTheAppsAssetsAndThePetsAndEachFileIsFound) {
     StorageTesting::TempDir folder;
@@ -166,13 +159,6 @@ TEST_F(AppMainScene, ALookAppliedThroughTheCustomisationServiceDressesThePet) {
 
 namespace AppTest {
 namespace {
-
-float LargestDisplacement(const Game::Squishing::UpdateableMesh& body) {
-    float largest = 0;
-    for (int i = 0; i < body.CurrentVertices().Length(); ++i)
-        largest = std::max(largest, (body.CurrentVertices()[i] - body.OriginalVertices()[i]).Magnitude());
-    return largest;
-}
 
 // Whether a copy of the scene's slap source plays its clip.
 bool SlapPlays() {
