@@ -116,11 +116,12 @@ void BM_SurfaceFrames(benchmark::State& state) {
     const auto& mesh = *squished.body->Mesh();
     const int n = squished.body->VerticesCount();
     auto topology = SurfaceTopology::Build(mesh.Triangles(), mesh.Uv(), n);
-    const SurfaceFramesJob job{topology, squished.body->CurrentVertices(),
-                               NativeArray<Vector3>(n, Engine::Jobs::Allocator::Persistent),
-                               NativeArray<Engine::Vector4>(n, Engine::Jobs::Allocator::Persistent)};
+    const NativeArray<TriangleFrame> frames(static_cast<int>(mesh.Triangles().size() / 3),
+                                            Engine::Jobs::Allocator::Persistent);
+    const NativeArray<Vector3> normals(n, Engine::Jobs::Allocator::Persistent);
+    const NativeArray<Engine::Vector4> tangents(n, Engine::Jobs::Allocator::Persistent);
     for (auto _ : state) {
-        Engine::Jobs::Schedule(job, n, 256).Complete();
+        MakeSurfaceFrames(topology, squished.body->CurrentVertices(), frames, normals, tangents);
         benchmark::ClobberMemory();
     }
     topology.Dispose();

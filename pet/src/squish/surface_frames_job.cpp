@@ -1,6 +1,9 @@
 #include "pet/squish/surface_frames_job.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "engine/jobs/parallel_for.h"
 
 namespace Game::Squishing {
 
@@ -59,37 +62,68 @@ void SurfaceTopology::Dispose() {
     if (uvSteps.IsCreated()) uvSteps.Dispose();
 }
 
-void SurfaceFramesJob::Execute(int index) const {
-    const auto v = static_cast<std::size_t>(index);
+void TriangleFramesJob::Execute(int index) const {
     const auto positions = vertices.AsSpan();
     const auto corner = topology.corners.AsSpan();
-    const auto starts = topology.starts.AsSpan();
-    const auto mine = topology.vertexTriangles.AsSpan().subspan(
-        static_cast<std::size_t>(starts[v]), static_cast<std::size_t>(starts[v + 1] - starts[v]));
-    Vector3 normal = Vector3::Zero(), tan = Vector3::Zero(), bitan = Vector3::Zero();
-    for (int triangle : mine) {
-        const auto t = static_cast<std::size_t>(triangle);
+    const auto steps = topology.uvSteps.AsSpan();
+    const auto out = frames.AsSpan();
+    const std::size_t end = std::min(out.size(), static_cast<std::size_t>(index + 1) * kSurfaceChunk);
+    for (std::size_t t = static_cast<std::size_t>(index) * kSurfaceChunk; t < end; ++t) {
         const Vector3 a = positions[static_cast<std::size_t>(corner[3 * t])],
                       b = positions[static_cast<std::size_t>(corner[3 * t + 1])],
                       c = positions[static_cast<std::size_t>(corner[3 * t + 2])];
-        normal += AreaNormal(a, b, c);
-        const auto& step = topology.uvSteps.AsSpan()[t];
-        if (!topology.hasUvs || step.inverse == 0) continue;
+        auto& frame = out[t];
+        frame.normal = AreaNormal(a, b, c);
+        const auto& step = steps[t];
+        frame.hasUvDirections = topology.hasUvs && step.inverse != 0;
+        if (!frame.hasUvDirections) continue;
         const Vector3 e1 = b - a, e2 = c - a;
-        tan += (e1 * step.d2.y - e2 * step.d1.y) * step.inverse;
-        bitan += (e2 * step.d1.x - e1 * step.d2.x) * step.inverse;
+        frame.u = (e1 * step.d2.y - e2 * step.d1.y) * step.inverse;
+        frame.v = (e2 * step.d1.x - e1 * step.d2.x) * step.inverse;
     }
-    const Vector3 n = UnitOr(normal, Vector3::Back());
-    normals.AsSpan()[v] = n;
-    if (!topology.hasUvs) {
-        tangents.AsSpan()[v] = Engine::Vector4(1, 0, 0, 1);
-        return;
+}
+
+void SurfaceFramesJob::Execute(int index) const {
+    const auto starts = topology.starts.AsSpan();
+    const auto triangles = topology.vertexTriangles.AsSpan();
+    const auto all = frames.AsSpan();
+    const auto outNormals = normals.AsSpan();
+    const auto outTangents = tangents.AsSpan();
+    const std::size_t end = std::min(outNormals.size(), static_cast<std::size_t>(index + 1) * kSurfaceChunk);
+    for (std::size_t v = static_cast<std::size_t>(index) * kSurfaceChunk; v < end; ++v) {
+        Vector3 normal = Vector3::Zero(), tan = Vector3::Zero(), bitan = Vector3::Zero();
+        for (int k = starts[v]; k < starts[v + 1]; ++k) {
+            const auto& frame = all[static_cast<std::size_t>(triangles[static_cast<std::size_t>(k)])];
+            normal += frame.normal;
+            if (!frame.hasUvDirections) continue;
+            tan += frame.u;
+            bitan += frame.v;
+        }
+        const Vector3 n = UnitOr(normal, Vector3::Back());
+        outNormals[v] = n;
+        if (!topology.hasUvs) {
+            outTangents[v] = Engine::Vector4(1, 0, 0, 1);
+            continue;
+        }
+        // Gram-Schmidt: the part of the u direction that lies in the surface.
+        Vector3 t = UnitOr(tan - n * Vector3::Dot(n, tan), {});
+        if (t == Vector3::Zero()) t = UnitOr(Vector3::Cross(n, Vector3::Up()), Vector3::Right());
+        const float w = Vector3::Dot(Vector3::Cross(n, t), bitan) < 0 ? -1.0f : 1.0f;
+        outTangents[v] = Engine::Vector4(t.x, t.y, t.z, w);
     }
-    // Gram-Schmidt: the part of the u direction that lies in the surface.
-    Vector3 t = UnitOr(tan - n * Vector3::Dot(n, tan), {});
-    if (t == Vector3::Zero()) t = UnitOr(Vector3::Cross(n, Vector3::Up()), Vector3::Right());
-    const float w = Vector3::Dot(Vector3::Cross(n, t), bitan) < 0 ? -1.0f : 1.0f;
-    tangents.AsSpan()[v] = Engine::Vector4(t.x, t.y, t.z, w);
+}
+
+void MakeSurfaceFrames(const SurfaceTopology& topology, const Engine::Jobs::NativeArray<Vector3>& vertices,
+                       const Engine::Jobs::NativeArray<TriangleFrame>& frames,
+                       const Engine::Jobs::NativeArray<Vector3>& normals,
+                       const Engine::Jobs::NativeArray<Engine::Vector4>& tangents) {
+    auto chunks = [](int count) {
+        return (count + static_cast<int>(kSurfaceChunk) - 1) / static_cast<int>(kSurfaceChunk);
+    };
+    Engine::Jobs::Schedule(TriangleFramesJob{topology, vertices, frames}, chunks(frames.Length()), 1)
+        .Complete();
+    Engine::Jobs::Schedule(SurfaceFramesJob{topology, frames, normals, tangents}, chunks(normals.Length()), 1)
+        .Complete();
 }
 
 }  // namespace Game::Squishing

@@ -7,7 +7,6 @@
 #include "async/suppress.h"
 #include "async/waits.h"
 #include "engine/exceptions.h"
-#include "engine/jobs/parallel_for.h"
 #include "engine/log.h"
 #include "engine/objects/ref.h"
 #include "engine/rendering/mesh_filter.h"
@@ -75,6 +74,7 @@ void UpdateableMesh::SetUpBuffers() {
     CreateOfSize(_verticesVelocities, _verticesCount);
     _topology.Dispose();
     _topology = SurfaceTopology::Build(_mesh->Triangles(), _mesh->Uv(), _verticesCount);
+    CreateOfSize(_triangleFrames, static_cast<int>(_mesh->Triangles().size() / 3));
     CreateOfSize(_frameNormals, _verticesCount);
     CreateOfSize(_frameTangents, _verticesCount);
     _meshData = std::make_shared<UpdatableMeshData>(UpdatableMeshData{
@@ -141,9 +141,7 @@ bool UpdateableMesh::Pass() {
 }
 
 void UpdateableMesh::RefreshMesh() {
-    Engine::Jobs::Schedule(SurfaceFramesJob{_topology, _displacedVertices, _frameNormals, _frameTangents},
-                           _verticesCount, kSurfaceBatchSize)
-        .Complete();
+    MakeSurfaceFrames(_topology, _displacedVertices, _triangleFrames, _frameNormals, _frameTangents);
     _mesh->SetVertices(_displacedVertices.ToArray());
     _mesh->SetNormals(_frameNormals.ToArray());
     _mesh->SetTangents(_frameTangents.ToArray());
@@ -198,6 +196,7 @@ void UpdateableMesh::OnDestroy() {
     Release(_displacedVerticesCache);
     Release(_verticesConnections);
     Release(_verticesVelocities);
+    Release(_triangleFrames);
     Release(_frameNormals);
     Release(_frameTangents);
     _topology.Dispose();

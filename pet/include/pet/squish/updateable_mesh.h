@@ -105,8 +105,8 @@ class UpdateableMesh final : public Engine::Behaviour {
     std::optional<Async::CancellationTokenSource> _startSource;
     std::optional<Async::CancellationTokenSource> _stopSource;
     std::vector<int> _triangles;
-    static constexpr int kSurfaceBatchSize = 256;
     SurfaceTopology _topology;
+    Engine::Jobs::NativeArray<TriangleFrame> _triangleFrames;
     Engine::Jobs::NativeArray<Engine::Vector3> _frameNormals;
     Engine::Jobs::NativeArray<Engine::Vector4> _frameTangents;
 };
