@@ -1,6 +1,7 @@
 // Speed of one soft-body step: the pet's generated body and a 20,000-vertex body, each as the
 // squishable job alone (scheduled on the workers and completed) and as the body's whole pass
-// (the job, writing the mesh, normals and tangents), with the mesh refresh alone beside it. The goal is the
+// (the job, writing the mesh, normals and tangents), with the normals and tangents alone beside it,
+// as the workers make them and as the mesh's serial recalculation does. The goal is the
 // 20,000-vertex job within 0.5 ms and within three times the "Floor": a parallel job that only reads the
 // step's input buffers once and writes its outputs once, the memory-bandwidth bound of the same step.
 #include <benchmark/benchmark.h>
