@@ -173,12 +173,14 @@ TEST(UpdateableMeshTest, TheSkinnedPetBodyIsSimulatedInItsOwnCopyOfTheMesh) {
     EXPECT_NE(renderer->Deformed().positions, rest);
 }
 
-// The body's normals and tangents, made on the workers, are the mesh's own recalculation of the
-// moved positions, bit for bit.
+// The normals and tangents of a large body, made on the workers, are the mesh's own recalculation
+// of the moved positions, bit for bit.
 TEST(UpdateableMeshTest, TheDrawnNormalsAndTangentsAreThoseOfTheMovedSurface) {
     SoftBodyWorld world;
-    auto body = world.AddPetBody();
+    auto mesh = Engine::Testing::RoundBody(100, 100);
+    auto body = world.AddBody(mesh, BakeEdges(*mesh, 8, [](Vector3 p) { return p.y < -0.8f ? 1.f : 0.f; }));
     world.Step();
+    ASSERT_GE(body->VerticesCount(), 8192) << "large enough for the workers";
     auto updater = MakeUpdater(body->VerticesCount());
     body->AddMeshUpdater(updater);
     body->StartUpdateMesh();

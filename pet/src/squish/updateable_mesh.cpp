@@ -141,8 +141,14 @@ bool UpdateableMesh::Pass() {
 }
 
 void UpdateableMesh::RefreshMesh() {
-    MakeSurfaceFrames(_topology, _displacedVertices, _triangleFrames, _frameNormals, _frameTangents);
     _mesh->SetVertices(_displacedVertices.ToArray());
+    // A small body is quicker on this thread than the workers can be woken; both give the same values.
+    if (_verticesCount < kWorkersSurfaceVertices) {
+        _mesh->RecalculateNormals();
+        _mesh->RecalculateTangents();
+        return;
+    }
+    MakeSurfaceFrames(_topology, _displacedVertices, _triangleFrames, _frameNormals, _frameTangents);
     _mesh->SetNormals(_frameNormals.ToArray());
     _mesh->SetTangents(_frameTangents.ToArray());
 }

@@ -75,7 +75,9 @@ class UpdateableMesh final : public Engine::Behaviour {
     void SetUpBuffers();
     // One pass of the loop; false when it found no updater.
     bool Pass();
-    // The moved positions into the mesh with their normals and tangents, made on the workers.
+    // The moved positions into the mesh with their normals and tangents, made on the workers from
+    // this many vertices on.
+    static constexpr int kWorkersSurfaceVertices = 8192;
     void RefreshMesh();
     void ResetBuffers();
     void CompleteActiveJob();
