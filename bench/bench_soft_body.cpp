@@ -1,6 +1,7 @@
 // Speed of one soft-body step: the pet's generated body and a 20,000-vertex body, each as the
 // squishable job alone (scheduled on the workers and completed) and as the body's whole pass
-// (the job, writing the mesh, normals and tangents), with the mesh refresh alone beside it. The goal is the
+// (the job, writing the mesh, normals and tangents), with the normals and tangents alone beside it,
+// as the workers make them and as the mesh's serial recalculation does. The goal is the
 // 20,000-vertex job within 0.5 ms and within three times the "Floor": a parallel job that only reads the
 // step's input buffers once and writes its outputs once, the memory-bandwidth bound of the same step.
 #include <benchmark/benchmark.h>
@@ -8,6 +9,7 @@
 #include <cmath>
 
 #include "engine/testing/round_body.h"
+#include "pet/squish/surface_frames_job.h"
 #include "pet/squish/updatable_mesh_extensions.h"
 #include "soft_body_support.h"
 
@@ -95,7 +97,8 @@ void BM_SquishPass(benchmark::State& state) {
 }
 BENCHMARK(BM_SquishPass)->Arg(1)->Arg(0)->ArgName("pet")->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The main thread's share of a pass: the new positions into the mesh, normals and tangents.
+// The mesh's own serial recalculation of normals and tangents, for comparison with the pass, which
+// makes them on the workers.
 void BM_MeshRefresh(benchmark::State& state) {
     Squished squished(state.range(0) == 1);
     const auto& mesh = squished.body->Mesh();
@@ -107,6 +110,25 @@ void BM_MeshRefresh(benchmark::State& state) {
     Report(state, *squished.body);
 }
 BENCHMARK(BM_MeshRefresh)->Arg(1)->Arg(0)->ArgName("pet")->Unit(benchmark::kMicrosecond);
+
+// What the pass does instead: the normals and tangents of the moved positions on the workers.
+void BM_SurfaceFrames(benchmark::State& state) {
+    Squished squished(state.range(0) == 1);
+    const auto& mesh = *squished.body->Mesh();
+    const int n = squished.body->VerticesCount();
+    auto topology = SurfaceTopology::Build(mesh.Triangles(), mesh.Uv(), n);
+    const NativeArray<TriangleFrame> frames(static_cast<int>(mesh.Triangles().size() / 3),
+                                            Engine::Jobs::Allocator::Persistent);
+    const NativeArray<Vector3> normals(n, Engine::Jobs::Allocator::Persistent);
+    const NativeArray<Engine::Vector4> tangents(n, Engine::Jobs::Allocator::Persistent);
+    for (auto _ : state) {
+        MakeSurfaceFrames(topology, squished.body->CurrentVertices(), frames, normals, tangents);
+        benchmark::ClobberMemory();
+    }
+    topology.Dispose();
+    Report(state, *squished.body);
+}
+BENCHMARK(BM_SurfaceFrames)->Arg(1)->Arg(0)->ArgName("pet")->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_Floor(benchmark::State& state) {
     Squished squished(state.range(0) == 1);

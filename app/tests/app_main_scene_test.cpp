@@ -14,25 +14,19 @@
 #include "di/scene_loader.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/asset_source.h"
+#include "engine/audio/audio_source.h"
 #include "engine/rendering/camera.h"
 #include "engine/rendering/renderer.h"
 #include "engine/rendering/texture_2d.h"
 #include "engine/scenes/scene_manager.h"
 #include "foundation/services/assets/i_assets_service.h"
+#include "main_scene_probes.h"
 #include "pet/appearance/customization_item_configs.h"
 #include "pet/scene/pet_content_cache.h"
 #include "pet/squish/updateable_mesh.h"
 
 namespace AppTest {
 namespace {
-
-Engine::Ref<Engine::GameObject> MainSceneRoot(std::string_view name) {
-    auto* scene = Engine::SceneManager::GetSceneByName("Main");
-    if (!scene) return {};
-    for (const auto& root : scene->GetRootGameObjects())
-        if (root->Name() == name) return root;
-    return {};
-}
 
 TEST(AppAssets, OneCatalogueHoldsTheAppsAssetsAndThePetsAndEachFileIsFound) {
     StorageTesting::TempDir folder;
@@ -160,15 +154,21 @@ TEST_F(AppMainScene, ALookAppliedThroughTheCustomisationServiceDressesThePet) {
 namespace AppTest {
 namespace {
 
-float LargestDisplacement(const Game::Squishing::UpdateableMesh& body) {
-    float largest = 0;
-    for (int i = 0; i < body.CurrentVertices().Length(); ++i)
-        largest = std::max(largest, (body.CurrentVertices()[i] - body.OriginalVertices()[i]).Magnitude());
-    return largest;
+// Whether a copy of the scene's slap source plays its clip.
+bool SlapPlays() {
+    auto container = MainSceneRoot("AudioContainer");
+    if (!container.IsAssigned()) return false;
+    auto slap = container->Transform().Find("SlapAudioSource");
+    if (!slap.IsAssigned()) return false;
+    const auto clip = slap->GameObject().GetComponent<Engine::AudioSource>()->Clip();
+    for (const auto& root : Engine::SceneManager::GetSceneByName("Main")->GetRootGameObjects())
+        for (const auto& source : root->GetComponentsInChildren<Engine::AudioSource>(true))
+            if (source->Clip() == clip && source->IsPlaying()) return true;
+    return false;
 }
 
 // A finger pressed on the pet's belly and dragged dents the body, and the parts on it follow; once
-// it lets go the body springs back and the simulation stops.
+// it lets go the slap sounds, the body springs back and the simulation stops.
 TEST_F(AppMainScene, DraggingOnThePetSquishesItAndItSpringsBack) {
     StartWithThePet();
     auto bodyObject = MainSceneRoot("Pet")->Transform().Find("BodyMesh");
@@ -188,7 +188,9 @@ TEST_F(AppMainScene, DraggingOnThePetSquishesItAndItSpringsBack) {
         if (transform->GameObject().Name().ends_with("AnchorSquish"))
             moved = std::max(moved, transform->LocalPosition().Magnitude());
     EXPECT_GT(moved, 0.01f);
+    EXPECT_FALSE(SlapPlays());
     script->Release(0, press + Engine::Vector2(40, 0));
+    Settle([&] { return SlapPlays(); });
     Settle([&] { return !body->IsUpdating(); });
     EXPECT_LT(LargestDisplacement(*body), 0.01f);
 }
@@ -212,6 +214,45 @@ TEST_F(AppMainScene, ThePetsSceneHoldsTheAssistantCommandsFactory) {
     EXPECT_EQ(factory->Create("None"), nullptr);
     EXPECT_TRUE(MainSceneRoot("DiscoBallAnchor").IsAssigned());
     EXPECT_NE(context->ContainerPtr()->TryResolveId<Engine::Light>(DanceCommand::MainSceneLightId), nullptr);
+}
+
+float DistanceToRay(const Engine::Ray& ray, Engine::Vector3 point) {
+    const auto along = point - ray.origin;
+    return (along - ray.direction * Engine::Vector3::Dot(along, ray.direction)).Magnitude();
+}
+
+// What the pet looks at rests where the child is; a finger on the belly draws it onto the touched
+// vertex of the body, and it eases back once the finger is lifted.
+TEST_F(AppMainScene, AFingerOnThePetDrawsTheUserTargetToTheTouchedSpotAndItEasesBack) {
+    StartWithThePet();
+    auto target = MainSceneRoot("UserTarget");
+    ASSERT_TRUE(target.IsAssigned());
+    auto camera = Engine::Camera::Main();
+    const auto rest = target->Transform().Position();
+    EXPECT_EQ(rest, camera->Transform().Position());
+    auto bodyObject = MainSceneRoot("Pet")->Transform().Find("BodyMesh");
+    auto body = bodyObject->GameObject().GetComponent<Game::Squishing::UpdateableMesh>();
+
+    const auto belly = camera->WorldToScreenPoint(MainSceneRoot("Pet")->Transform().Position() +
+                                                  Engine::Vector3(0, 0.8f, 0.8f));
+    const Engine::Vector2 press{belly.x, belly.y};
+    const auto ray = camera->ScreenPointToRay({press.x, press.y, 0});
+    script->Press(0, press).NextFrame();
+    // The body's own vertex nearest to the target, in world space.
+    auto nearestVertex = [&] {
+        float nearest = 1e9f;
+        for (int i = 0; i < body->CurrentVertices().Length(); ++i)
+            nearest = std::min(nearest, (bodyObject->TransformPoint(body->OriginalVertices()[i]) -
+                                         target->Transform().Position())
+                                            .Magnitude());
+        return nearest;
+    };
+    Settle(
+        [&] { return (target->Transform().Position() - rest).Magnitude() > 5 && nearestVertex() < 1e-3f; });
+    EXPECT_LT(DistanceToRay(ray, target->Transform().Position()), 0.1f) << "under the finger";
+
+    script->Release(0, press);
+    Settle([&] { return (target->Transform().Position() - rest).Magnitude() < 1e-3f; });
 }
 
 }  // namespace

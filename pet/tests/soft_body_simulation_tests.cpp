@@ -42,7 +42,7 @@ struct PetBody {
 };
 
 // A drag held for 200 steps, a second finger on an overlapping spot lifted first, then 400 steps
-// of springing back: the positions after every step.
+// of springing back: the positions and the drawn normals after every step.
 std::vector<Vector3> ScriptedSquish(bool singleThreaded) {
     std::optional<Engine::Jobs::ScopedSingleThreaded> mode;
     if (singleThreaded) mode.emplace();
@@ -56,6 +56,8 @@ std::vector<Vector3> ScriptedSquish(bool singleThreaded) {
             world.Step();
             const auto now = pet.body->CurrentVertices().AsSpan();
             trace.insert(trace.end(), now.begin(), now.end());
+            const auto& normals = pet.body->Mesh()->Normals();
+            trace.insert(trace.end(), normals.begin(), normals.end());
         }
     };
     run(100);
@@ -68,7 +70,7 @@ std::vector<Vector3> ScriptedSquish(bool singleThreaded) {
     return trace;
 }
 
-TEST(SoftBodySimulationTest, ParallelRunsGiveTheSameVerticesAsSingleThreadedOnes) {
+TEST(SoftBodySimulationTest, ParallelRunsGiveTheSameVerticesAndNormalsAsSingleThreadedOnes) {
     const auto single = ScriptedSquish(true), parallel = ScriptedSquish(false);
     ASSERT_EQ(single.size(), parallel.size());
     ASSERT_GT(single.size(), 600u);

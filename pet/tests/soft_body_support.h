@@ -93,9 +93,9 @@ std::shared_ptr<UpdateableMeshBakedConnections> BakeEdges(const Engine::Mesh& me
     return baked;
 }
 
-// The generated pet: its model and its baked connections, written once per test program.
+// The generated pet: its model, its baked connections and key points, written once per test program.
 struct PetFiles {
-    std::filesystem::path model, connections;
+    std::filesystem::path model, connections, keyPoints;
 };
 inline const PetFiles& GeneratedPet() {
     static const StorageTesting::TempDir folder;
@@ -103,7 +103,8 @@ inline const PetFiles& GeneratedPet() {
         PetContent::Output output(folder.Path());
         PetContent::WritePet(output);
         output.Finish();
-        return PetFiles{folder.Path() / "pet/pet.glb", folder.Path() / "pet/body_connections.json"};
+        return PetFiles{folder.Path() / "pet/pet.glb", folder.Path() / "pet/body_connections.json",
+                        folder.Path() / "pet/body_key_points.json"};
     }();
     return files;
 }

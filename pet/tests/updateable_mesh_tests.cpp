@@ -7,6 +7,7 @@
 #include "engine/objects/destroy.h"
 #include "engine/testing/round_body.h"
 #include "pet/squish/baked_connections_reader.h"
+#include "pet/squish/surface_frames_job.h"
 #include "pet/squish/updatable_mesh_extensions.h"
 #include "soft_body_support.h"
 
@@ -170,6 +171,65 @@ TEST(UpdateableMeshTest, TheSkinnedPetBodyIsSimulatedInItsOwnCopyOfTheMesh) {
     EXPECT_EQ(loaded->Vertices(), rest);
     // The renderer deforms what the simulation wrote.
     EXPECT_NE(renderer->Deformed().positions, rest);
+}
+
+// The normals and tangents of a large body, made on the workers, are the mesh's own recalculation
+// of the moved positions, bit for bit.
+TEST(UpdateableMeshTest, TheDrawnNormalsAndTangentsAreThoseOfTheMovedSurface) {
+    SoftBodyWorld world;
+    auto mesh = Engine::Testing::RoundBody(100, 100);
+    auto body = world.AddBody(mesh, BakeEdges(*mesh, 8, [](Vector3 p) { return p.y < -0.8f ? 1.f : 0.f; }));
+    world.Step();
+    ASSERT_GE(body->VerticesCount(), 8192) << "large enough for the workers";
+    auto updater = MakeUpdater(body->VerticesCount());
+    body->AddMeshUpdater(updater);
+    body->StartUpdateMesh();
+    updater->PinVertices(UpdatableMeshExtensions::GetVerticesGroup(*body, body->VerticesCount() / 2, 2),
+                         {0.1f, 0.2f, -0.4f});
+    world.Step(10);
+    Engine::Mesh recalculated(*body->Mesh());
+    recalculated.RecalculateNormals();
+    recalculated.RecalculateTangents();
+    ASSERT_NE(body->Mesh()->Normals(), body->OriginalNormals().ToArray()) << "the surface has turned";
+    EXPECT_EQ(body->Mesh()->Normals(), recalculated.Normals());
+    EXPECT_EQ(body->Mesh()->Tangents(), recalculated.Tangents());
+}
+
+// The workers' normals and tangents of a dented round body are the mesh's own, with UVs, without,
+// and where one triangle's UVs collapse to a point.
+TEST(SurfaceFramesJobTest, GivesTheMeshsOwnRecalculationWithAndWithoutUvs) {
+    enum class Uvs { Kept, Dropped, OneDegenerate };
+    for (const Uvs uvs : {Uvs::Kept, Uvs::Dropped, Uvs::OneDegenerate}) {
+        SCOPED_TRACE(static_cast<int>(uvs));
+        auto mesh = Engine::Testing::RoundBody(8, 10);
+        auto positions = mesh->Vertices();
+        for (std::size_t i = 0; i < positions.size(); i += 3) positions[i] *= 0.8f;  // dented
+        Engine::Mesh expected;
+        expected.SetVertices(positions);
+        if (uvs != Uvs::Dropped) {
+            auto uv = mesh->Uv();
+            if (uvs == Uvs::OneDegenerate)
+                for (int corner = 0; corner < 3; ++corner)
+                    uv[static_cast<std::size_t>(mesh->Triangles()[static_cast<std::size_t>(corner)])] = {
+                        0.5f, 0.5f};
+            expected.SetUv(uv);
+        }
+        expected.SetTriangles(mesh->Triangles());
+        expected.RecalculateNormals();
+        expected.RecalculateTangents();
+
+        const int n = static_cast<int>(positions.size());
+        auto topology = SurfaceTopology::Build(expected.Triangles(), expected.Uv(), n);
+        const Engine::Jobs::NativeArray<Vector3> vertices(positions, Engine::Jobs::Allocator::Persistent);
+        const Engine::Jobs::NativeArray<TriangleFrame> frames(
+            static_cast<int>(expected.Triangles().size() / 3), Engine::Jobs::Allocator::Persistent);
+        const Engine::Jobs::NativeArray<Vector3> normals(n, Engine::Jobs::Allocator::Persistent);
+        const Engine::Jobs::NativeArray<Engine::Vector4> tangents(n, Engine::Jobs::Allocator::Persistent);
+        MakeSurfaceFrames(topology, vertices, frames, normals, tangents);
+        EXPECT_EQ(normals.ToArray(), expected.Normals());
+        EXPECT_EQ(tangents.ToArray(), expected.Tangents());
+        topology.Dispose();
+    }
 }
 
 TEST(UpdateableMeshTest, BakedConnectionsThatDoNotFitTheMeshStopTheBodyAtItsStart) {

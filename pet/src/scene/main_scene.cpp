@@ -199,6 +199,8 @@ MainSceneObjects BuildMainScene(const Engine::AssetCatalog* catalog) {
     AddCameraKeypoints(*catalog, main);
     AddLightAndSound(main);
     AddPet(*catalog, main);
+    main.userTarget = Ref<Transform>(GameObject::Create("UserTarget")->Transform());
+    main.userTarget->SetPosition(main.camera->Transform().Position());
     return main;
 }
 

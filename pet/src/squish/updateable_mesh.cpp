@@ -72,6 +72,11 @@ void UpdateableMesh::SetUpBuffers() {
     CreateFromData(_displacedVertices, positions);
     CreateFromData(_originalNormals, std::span<const Engine::Vector3>(_mesh->Normals()));
     CreateOfSize(_verticesVelocities, _verticesCount);
+    _topology.Dispose();
+    _topology = SurfaceTopology::Build(_mesh->Triangles(), _mesh->Uv(), _verticesCount);
+    CreateOfSize(_triangleFrames, static_cast<int>(_mesh->Triangles().size() / 3));
+    CreateOfSize(_frameNormals, _verticesCount);
+    CreateOfSize(_frameTangents, _verticesCount);
     _meshData = std::make_shared<UpdatableMeshData>(UpdatableMeshData{
         bakedConnections, _verticesConnections, _originalVertices, _originalNormals, _displacedVerticesCache,
         _displacedVertices, _verticesVelocities, _verticesStaticity});
@@ -123,9 +128,7 @@ bool UpdateableMesh::Pass() {
     if (_activeJobHandle) {
         _activeJobHandle->Complete();
         if (_meshResettingRequired) ResetBuffers();
-        _mesh->SetVertices(_displacedVertices.ToArray());
-        _mesh->RecalculateNormals();
-        _mesh->RecalculateTangents();
+        RefreshMesh();
         _normalsCacheDropped = true;
         swap(_displacedVertices, _displacedVerticesCache);
         _meshData->displacedVertices = _displacedVertices;
@@ -135,6 +138,19 @@ bool UpdateableMesh::Pass() {
     if (_meshUpdaters.empty()) return false;
     _activeJobHandle = _meshUpdaters.back()->GetUpdateJobHandle(_meshData);
     return true;
+}
+
+void UpdateableMesh::RefreshMesh() {
+    _mesh->SetVertices(_displacedVertices.ToArray());
+    // A small body is quicker on this thread than the workers can be woken; both give the same values.
+    if (_verticesCount < kWorkersSurfaceVertices) {
+        _mesh->RecalculateNormals();
+        _mesh->RecalculateTangents();
+        return;
+    }
+    MakeSurfaceFrames(_topology, _displacedVertices, _triangleFrames, _frameNormals, _frameTangents);
+    _mesh->SetNormals(_frameNormals.ToArray());
+    _mesh->SetTangents(_frameTangents.ToArray());
 }
 
 void UpdateableMesh::ResetBuffers() {
@@ -186,6 +202,10 @@ void UpdateableMesh::OnDestroy() {
     Release(_displacedVerticesCache);
     Release(_verticesConnections);
     Release(_verticesVelocities);
+    Release(_triangleFrames);
+    Release(_frameNormals);
+    Release(_frameTangents);
+    _topology.Dispose();
     _meshData.reset();
 }
 

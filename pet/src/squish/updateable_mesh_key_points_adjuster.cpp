@@ -79,9 +79,11 @@ void UpdateableMeshKeyPointsAdjuster::LateUpdate() {
         if (keyPoint.IsOffsetsOnly()) {
             container.SetRotation(Engine::Quaternion::Identity());
             container.SetLocalPosition(
+                keyPoint._restLocalPosition +
                 container.InverseTransformDirection(p - mesh.OriginalVertices().AsSpan()[index]));
             container.SetLocalRotation(
-                Engine::Quaternion::FromToRotation(mesh.OriginalNormals().AsSpan()[index], n));
+                Engine::Quaternion::FromToRotation(mesh.OriginalNormals().AsSpan()[index], n) *
+                keyPoint._restLocalRotation);
             continue;
         }
         // The renderer shapes in mesh space and then skins, so the deltas go in before the skin.

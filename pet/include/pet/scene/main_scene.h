@@ -58,6 +58,10 @@ struct MainSceneObjects {
     Engine::Ref<Engine::Animator> faceAnimator;
     Engine::Ref<Engine::Animator> bodyAnimator;
 
+    // What the pet looks at: at rest where the child is (the camera's default framing); a squish
+    // draws it to the touched spot.
+    Engine::Ref<Engine::Transform> userTarget;
+
     Engine::Ref<Engine::GameObject> audioContainer;
     Engine::Ref<Engine::AudioSource> ambientAudioSource;
 

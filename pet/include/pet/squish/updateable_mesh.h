@@ -21,6 +21,7 @@
 #include "engine/objects/component.h"
 #include "engine/rendering/mesh.h"
 #include "pet/squish/i_mesh_updater.h"
+#include "pet/squish/surface_frames_job.h"
 #include "pet/squish/updatable_mesh_data.h"
 #include "pet/squish/updateable_mesh_baked_connections.h"
 
@@ -74,6 +75,10 @@ class UpdateableMesh final : public Engine::Behaviour {
     void SetUpBuffers();
     // One pass of the loop; false when it found no updater.
     bool Pass();
+    // The moved positions into the mesh with their normals and tangents, made on the workers from
+    // this many vertices on.
+    static constexpr int kWorkersSurfaceVertices = 8192;
+    void RefreshMesh();
     void ResetBuffers();
     void CompleteActiveJob();
     void CancelLoop();
@@ -102,6 +107,10 @@ class UpdateableMesh final : public Engine::Behaviour {
     std::optional<Async::CancellationTokenSource> _startSource;
     std::optional<Async::CancellationTokenSource> _stopSource;
     std::vector<int> _triangles;
+    SurfaceTopology _topology;
+    Engine::Jobs::NativeArray<TriangleFrame> _triangleFrames;
+    Engine::Jobs::NativeArray<Engine::Vector3> _frameNormals;
+    Engine::Jobs::NativeArray<Engine::Vector4> _frameTangents;
 };
 
 }  // namespace Game::Squishing

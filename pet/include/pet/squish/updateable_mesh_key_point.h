@@ -13,6 +13,9 @@ class UpdateableMeshKeyPoint final : public Engine::Behaviour {
     // Moves the container by the squish alone, leaving skin and blend shapes out.
     bool _isOffsetsOnly = false;
     Engine::Ref<Engine::Transform> _container;
+    // Offsets-only: the container's local pose at rest, which the squish's offset and turn add to.
+    Engine::Vector3 _restLocalPosition = Engine::Vector3::Zero();
+    Engine::Quaternion _restLocalRotation = Engine::Quaternion::Identity();
 
     int AttachedVertexIndex() const noexcept { return _attachVertexIndex; }
     bool IsOffsetsOnly() const noexcept { return _isOffsetsOnly; }

@@ -1,0 +1,37 @@
+#pragma once
+// Looks into the composed app's "Main" scene: its root objects by name and how far the pet's soft
+// body stands from its rest shape.
+#include <algorithm>
+#include <string_view>
+
+#include "engine/objects/game_object.h"
+#include "engine/scenes/scene_manager.h"
+#include "pet/squish/updateable_mesh.h"
+
+namespace AppTest {
+
+inline Engine::Ref<Engine::GameObject> MainSceneRoot(std::string_view name) {
+    auto* scene = Engine::SceneManager::GetSceneByName("Main");
+    if (!scene) return {};
+    for (const auto& root : scene->GetRootGameObjects())
+        if (root->Name() == name) return root;
+    return {};
+}
+
+// The pet's "BodyMesh" soft body; unassigned without the pet.
+inline Engine::Ref<Game::Squishing::UpdateableMesh> PetBody() {
+    auto pet = MainSceneRoot("Pet");
+    if (!pet.IsAssigned()) return {};
+    auto body = pet->Transform().Find("BodyMesh");
+    if (!body.IsAssigned()) return {};
+    return body->GameObject().GetComponent<Game::Squishing::UpdateableMesh>();
+}
+
+inline float LargestDisplacement(const Game::Squishing::UpdateableMesh& body) {
+    float largest = 0;
+    for (int i = 0; i < body.CurrentVertices().Length(); ++i)
+        largest = std::max(largest, (body.CurrentVertices()[i] - body.OriginalVertices()[i]).Magnitude());
+    return largest;
+}
+
+}  // namespace AppTest
