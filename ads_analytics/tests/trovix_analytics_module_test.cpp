@@ -23,7 +23,7 @@ TEST(TrovixAnalyticsModule, HubCallsAreQueuedUnderTheirCollectorNames) {
     hub->TrackEvent("session_duration_tracker", "", nullptr, nullptr);
 
     std::vector<std::string> events;
-    for (const auto& [key, event] : world.trovix->Storage().Events().Entries()) events.push_back(event.Name);
+    for (const auto& entry : world.trovix->Storage().Events().Entries()) events.push_back(entry.second.Name);
     EXPECT_EQ(events,
               (std::vector<std::string>{"navigation", "assist_request", "session_duration_tracker_"}));
     const auto& request = std::next(world.trovix->Storage().Events().Entries().begin())->second;

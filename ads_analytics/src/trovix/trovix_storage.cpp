@@ -15,11 +15,20 @@ bool AllRecords(const Json::Value& map) {
     return true;
 }
 
+// Written as text, each item's record made once: a queue of 10,000 is a copy, not 10,000 documents
+// (nor an ordered object's linear insertions).
 template <class T>
-std::string Serialise(const TrovixQueue<T>& queue) {
-    Json::Value map = Json::Value::object();
-    for (const auto& [key, item] : queue.Entries()) map[key] = item.ToJson();
-    return Json::Dump(map);
+std::string Serialise(TrovixQueue<T>& queue) {
+    std::string text = "{";
+    for (auto& entry : queue.MutableEntries()) {
+        if (entry.storedText.empty()) entry.storedText = Json::Dump(entry.second.ToJson());
+        if (text.size() > 1) text += ',';
+        Json::DumpTo(Json::Value(entry.first), text);
+        text += ':';
+        text += entry.storedText;
+    }
+    text += '}';
+    return text;
 }
 
 }  // namespace

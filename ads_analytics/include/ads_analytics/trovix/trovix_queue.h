@@ -4,6 +4,7 @@
 //
 // Keys are a time in decimal; a key already taken gets "0" put in front of it as often as needed
 // (the stored form's keys, which earlier queues wrote too).
+#include <algorithm>
 #include <cstddef>
 #include <list>
 #include <optional>
@@ -17,7 +18,12 @@ namespace QuilloSdk::Trovix {
 template <class T>
 class TrovixQueue {
   public:
-    using Entry = std::pair<std::string, T>;
+    struct Entry {
+        std::string first;  // the key
+        T second;           // the item
+        // The item's stored text once a write made it, so that later writes reuse it.
+        std::string storedText;
+    };
 
     // Adds the item under the key made unique; returns the key used.
     std::string Push(std::string key, T item) {
@@ -33,7 +39,7 @@ class TrovixQueue {
             _lastZeros = zeros;
             key = std::move(candidate);
         }
-        _entries.emplace_back(key, std::move(item));
+        _entries.push_back(Entry{key, std::move(item), {}});
         _index.emplace(key, std::prev(_entries.end()));
         return key;
     }
@@ -48,10 +54,11 @@ class TrovixQueue {
     }
 
     // The first `count` entries (all of them when fewer), in order.
-    std::vector<Entry> Front(std::size_t count) const {
-        std::vector<Entry> out;
+    std::vector<std::pair<std::string, T>> Front(std::size_t count) const {
+        std::vector<std::pair<std::string, T>> out;
         out.reserve(std::min(count, _entries.size()));
-        for (auto it = _entries.begin(); it != _entries.end() && out.size() < count; ++it) out.push_back(*it);
+        for (auto it = _entries.begin(); it != _entries.end() && out.size() < count; ++it)
+            out.emplace_back(it->first, it->second);
         return out;
     }
 
@@ -59,6 +66,7 @@ class TrovixQueue {
     std::size_t Size() const { return _entries.size(); }
     bool Empty() const { return _entries.empty(); }
     const std::list<Entry>& Entries() const { return _entries; }
+    std::list<Entry>& MutableEntries() { return _entries; }
 
   private:
     std::list<Entry> _entries;
