@@ -20,7 +20,7 @@ Json::Value ReadStoredObject(Storage& storage, std::string_view key,
     const std::string aside =
         storage.KeepAside(key, text, Engine::WallClock::UtcNow().ToUnixTimeMilliseconds());
     Engine::Debug::LogWarning("Stored " + std::string(what) + " are unreadable; starting empty (kept under " +
-                              Storage::GetKey(aside) + ")");
+                              storage.FullKey(aside) + ")");
     return Json::Value::object();
 }
 
