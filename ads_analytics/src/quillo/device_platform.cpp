@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "engine/exceptions.h"
 #include "engine/secure_random.h"
 
 namespace QuilloSdk::Core {
@@ -44,9 +43,9 @@ DevicePlatform DevicePlatform::Desktop(std::shared_ptr<Engine::IPreferences> pre
         }
         return id;
     };
-    platform.advertisingId = []() -> std::string {
-        throw System::NotSupportedException("No advertising identifier on this device");
-    };
+    // A desktop has no advertising identifier at all: an empty one, not a failure to log at every
+    // read.
+    platform.advertisingId = [] { return std::string(); };
     platform.locale = [] { return Engine::Locale::Current(); };
     return platform;
 }

@@ -15,13 +15,13 @@ struct DevicePlatform {
     std::function<std::string()> osRelease;
     // The platform's identifier of this device for this app.
     std::function<std::string()> deviceUniqueIdentifier;
-    // Throws when the platform has no advertising identifier to give.
+    // Throws when the platform cannot give its advertising identifier; empty where it has none.
     std::function<std::string()> advertisingId;
     std::function<Engine::Locale()> locale;
 
     // The desktop: the machine's vendor and kernel release, an identifier drawn once from the
-    // system's random source and kept in `preferences`, no advertising identifier, the user's
-    // locale.
+    // system's random source and kept in `preferences`, an empty advertising identifier, the
+    // user's locale.
     static DevicePlatform Desktop(std::shared_ptr<Engine::IPreferences> preferences);
 };
 
