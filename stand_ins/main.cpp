@@ -1,5 +1,5 @@
-// mooble-stand-ins --port N --data-dir DIR [--ntp-port N] [--relay-settings FILE]: the local servers
-// the app talks to, on loopback.
+// mooble-stand-ins --port N --data-dir DIR [--ntp-port N] [--relay-settings FILE] [--collector-settings
+// FILE]: the local servers the app talks to, on loopback.
 #include <pthread.h>
 
 #include <csignal>
@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "stand_ins/collector_settings.h"
 #include "stand_ins/relay_settings.h"
 #include "stand_ins/sntp_server.h"
 #include "stand_ins/stand_in_server.h"
@@ -19,7 +20,8 @@ namespace {
 
 [[noreturn]] void Usage(const std::string& message) {
     std::cerr << "mooble-stand-ins: " << message
-              << "\nusage: mooble-stand-ins --port N --data-dir DIR [--ntp-port N] [--relay-settings FILE]\n";
+              << "\nusage: mooble-stand-ins --port N --data-dir DIR [--ntp-port N] [--relay-settings FILE] "
+                 "[--collector-settings FILE]\n";
     std::exit(2);
 }
 
@@ -45,6 +47,7 @@ int main(int argc, char** argv) {
     int ntpPort = kDefaultNtpPort;
     std::string dataDir;
     std::string relaySettings;
+    std::string collectorSettings;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (i + 1 >= argc) Usage("missing value after an option");
@@ -54,6 +57,8 @@ int main(int argc, char** argv) {
             ntpPort = ParsePort(arg, argv[++i]);
         } else if (arg == "--relay-settings") {
             relaySettings = argv[++i];
+        } else if (arg == "--collector-settings") {
+            collectorSettings = argv[++i];
         } else if (arg == "--data-dir") {
             dataDir = argv[++i];
         } else {
@@ -74,6 +79,12 @@ int main(int argc, char** argv) {
         if (options.relay.apiKey.empty())
             std::cerr << "mooble-stand-ins: no relay key in the relay settings; the chat relay refuses every "
                          "call\n";
+        if (!collectorSettings.empty())
+            options.collector = StandIns::LoadCollectorSettings(collectorSettings);
+        if (options.collector.token.empty())
+            std::cerr
+                << "mooble-stand-ins: no token in the collector settings; the event collector refuses every "
+                   "call\n";
         StandIns::StandInServer server(dataDir, port, std::move(options));
         StandIns::SntpServer ntp(ntpPort);
         std::cout << "listening on 127.0.0.1:" << server.Port() << std::endl;

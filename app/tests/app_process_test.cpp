@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <future>
@@ -45,18 +46,29 @@ int RunProgram(const std::vector<std::string>& args, std::chrono::seconds bound)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
 }
 
-// The stand-in backend and time server, and a settings file that points the program at them.
+// The SDK token the stand-in collector takes and the settings give the program.
+constexpr const char* kSdkToken = "0123456789abcdef0123456789abcdef";
+
+StandIns::ServerOptions StandInOptions() {
+    StandIns::ServerOptions options;
+    options.collector.token = kSdkToken;
+    return options;
+}
+
+// The stand-in backend, event collector and time server, and a settings file that points the
+// program at them.
 class AppProcess : public ::testing::Test {
   protected:
     AppProcess() {
         std::filesystem::create_directories(config);
         std::ofstream(config / "settings.json")
             << R"({"backendUrl": "http://127.0.0.1:)" << backend.Port() << StandIns::UserBackendBasePath
-            << R"(", "ntpPort": ")" << ntp.Port() << R"("})";
+            << R"(", "collectorUrl": "http://127.0.0.1:)" << backend.Port() << R"(", "quilloApiKey": ")"
+            << kSdkToken << R"(", "ntpPort": ")" << ntp.Port() << R"("})";
     }
 
     StorageTesting::TempDir folder;
-    StandIns::StandInServer backend{folder.Path() / "stand-ins", 0};
+    StandIns::StandInServer backend{folder.Path() / "stand-ins", 0, StandInOptions()};
     Engine::Testing::SntpResponder ntp;
     const std::filesystem::path config = folder.Path() / "config";
 };
@@ -82,6 +94,28 @@ TEST_F(AppProcess, StartsToTheMainStateAndASecondStartKeepsTheAccountAndTheProfi
         Engine::Preferences(data / Engine::Preferences::kFileName).GetString("ProfileCache", "{}"));
     EXPECT_EQ(secondProfile["Auth/ShowScreen"], firstProfile["Auth/ShowScreen"]);
     EXPECT_NE(secondProfile["UpdateTime"], firstProfile["UpdateTime"]) << "saved again on leaving";
+}
+
+// The app's analytics reach the stand-in collector: the launch's session events go with the
+// second batch, 4 s after the client starts, well inside the 12 s run.
+TEST_F(AppProcess, TheLaunchsAnalyticsReachTheCollector) {
+    ASSERT_EQ(RunProgram({MOOBLE_BINARY, "--headless", "--screenshot",
+                          (folder.Path() / "unused.png").string(), "--after", "12", "--data-dir",
+                          (folder.Path() / "data").string(), "--config-dir", config.string()},
+                         std::chrono::seconds(60)),
+              0);
+    const std::string request = std::string("GET ") + std::string(StandIns::CollectorBasePath) +
+                                "received HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + kSdkToken +
+                                "\r\nConnection: close\r\n\r\n";
+    const std::string answer = backend.Answer(request);
+    const Json::Value received = Json::Parse(answer.substr(answer.find("\r\n\r\n") + 4));
+    std::vector<std::string> events;
+    for (const auto& event : received["events"]) events.push_back(event["event_name"].get<std::string>());
+    EXPECT_NE(std::find(events.begin(), events.end(), "session_first"), events.end()) << answer;
+    bool lastSession = false;
+    for (const auto& property : received["user_properties"])
+        lastSession = lastSession || property["name"] == "__last_session__";
+    EXPECT_TRUE(lastSession);
 }
 
 // Screenshots: one of the main state after the start-up, and a clear failure for a file that

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "bounded_stream.h"
+#include "collector/collector_service.h"
 #include "connection_pool.h"
 #include "engine/exceptions.h"
 #include "engine/storage/owner_only.h"
@@ -205,6 +206,7 @@ struct StandInServer::Impl {
         : options(std::move(serverOptions)),
           store(PrepareFolder(dataDir) / "users.sqlite"),
           relay(options.relay, options.newClipId),
+          collector(options.collector, dataDir),
           server(ConnectionLimits{options.requestTimeout, kWriteTimeout, MaxHeadBytes, MaxHeaderLines,
                                   MaxHeadBytes + 2 * MaxBodyBytes},
                  options.keepAliveTimeout) {}
@@ -244,8 +246,28 @@ struct StandInServer::Impl {
                    [this](const httplib::Request& req, httplib::Response& res) { relay.Clip(req, res); });
     }
 
+    void CollectorRoutes() {
+        const std::string base(CollectorBasePath);
+        Post(
+            base + "event",
+            [this](const httplib::Request& req, const std::string& body, httplib::Response& res) {
+                collector.Events(req, body, res);
+            },
+            MaxCollectorBodyBytes);
+        Post(
+            base + "user-property",
+            [this](const httplib::Request& req, const std::string& body, httplib::Response& res) {
+                collector.UserProperties(req, body, res);
+            },
+            MaxCollectorBodyBytes);
+        server.Get(base + "received", [this](const httplib::Request& req, httplib::Response& res) {
+            collector.Received(req, res);
+        });
+    }
+
     void Routes() {
         RelayRoutes();
+        CollectorRoutes();
         const std::string base(UserBackendBasePath);
         server.Get(base + "/register", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(store.Register(), kText);
@@ -319,6 +341,7 @@ struct StandInServer::Impl {
     ServerOptions options;
     UserBackendStore store;
     Relay::Service relay;
+    Collector::Service collector;
     BoundedServer server;
     std::set<std::string> bodyPaths;
     int port = 0;

@@ -1,11 +1,12 @@
 #include "app/composition/services_installer.h"
 
 #include "ads_analytics/analytics_hub_installer.h"
+#include "ads_analytics/quillo/quillo_installer.h"
+#include "ads_analytics/trovix/trovix_installer.h"
 #include "app/bootstrap/bootstrap_service.h"
 #include "app/interim/interim_ads_monetization_service.h"
 #include "app/interim/interim_ads_service.h"
 #include "app/interim/interim_game_debugger.h"
-#include "app/interim/interim_quillo.h"
 #include "app/interim/interim_rate_us_service.h"
 #include "assistant/assistant_service_installer.h"
 #include "assistant/tokens/tokens_service_installer.h"
@@ -57,6 +58,8 @@ void ServicesInstaller::InstallBindings(Di::Container& container) {
     container.Install<Services::Permissions::PermissionServiceInstaller>();
     // The maker's service SDK that the start-up starts.
     container.Install<QuilloSdk::Core::QuilloInstaller>();
+    // Its event-collection client and the analytics module that feeds it.
+    container.Install<QuilloSdk::Trovix::TrovixInstaller>();
 }
 
 }  // namespace App

@@ -24,6 +24,15 @@
 // always when that key is empty); request bodies over MaxRelayBodyBytes: 413; a body that is not
 // a relay request: 400; a completions server that fails: 502. No conversation text is logged.
 //
+// Event collector, under CollectorBasePath (the app's default "collectorUrl" plus the client's
+// paths):
+//   POST event           <- an events document          -> 200 {}
+//   POST user-property   <- a user-properties document  -> 200 {}
+//   GET  received        -> 200 {"events": [...], "user_properties": [...]}: all stored, for tests
+// Every collector call needs "Authorization: Bearer <ServerOptions::collector's token>" (401
+// otherwise, and always when that token is empty); bodies over MaxCollectorBodyBytes: 413; a
+// body that is not the document: 400 (stand_ins/collector_documents.h). Stored in SQLite.
+//
 // Bodies over MaxBodyBytes (after decoding, whatever their framing): 413; bodies that are not the
 // JSON object expected: 400; a body on a call that takes none: 400. A request head over
 // MaxHeadBytes or MaxHeaderLines, or a request that does not arrive within the request timeout,
@@ -39,6 +48,7 @@
 #include <string>
 #include <string_view>
 
+#include "stand_ins/collector_settings.h"
 #include "stand_ins/relay_settings.h"
 
 namespace StandIns {
@@ -48,6 +58,9 @@ inline constexpr std::string_view RelayBasePath = "/relay/";
 inline constexpr std::size_t MaxBodyBytes = 8 * 1024 * 1024;
 // Eleven turns and four instructions fit many times over.
 inline constexpr std::size_t MaxRelayBodyBytes = 1024 * 1024;
+inline constexpr std::string_view CollectorBasePath = "/collector/";
+// A batch of a few hundred events fits many times over.
+inline constexpr std::size_t MaxCollectorBodyBytes = 1024 * 1024;
 inline constexpr std::size_t MaxHeadBytes = 64 * 1024;
 inline constexpr std::size_t MaxHeaderLines = 100;
 inline constexpr std::chrono::minutes SignInCodeLifetime{10};
@@ -60,6 +73,7 @@ struct ServerOptions {
     std::size_t initialThreads = 4;
     std::size_t maxThreads = 128;
     RelaySettings relay;
+    CollectorSettings collector;
     // Ids of the relay's voice clips (32 hexadecimal digits); random when empty.
     std::function<std::string()> newClipId;
     // The clock the sign-in codes expire by.
