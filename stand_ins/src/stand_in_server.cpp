@@ -22,6 +22,7 @@
 #include "engine/storage/owner_only.h"
 #include "json/value.h"
 #include "relay/relay_service.h"
+#include "remote_config/remote_config_service.h"
 #include "stand_ins/request_bodies.h"
 #include "stand_ins/user_backend_store.h"
 
@@ -205,6 +206,7 @@ struct StandInServer::Impl {
         : options(std::move(serverOptions)),
           store(PrepareFolder(dataDir) / "users.sqlite"),
           relay(options.relay, options.newClipId),
+          remoteConfig(dataDir, options.geolocation),
           server(ConnectionLimits{options.requestTimeout, kWriteTimeout, MaxHeadBytes, MaxHeaderLines,
                                   MaxHeadBytes + 2 * MaxBodyBytes},
                  options.keepAliveTimeout) {}
@@ -244,8 +246,26 @@ struct StandInServer::Impl {
                    [this](const httplib::Request& req, httplib::Response& res) { relay.Clip(req, res); });
     }
 
+    void RemoteConfigRoutes() {
+        const std::string base(RemoteConfigBasePath);
+        server.Get(base + "/config", [this](const httplib::Request& req, httplib::Response& res) {
+            remoteConfig.Config(req, res);
+        });
+        Post(base + "/experiment-variant",
+             [this](const httplib::Request& req, const std::string& body, httplib::Response& res) {
+                 remoteConfig.Report(req, body, res);
+             });
+        server.Get(base + "/experiment-variant", [this](const httplib::Request& req, httplib::Response& res) {
+            remoteConfig.Reports(req, res);
+        });
+        server.Get(std::string(GeolocationPath), [this](const httplib::Request& req, httplib::Response& res) {
+            remoteConfig.Geolocation(req, res);
+        });
+    }
+
     void Routes() {
         RelayRoutes();
+        RemoteConfigRoutes();
         const std::string base(UserBackendBasePath);
         server.Get(base + "/register", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(store.Register(), kText);
@@ -319,6 +339,7 @@ struct StandInServer::Impl {
     ServerOptions options;
     UserBackendStore store;
     Relay::Service relay;
+    RemoteConfig::Service remoteConfig;
     BoundedServer server;
     std::set<std::string> bodyPaths;
     int port = 0;
