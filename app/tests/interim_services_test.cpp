@@ -11,7 +11,6 @@
 #include "app/interim/interim_game_tasks_service.h"
 #include "app/interim/interim_levels_rewards_service.h"
 #include "app/interim/interim_palette_service.h"
-#include "app/interim/interim_quillo.h"
 #include "app/interim/interim_rate_us_service.h"
 #include "app/interim/interim_tokens_service.h"
 #include "app/interim/interim_tutorial_service.h"
@@ -31,7 +30,6 @@ TEST(InterimServices, ComposeTogetherAndStartAtOnceWithNothingDue) {
         .AddInstaller<Services::UserOnBoarding::UserOnBoardingServiceInstaller>()
         .AddInstaller<Services::Ads::AdsServicesInstaller>()
         .AddInstaller<Game::Services::AdsMonetization::AdsMonetizationServiceInstaller>()
-        .AddInstaller<QuilloSdk::Core::QuilloInstaller>()
         .AddInstaller<Game::Services::Customization::CustomizationServiceInstaller>()
         .AddInstaller<Game::Services::Palette::PaletteServiceInstaller>()
         .AddInstaller<Game::Services::Customization::CustomizationPreviewServiceInstaller>()
@@ -54,12 +52,6 @@ TEST(InterimServices, ComposeTogetherAndStartAtOnceWithNothingDue) {
     auto onBoarding = c.Resolve<Services::UserOnBoarding::IUserOnBoardingService>();
     onBoarding->Bootstrap();
     EXPECT_FALSE(onBoarding->IsOnBoardingEnabled());
-
-    auto quillo = c.Resolve<QuilloSdk::Core::IQuillo>();
-    EXPECT_TRUE(quillo->Initialize("key").IsCompleted());
-    EXPECT_TRUE(quillo->IsInitialized());
-    quillo->Initialize("other").GetResult();
-    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "SDK already initialized"));
 
     EXPECT_TRUE(c.Resolve<Services::Tokens::ITokensService>()->Bootstrap().IsCompleted());
     EXPECT_TRUE(c.Resolve<Services::Ads::IAdsService>()->PreBootstrap().IsCompleted());

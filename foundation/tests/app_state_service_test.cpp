@@ -14,7 +14,7 @@
 #include "foundation/services/app_state/app_state_service_installer.h"
 #include "foundation/services/app_state/app_state_signals.h"
 #include "foundation/services/app_state/network_status_adapters.h"
-#include "recording_preferences.h"
+#include "foundation/testing/recording_preferences.h"
 
 using namespace Services::AppState;
 using Engine::Application;

@@ -9,8 +9,8 @@
 
 #include "engine/exceptions.h"
 #include "engine/log.h"
+#include "foundation/testing/recording_preferences.h"
 #include "foundation/utils/persistent/persistent_dictionaries.h"
-#include "recording_preferences.h"
 
 using namespace Utils::Persistent;
 using FoundationTesting::RecordingPreferences;

@@ -1,12 +1,12 @@
 #include "app/composition/services_installer.h"
 
 #include "ads_analytics/analytics_hub_installer.h"
+#include "ads_analytics/quillo/quillo_installer.h"
 #include "app/bootstrap/bootstrap_service.h"
 #include "app/interim/interim_ads_monetization_service.h"
 #include "app/interim/interim_ads_service.h"
 #include "app/interim/interim_assistant_service.h"
 #include "app/interim/interim_game_debugger.h"
-#include "app/interim/interim_quillo.h"
 #include "app/interim/interim_rate_us_service.h"
 #include "app/interim/interim_tokens_service.h"
 #include "di/container.h"
