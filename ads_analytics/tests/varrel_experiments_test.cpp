@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "ads_analytics/varrel/parameter.h"
 #include "ads_analytics/varrel/resolvers/experiments_resolver.h"
 #include "json/value.h"
+#include "varrel_test_support.h"
 
 namespace {
 
@@ -29,24 +29,7 @@ class Memory final : public IExperimentMemory {
     void SetSkippedExperiment(std::int32_t id, bool isSkipped) override { skipped[id] = isSkipped; }
 };
 
-// Draws handed out in order; the test fails when one more is taken.
-struct ScriptedDraws {
-    std::deque<float> entries;
-    std::deque<float> variants;
-
-    ExperimentDraws Draws() {
-        return {[this] { return Take(entries); }, [this] { return Take(variants); }};
-    }
-    static float Take(std::deque<float>& queue) {
-        if (queue.empty()) {
-            ADD_FAILURE() << "an unexpected draw";
-            return 0.0f;
-        }
-        const float value = queue.front();
-        queue.pop_front();
-        return value;
-    }
-};
+using VarrelTesting::ScriptedDraws;
 
 Json::Value Variant(int id, Json::Value percentage, Json::Value parameters = Json::Value::array()) {
     return {{"id", id}, {"name", nullptr}, {"percentage", percentage}, {"parameters", parameters}};

@@ -33,7 +33,7 @@ ExperimentVariant::ExperimentVariant(const Json::Value& data) {
         Parameters.emplace_back(parameter);
 }
 
-void ExperimentVariant::Apply(Varrel::Parameters& parameters) const {
+void ExperimentVariant::Apply(QuilloSdk::Varrel::Parameters& parameters) const {
     for (const ExperimentVariantParameter& set : Parameters) {
         auto found = std::find_if(parameters.begin(), parameters.end(),
                                   [&](const Parameter& parameter) { return parameter.Key == set.Key; });

@@ -21,7 +21,7 @@ class Condition {
     std::int32_t Priority = 0;
 
   private:
-    Varrel::Conditions::ConditionsChecker _conditionsChecker;
+    QuilloSdk::Varrel::Conditions::ConditionsChecker _conditionsChecker;
 };
 
 }  // namespace QuilloSdk::Varrel::Resolvers::Conditions

@@ -29,7 +29,7 @@ class ExperimentVariant {
 
     // Sets each of the variant's values on the first parameter with its key; unknown keys are
     // ignored.
-    void Apply(Varrel::Parameters& parameters) const;
+    void Apply(QuilloSdk::Varrel::Parameters& parameters) const;
 
     std::int32_t Id = 0;
     std::string Name;
@@ -55,7 +55,7 @@ class Experiment {
     std::vector<ExperimentVariant> Variants;
 
   private:
-    Varrel::Conditions::ConditionsChecker _conditionsChecker;
+    QuilloSdk::Varrel::Conditions::ConditionsChecker _conditionsChecker;
 };
 
 }  // namespace QuilloSdk::Varrel::Resolvers::Experiments
