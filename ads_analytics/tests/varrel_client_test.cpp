@@ -12,6 +12,8 @@
 #include "engine/log.h"
 #include "engine/testing/temp_dir.h"
 #include "engine/wall_clock.h"
+#include "foundation/configs/remote_config_defaults.h"
+#include "foundation/services/remote_config/remote_config_service.h"
 #include "json/value.h"
 #include "quillo_test_support.h"
 #include "stand_ins/stand_in_server.h"
@@ -227,6 +229,36 @@ TEST(VarrelClient, UnreadableStoredMapsAreKeptAsideAndReadAsEmpty) {
     EXPECT_EQ(storage.GetSavedVariantId(1), 0);
     EXPECT_FALSE(storage.IsExperimentSkipped(1));
     EXPECT_EQ(storage.GetFetchTime(), 0);
+}
+
+// The facade at start-up: the client's values where the document has them, the defaults for
+// the rest, and ready within the client's time bound when the service does not answer.
+TEST(VarrelClient, TheFacadeServesActivatedValuesOverItsDefaultsAndNeverHangsOnTheService) {
+    using Services::RemoteConfig::RemoteConfigService;
+    auto defaults = std::make_shared<Configs::RemoteConfigDefaults>();
+    {
+        StandInInstall install;
+        install.draws = {{0.5f}, {10.0f}};
+        install.Start(install.url);
+        auto facade = std::make_shared<RemoteConfigService>(defaults, install.varrel);
+        AwaitResult(install.loop, facade->Bootstrap());
+        EXPECT_DOUBLE_EQ(facade->GetValue("assistantTextSpeed").DoubleValue(), 0.08);
+        EXPECT_EQ(facade->GetValue<int>("targetBubbleTapsCount"), 5) << "the control variant's default";
+        EXPECT_EQ(facade->GetValue("TTSVoice").StringValue(), "nova") << "not in the document: the default";
+    }
+    Engine::Testing::LoopbackHttpServer silent;
+    HttpReply never = HttpReply::Text(200, "{}", "application/json");
+    never.delay = std::chrono::milliseconds(5'000);
+    silent.Route(kConfigPath, never);
+    silent.Route("/geoip", HttpReply::Text(200, "{}"));
+    Install install;
+    install.Start(Origin(silent), std::chrono::milliseconds(200));
+    auto facade = std::make_shared<RemoteConfigService>(defaults, install.varrel);
+    Engine::LogCapture log;
+    AwaitResult(install.loop, facade->Bootstrap());
+    EXPECT_TRUE(facade->IsReady());
+    EXPECT_EQ(facade->GetValue<int>("suggestionsCount"), 3);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, VarrelStorage::kEmptyCacheMessage));
 }
 
 }  // namespace

@@ -5,10 +5,7 @@
 #include <utility>
 
 #include "ads_analytics/quillo/json_web_request_wrapper.h"
-#include "ads_analytics/varrel/document_reader.h"
-#include "ads_analytics/varrel/resolvers/conditions_resolver.h"
-#include "ads_analytics/varrel/resolvers/experiments_resolver.h"
-#include "ads_analytics/varrel/varrel_config.h"
+#include "ads_analytics/varrel/activation.h"
 #include "async/waits.h"
 #include "engine/exceptions.h"
 #include "engine/log.h"
@@ -73,25 +70,14 @@ Async::Task<std::shared_ptr<VarrelConfig>> Varrel::Activate() {
     auto self = shared_from_this();
     RequireInitialized();
     const Json::Value document = _storage->GetFetchCache();
-    Document::RequireObject(document, "the configuration document");
-    const Json::Value& remote = Document::RequireObjectMember(document, "remote_config");
-    Parameters parameters;
-    const Json::Value& parametersData = Document::RequireArray(remote, "parameters");
-    parameters.reserve(parametersData.size());
-    for (const Json::Value& data : parametersData) parameters.emplace_back(data);
-    const Resolvers::Conditions::ConditionsResolver conditions(Document::RequireArray(remote, "conditions"));
-    const Resolvers::Experiments::ExperimentsResolver experiments(
-        Document::RequireArray(document, "experiments"), _draws);
-    const TargetingContext context = MakeTargetingContext(_quillo->DeviceProps(), _quillo->UserProps());
-    conditions.ResolveConditions(parameters, context);
-    const auto entered = experiments.ResolveExperiments(parameters, context, *_storage);
-    auto config = std::make_shared<ParametersConfig>(std::move(parameters));
-    _storage->SaveEnteredVariants(entered);
+    Activation activation = ActivateDocument(
+        document, MakeTargetingContext(_quillo->DeviceProps(), _quillo->UserProps()), *_storage, _draws);
+    _storage->SaveEnteredVariants(activation.entered);
     if (!_storage->UnreportedVariants().empty() && (!_reporting || _reporting->IsCompleted())) {
         _reporting = ReportUnreported();
         _reporting->Forget();
     }
-    co_return config;
+    co_return activation.config;
 }
 
 // Until the service has every unreported variant, with a doubling pause after each failure. A
