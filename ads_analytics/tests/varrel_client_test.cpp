@@ -158,6 +158,7 @@ TEST(VarrelClient, FetchesWhenTheCacheIsOldOrItsTimeLiesAhead) {
         {"ten minutes ago", std::chrono::minutes(10), false},
         {"two hours ago", std::chrono::minutes(120), true},
         {"a day ahead (clock set back)", std::chrono::minutes(-24 * 60), true},
+        {"ten minutes ago, unreadable", std::chrono::minutes(10), true},
     };
     for (const Case& c : cases) {
         Engine::Testing::LoopbackHttpServer service;
@@ -167,7 +168,9 @@ TEST(VarrelClient, FetchesWhenTheCacheIsOldOrItsTimeLiesAhead) {
         const auto now = System::DateTime::FromUnixTimeMilliseconds(1'800'000'000'000);
         Engine::WallClock::SetForTests(now);
         if (c.fetchedAgo) {
-            install.storage->SetString(VarrelStorage::kFetchCache, R"({"cached": true})");
+            install.storage->SetString(
+                VarrelStorage::kFetchCache,
+                std::string_view(c.name).ends_with("unreadable") ? R"({"cached")" : R"({"cached": true})");
             install.storage->SetString(
                 VarrelStorage::kFetchTime,
                 std::to_string(now.ToUnixTimeMilliseconds() -
@@ -205,6 +208,20 @@ TEST(VarrelClient, AFailedFetchFallsBackToTheCacheAndWithoutOneFails) {
             EXPECT_THROW(install.varrel->Activate().GetResult(), System::InvalidOperationException);
         }
     }
+}
+
+TEST(VarrelClient, AnOversizedDocumentIsRefusedForTheCache) {
+    Engine::Testing::LoopbackHttpServer service;
+    const std::string padding(QuilloSdk::Core::JsonWebRequestWrapper::DefaultMaxResponseBytes, ' ');
+    service.Route(kConfigPath, HttpReply::Text(200, R"({"huge": true})" + padding, "application/json"));
+    service.Route("/geoip", HttpReply::Text(200, "{}"));
+    Install install;
+    install.storage->SetString(VarrelStorage::kFetchCache, R"({"cached": true})");
+    install.Start(Origin(service));
+    Engine::LogCapture log;
+    EXPECT_TRUE(AwaitResult(install.loop, install.varrel->FetchConfig(3600)).contains("cached"));
+    EXPECT_EQ(install.Stored(VarrelStorage::kFetchCache), R"({"cached": true})");
+    EXPECT_EQ(log.Messages(Engine::LogType::Error).size(), 1u);
 }
 
 TEST(VarrelClient, UnreadableStoredMapsAreKeptAsideAndReadAsEmpty) {

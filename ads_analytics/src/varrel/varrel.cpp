@@ -10,6 +10,7 @@
 #include "engine/exceptions.h"
 #include "engine/log.h"
 #include "engine/wall_clock.h"
+#include "json/exceptions.h"
 
 namespace QuilloSdk::Varrel {
 
@@ -44,7 +45,14 @@ Async::Task<Json::Value> Varrel::FetchConfig(int cacheDuration) {
     const std::int64_t now = Engine::WallClock::UtcNow().ToUnixTimeMilliseconds();
     const std::int64_t age = (now - _storage->GetFetchTime()) / 1000;
     // A fetch time ahead of now (the clock was set back) would keep the cache fresh for as long.
-    if (age >= 0 && age <= cacheDuration) co_return _storage->GetFetchCache();
+    if (age >= 0 && age <= cacheDuration) {
+        try {
+            co_return _storage->GetFetchCache();
+        } catch (const Json::JsonException&) {
+            // A cache that cannot be read is no cache: ask the service.
+            Engine::Debug::LogError("The cached configuration cannot be read; fetching it again");
+        }
+    }
     try {
         Json::Value document = co_await _api->FetchConfig();
         _storage->SaveFetchCache(document);
