@@ -1,6 +1,5 @@
-// mooble-stand-ins --port N --data-dir DIR [--ntp-port N] [--relay-settings FILE]
-// [--geo-country CC] [--geo-city NAME]: the local servers
-// the app talks to, on loopback.
+// mooble-stand-ins --port N --data-dir DIR [--ntp-port N] [--relay-settings FILE] [--collector-settings
+// FILE] [--geo-country CC] [--geo-city NAME]: the local servers the app talks to, on loopback.
 #include <pthread.h>
 
 #include <csignal>
@@ -12,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "stand_ins/collector_settings.h"
 #include "stand_ins/relay_settings.h"
 #include "stand_ins/sntp_server.h"
 #include "stand_ins/stand_in_server.h"
@@ -20,8 +20,8 @@ namespace {
 
 [[noreturn]] void Usage(const std::string& message) {
     std::cerr << "mooble-stand-ins: " << message
-              << "\nusage: mooble-stand-ins --port N --data-dir DIR [--ntp-port N] [--relay-settings FILE]"
-                 " [--geo-country CC] [--geo-city NAME]\n";
+              << "\nusage: mooble-stand-ins --port N --data-dir DIR [--ntp-port N] [--relay-settings FILE] "
+                 "[--collector-settings FILE] [--geo-country CC] [--geo-city NAME]\n";
     std::exit(2);
 }
 
@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     std::string dataDir;
     std::string relaySettings;
     StandIns::GeolocationSettings geolocation;
+    std::string collectorSettings;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (i + 1 >= argc) Usage("missing value after an option");
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
             geolocation.countryCode = argv[++i];
         } else if (arg == "--geo-city") {
             geolocation.city = argv[++i];
+        } else if (arg == "--collector-settings") {
+            collectorSettings = argv[++i];
         } else if (arg == "--data-dir") {
             dataDir = argv[++i];
         } else {
@@ -82,6 +85,12 @@ int main(int argc, char** argv) {
         if (options.relay.apiKey.empty())
             std::cerr << "mooble-stand-ins: no relay key in the relay settings; the chat relay refuses every "
                          "call\n";
+        if (!collectorSettings.empty())
+            options.collector = StandIns::LoadCollectorSettings(collectorSettings);
+        if (options.collector.token.empty())
+            std::cerr
+                << "mooble-stand-ins: no token in the collector settings; the event collector refuses every "
+                   "call\n";
         StandIns::StandInServer server(dataDir, port, std::move(options));
         StandIns::SntpServer ntp(ntpPort);
         std::cout << "listening on 127.0.0.1:" << server.Port() << std::endl;

@@ -33,6 +33,9 @@ void AddIfTracker(const std::shared_ptr<Modules::IAnalyticsModule>& module,
 }
 }  // namespace
 
+Analytics::Analytics(std::shared_ptr<Engine::IPreferences> preferences)
+    : _session(preferences ? std::make_unique<Utils::Session>(std::move(preferences)) : nullptr) {}
+
 void Analytics::AddInitialModule(std::shared_ptr<Modules::IAnalyticsModule> module) {
     if (!module) throw System::ArgumentNullException("Analytics.AddInitialModule: the module is null");
     _initialModules.push_back(std::move(module));
@@ -42,6 +45,7 @@ void Analytics::Initialize() {
     if (_initialized) return;
     _initialized = true;
     for (const auto& module : _initialModules) RegisterAnalyticsModule(module);
+    if (_session) _session->Initialize(*this);
 }
 
 void Analytics::RegisterAnalyticsModule(std::shared_ptr<Modules::IAnalyticsModule> module) {
@@ -74,6 +78,9 @@ void Analytics::TrackScreenView(const std::string& screenName) {
 void Analytics::TrackEvent(const std::string& category, const std::string& action,
                            AnalyticsParametersPtr parameters, AnalyticsParametersPtr options) {
     if (!parameters) parameters = std::make_shared<AnalyticsParameters>();
+    parameters->insert_or_assign("session_number",
+                                 std::to_string(_session ? _session->GetSessionNumber() : 0));
+    parameters->insert_or_assign("retention_day", std::to_string(_session ? _session->GetRetentionDay() : 0));
     FanOut(_eventsTrackers, "TrackEvent",
            [&](Modules::IEventsTracker& t) { t.TrackEvent(category, action, parameters, options); });
 }

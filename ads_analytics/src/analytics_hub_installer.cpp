@@ -6,8 +6,10 @@
 
 #include "ads_analytics/analytics.h"
 #include "ads_analytics/json_lines_analytics_sink.h"
+#include "engine/exceptions.h"
 #include "engine/log.h"
 #include "engine/storage/app_paths.h"
+#include "engine/storage/preferences.h"
 
 namespace Zorbin::Analytics {
 
@@ -24,12 +26,21 @@ std::shared_ptr<JsonLinesModule::JsonLinesAnalyticsSink> OpenJsonLinesSink(const
         return nullptr;
     }
 }
+
+// The preferences store the composition set; without one the hub counts no sessions.
+std::shared_ptr<Engine::IPreferences> SessionStore() {
+    try {
+        return Engine::Preferences::Instance();
+    } catch (const System::InvalidOperationException&) {
+        return nullptr;
+    }
+}
 }  // namespace
 
 void AnalyticsHubInstaller::InstallBindings(Di::Container& container) {
     container.Bind<IAnalyticsHub, Analytics>()
         .FromMethod([](Di::Container& owner) {
-            auto hub = std::make_shared<Analytics>();
+            auto hub = std::make_shared<Analytics>(SessionStore());
             if (auto sink = OpenJsonLinesSink(*owner.Resolve<Engine::AppPaths>()))
                 hub->AddInitialModule(sink);
             return hub;

@@ -72,13 +72,14 @@ TEST_F(JsonLinesSinkTest, EventsReachTheFileInTheDataFolderOnceAnalyticsHasStart
     auto lines = Lines();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], Json::Parse(R"({"time":"2025-03-04T10:00:00Z","kind":"event","name":"assist_request",
-        "category":"assist","action":"request","parameters":{"length":5,"speed":0.1,"voice":true,"none":null}})"));
+        "category":"assist","action":"request","parameters":{"length":5,"speed":0.1,"voice":true,"none":null,"session_number":"0","retention_day":"0"}})"));
     EXPECT_EQ(lines[1]["kind"], "user_id");
     EXPECT_EQ(lines[1]["userId"], "abc");
     EXPECT_EQ(lines[2]["kind"], "user_property");
     EXPECT_EQ(lines[2]["value"], 7);
     EXPECT_EQ(lines[3]["name"], "session_duration_tracker_");
-    EXPECT_EQ(lines[3]["parameters"], Json::Value::object());
+    EXPECT_EQ(lines[3]["parameters"], Json::Parse(R"({"session_number":"0","retention_day":"0"})"))
+        << "a hub without a session store counts none";
     EXPECT_FALSE(lines[3].contains("options"));
 }
 

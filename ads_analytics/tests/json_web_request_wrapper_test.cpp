@@ -71,20 +71,22 @@ TEST(JsonWebRequestWrapper, PostsCompactJsonWithTheHeadersInOrder) {
 }
 
 TEST(JsonWebRequestWrapper, EveryOutcomeButAJsonObjectFailsTheCall) {
+    enum class Failure { Parse, ClientError, ServerError, TooLarge };
     struct Case {
         const char* name;
         HttpReply reply;
         bool get;
-        bool clientError;
+        Failure failure;
     };
     const Case cases[] = {
-        {"empty GET reply", HttpReply::Text(200, ""), true, false},
-        {"not an object", HttpReply::Text(200, "[1]"), false, false},
-        {"not JSON", HttpReply::Text(200, "<html>"), true, false},
-        {"404 with an object", HttpReply::Text(404, "{}"), true, true},
-        {"500", HttpReply::Text(500, "{}"), false, false},
+        {"empty GET reply", HttpReply::Text(200, ""), true, Failure::Parse},
+        {"not an object", HttpReply::Text(200, "[1]"), false, Failure::Parse},
+        {"not JSON", HttpReply::Text(200, "<html>"), true, Failure::Parse},
+        {"404 with an object", HttpReply::Text(404, "{}"), true, Failure::ClientError},
+        {"500", HttpReply::Text(500, "{}"), false, Failure::ServerError},
+        // Refused while it arrives, not buffered whole first.
         {"over the 1 MB cap", HttpReply::Text(200, "{\"a\":\"" + std::string(1024 * 1024, 'x') + "\"}"), true,
-         false},
+         Failure::TooLarge},
     };
     for (const auto& c : cases) {
         WrapperWorld world;
@@ -95,9 +97,13 @@ TEST(JsonWebRequestWrapper, EveryOutcomeButAJsonObjectFailsTheCall) {
         try {
             std::rethrow_exception(failure);
         } catch (const WebRequestException& error) {
-            EXPECT_EQ(error.IsClientError(), c.clientError) << c.name;
+            const Failure kind = error.Result() == Engine::Net::RequestResult::DataProcessingError
+                                     ? Failure::TooLarge
+                                 : error.IsClientError() ? Failure::ClientError
+                                                         : Failure::ServerError;
+            EXPECT_EQ(kind, c.failure) << c.name;
         } catch (const Json::JsonException&) {
-            EXPECT_FALSE(c.clientError) << c.name;
+            EXPECT_EQ(c.failure, Failure::Parse) << c.name;
         }
     }
 }

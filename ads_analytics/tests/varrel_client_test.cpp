@@ -233,12 +233,14 @@ TEST(VarrelClient, UnreadableStoredMapsAreKeptAsideAndReadAsEmpty) {
     install.storage->SetString(VarrelStorage::kFetchTime, "yesterday");
     Engine::LogCapture log;
     install.Start(Origin(service));
-    const auto errors = log.Messages(Engine::LogType::Error);
-    ASSERT_EQ(errors.size(), 2u);
+    const auto warnings = log.Messages(Engine::LogType::Warning);
     std::vector<std::string> keptAside;
-    for (const std::string& error : errors) {
-        EXPECT_EQ(error.find("two"), std::string::npos) << "stored values are not logged";
-        keptAside.push_back(install.Stored(error.substr(error.rfind(' ') + 1)));
+    for (const std::string& warning : warnings) {
+        const auto at = warning.find("kept under ");
+        if (at == std::string::npos) continue;
+        EXPECT_EQ(warning.find("two"), std::string::npos) << "stored values are not logged";
+        const std::string key = warning.substr(at + 11, warning.rfind(')') - at - 11);
+        keptAside.push_back(install.preferences->GetString(key));
     }
     EXPECT_EQ(keptAside, (std::vector<std::string>{R"({"1": "two")", R"({"x": true})"}));
     VarrelStorage storage(install.storage);

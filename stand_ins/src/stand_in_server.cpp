@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "bounded_stream.h"
+#include "collector/collector_service.h"
 #include "connection_pool.h"
 #include "engine/exceptions.h"
 #include "engine/storage/owner_only.h"
@@ -207,6 +208,7 @@ struct StandInServer::Impl {
           store(PrepareFolder(dataDir) / "users.sqlite"),
           relay(options.relay, options.newClipId),
           remoteConfig(dataDir, options.geolocation),
+          collector(options.collector, dataDir),
           server(ConnectionLimits{options.requestTimeout, kWriteTimeout, MaxHeadBytes, MaxHeaderLines,
                                   MaxHeadBytes + 2 * MaxBodyBytes},
                  options.keepAliveTimeout) {}
@@ -263,9 +265,29 @@ struct StandInServer::Impl {
         });
     }
 
+    void CollectorRoutes() {
+        const std::string base(CollectorBasePath);
+        Post(
+            base + "event",
+            [this](const httplib::Request& req, const std::string& body, httplib::Response& res) {
+                collector.Events(req, body, res);
+            },
+            MaxCollectorBodyBytes);
+        Post(
+            base + "user-property",
+            [this](const httplib::Request& req, const std::string& body, httplib::Response& res) {
+                collector.UserProperties(req, body, res);
+            },
+            MaxCollectorBodyBytes);
+        server.Get(base + "received", [this](const httplib::Request& req, httplib::Response& res) {
+            collector.Received(req, res);
+        });
+    }
+
     void Routes() {
         RelayRoutes();
         RemoteConfigRoutes();
+        CollectorRoutes();
         const std::string base(UserBackendBasePath);
         server.Get(base + "/register", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(store.Register(), kText);
@@ -340,6 +362,7 @@ struct StandInServer::Impl {
     UserBackendStore store;
     Relay::Service relay;
     RemoteConfig::Service remoteConfig;
+    Collector::Service collector;
     BoundedServer server;
     std::set<std::string> bodyPaths;
     int port = 0;

@@ -2,19 +2,24 @@
 // The analytics hub: keeps the registered modules in one list per kind of call and passes each
 // call on to them in registration order.
 //
-// For now the hub does not count sessions: events get no "session_number" or "retention_day",
-// and Initialize only registers the modules handed to AddInitialModule (the JSON-lines file
-// sink), so that events sent after the analytics start are observable end to end.
+// Every event gets the session's "session_number" and "retention_day" as text (both "0" before
+// Initialize). Initialize registers the modules handed to AddInitialModule (the JSON-lines file
+// sink) and then, with a preferences store, starts the session, whose first-launch and started
+// events and "session_number" property reach every module registered by then.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ads_analytics/session.h"
 #include "foundation/services/analytics/analytics_hub.h"
 
 namespace Zorbin::Analytics {
 
 class Analytics final : public IAnalyticsHub {
   public:
+    // Without preferences no session is counted.
+    explicit Analytics(std::shared_ptr<Engine::IPreferences> preferences = nullptr);
+
     // A module that registers itself when the hub initialises.
     void AddInitialModule(std::shared_ptr<Modules::IAnalyticsModule> module);
 
@@ -29,6 +34,7 @@ class Analytics final : public IAnalyticsHub {
     void TrackNotificationOpen(const std::string& notificationId) override;
 
     bool IsInitialized() const { return _initialized; }
+    const Utils::Session* Session() const { return _session.get(); }
 
   private:
     std::vector<std::shared_ptr<Modules::IAnalyticsModule>> _initialModules;
@@ -38,6 +44,7 @@ class Analytics final : public IAnalyticsHub {
     std::vector<std::shared_ptr<Modules::IEventsTracker>> _eventsTrackers;
     std::vector<std::shared_ptr<Modules::INotificationsTracker>> _notificationsTrackers;
     bool _initialized = false;
+    std::unique_ptr<Utils::Session> _session;
 };
 
 }  // namespace Zorbin::Analytics

@@ -1,63 +1,38 @@
 #include "ads_analytics/quillo/user_props.h"
 
-#include <algorithm>
-#include <exception>
 #include <limits>
 #include <utility>
 
-#include "engine/log.h"
-#include "engine/wall_clock.h"
+#include "ads_analytics/quillo/stored_json.h"
 
 namespace QuilloSdk::Core {
 
 namespace {
 
-bool AnyValues(const Json::Value& map) {
-    return map.is_object();
-}
-
-bool Counts(const Json::Value& map) {
-    if (!map.is_object()) return false;
-    for (const auto& [name, count] : map.items()) {
-        if (!count.is_number_integer()) return false;
-        const long long value = count.is_number_unsigned()
-                                    ? static_cast<long long>(std::min<unsigned long long>(
-                                          count.get<unsigned long long>(), 1ull << 62))
-                                    : count.get<long long>();
-        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return false;
-    }
+bool AnyValues(const Json::Value&) {
     return true;
 }
 
-long long UnixMsNow() {
-    return Engine::WallClock::UtcNow().ToUnixTimeMilliseconds();
+bool Counts(const Json::Value& map) {
+    for (const auto& [name, count] : map.items()) {
+        if (!count.is_number_integer()) return false;
+        if (count.is_number_unsigned() ? count.get<unsigned long long>() > std::numeric_limits<int>::max()
+                                       : (count.get<long long>() < std::numeric_limits<int>::min() ||
+                                          count.get<long long>() > std::numeric_limits<int>::max()))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 UserPropsStorage::UserPropsStorage(std::shared_ptr<Utils::Storage> storage) : _storage(std::move(storage)) {}
 
-Json::Value UserPropsStorage::Read(std::string_view key, bool (*fits)(const Json::Value&),
-                                   std::string_view what) {
-    const std::string text = _storage->GetString(key);
-    if (text.empty()) return Json::Value::object();
-    try {
-        Json::Value map = Json::Parse(text);
-        if (fits(map)) return map;
-    } catch (const std::exception&) {
-    }
-    // The text may hold the child's values: it is kept, not logged.
-    const std::string aside = _storage->KeepAside(key, text, UnixMsNow());
-    Engine::Debug::LogWarning("Stored " + std::string(what) + " are unreadable; starting empty (kept under " +
-                              Utils::Storage::GetKey(aside) + ")");
-    return Json::Value::object();
-}
-
 Json::Value UserPropsStorage::GetUserProperties() {
-    return Read(kUserProperties, AnyValues, "user properties");
+    return Utils::ReadStoredObject(*_storage, kUserProperties, AnyValues, "user properties");
 }
 Json::Value UserPropsStorage::GetEventsCounters() {
-    return Read(kEventsCounters, Counts, "event counters");
+    return Utils::ReadStoredObject(*_storage, kEventsCounters, Counts, "event counters");
 }
 
 void UserPropsStorage::Save(DebounceDispatcher& dispatcher, std::string_view key,

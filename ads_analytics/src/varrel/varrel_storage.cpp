@@ -5,9 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "ads_analytics/quillo/stored_json.h"
 #include "engine/exceptions.h"
-#include "engine/log.h"
-#include "engine/wall_clock.h"
 
 namespace QuilloSdk::Varrel {
 namespace {
@@ -19,38 +18,37 @@ std::optional<std::int32_t> ReadId(std::string_view text) {
     return id;
 }
 
-// Experiment id (decimal text) to a value that `read` accepts; none for anything else.
-template <class T, class Read>
-std::optional<std::map<std::int32_t, T>> ReadMap(const std::string& text, Read read) {
-    std::map<std::int32_t, T> map;
-    if (text.empty()) return map;
-    Json::Value json;
-    try {
-        json = Json::Parse(text);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    if (!json.is_object()) return std::nullopt;
-    for (const auto& [name, value] : json.items()) {
-        const auto id = ReadId(name);
-        const auto entry = read(value);
-        if (!id || !entry) return std::nullopt;
-        map[*id] = *entry;
-    }
-    return map;
-}
-
 std::optional<std::int32_t> ReadVariantId(const Json::Value& value) {
+    if (value.is_number_unsigned()) {
+        const auto id = value.get<std::uint64_t>();
+        return std::in_range<std::int32_t>(id) ? std::optional<std::int32_t>(static_cast<std::int32_t>(id))
+                                               : std::nullopt;
+    }
     if (!value.is_number_integer()) return std::nullopt;
     const auto id = value.get<std::int64_t>();
-    if (!std::in_range<std::int32_t>(id) ||
-        (value.is_number_unsigned() && value.get<std::uint64_t>() > INT32_MAX))
-        return std::nullopt;
-    return static_cast<std::int32_t>(id);
+    return std::in_range<std::int32_t>(id) ? std::optional<std::int32_t>(static_cast<std::int32_t>(id))
+                                           : std::nullopt;
 }
 
 std::optional<bool> ReadFlag(const Json::Value& value) {
     return value.is_boolean() ? std::optional<bool>(value.get<bool>()) : std::nullopt;
+}
+
+// Experiment id (decimal text) to what `read` accepts, kept aside and read as empty otherwise.
+template <class T, class Read>
+std::map<std::int32_t, T> ReadMap(Core::Utils::Storage& storage, std::string_view key, Read read,
+                                  std::string_view what) {
+    const Json::Value json = Core::Utils::ReadStoredObject(
+        storage, key,
+        [&](const Json::Value& object) {
+            for (const auto& [name, value] : object.items())
+                if (!ReadId(name) || !read(value)) return false;
+            return true;
+        },
+        what);
+    std::map<std::int32_t, T> map;
+    for (const auto& [name, value] : json.items()) map[*ReadId(name)] = *read(value);
+    return map;
 }
 
 template <class T>
@@ -71,25 +69,10 @@ void VarrelStorage::Initialize() {
         _isFirstLaunch = true;
         _storage->SetBoot(kIsNotFirstLaunch, true);
     }
-    _savedVariants = ReadVariantMap(kSavedVariants);
-    _unreportedVariants = ReadVariantMap(kUnreportedVariants);
-    const std::string skipped = _storage->GetString(kSkippedExperiments);
-    if (auto map = ReadMap<bool>(skipped, ReadFlag)) {
-        *_skippedExperiments = std::move(*map);
-    } else {
-        const std::string aside = _storage->KeepAside(kSkippedExperiments, skipped,
-                                                      Engine::WallClock::UtcNow().ToUnixTimeMilliseconds());
-        Engine::Debug::LogError("The stored skipped experiments could not be read; kept aside as " + aside);
-    }
-}
-
-VarrelStorage::VariantMap VarrelStorage::ReadVariantMap(std::string_view key) {
-    const std::string text = _storage->GetString(key);
-    if (auto map = ReadMap<std::int32_t>(text, ReadVariantId)) return std::move(*map);
-    const std::string aside =
-        _storage->KeepAside(key, text, Engine::WallClock::UtcNow().ToUnixTimeMilliseconds());
-    Engine::Debug::LogError("The stored experiment variants could not be read; kept aside as " + aside);
-    return {};
+    _savedVariants = ReadMap<std::int32_t>(*_storage, kSavedVariants, ReadVariantId, "experiment variants");
+    _unreportedVariants = ReadMap<std::int32_t>(*_storage, kUnreportedVariants, ReadVariantId,
+                                                "unreported experiment variants");
+    *_skippedExperiments = ReadMap<bool>(*_storage, kSkippedExperiments, ReadFlag, "skipped experiments");
 }
 
 void VarrelStorage::WriteVariantMap(std::string_view key, const VariantMap& map) {

@@ -24,6 +24,15 @@
 // always when that key is empty); request bodies over MaxRelayBodyBytes: 413; a body that is not
 // a relay request: 400; a completions server that fails: 502. No conversation text is logged.
 //
+// Event collector, under CollectorBasePath (the app's default "collectorUrl" plus the client's
+// paths):
+//   POST event           <- an events document          -> 200 {}
+//   POST user-property   <- a user-properties document  -> 200 {}
+//   GET  received        -> 200 {"events": [...], "user_properties": [...]}: all stored, for tests
+// Every collector call needs "Authorization: Bearer <ServerOptions::collector's token>" (401
+// otherwise, and always when that token is empty); bodies over MaxCollectorBodyBytes: 413; a
+// body that is not the document: 400 (stand_ins/collector_documents.h). Stored in SQLite.
+//
 // Remote configuration under RemoteConfigBasePath (the path of the app's default
 // "remoteConfigUrl" and "/api/v1.0"), and the IP geolocation at GeolocationPath (the app's
 // default "geoIpUrl"); see remote_config/remote_config_service.h:
@@ -48,6 +57,7 @@
 #include <string>
 #include <string_view>
 
+#include "stand_ins/collector_settings.h"
 #include "stand_ins/relay_settings.h"
 #include "stand_ins/remote_config_settings.h"
 
@@ -58,6 +68,9 @@ inline constexpr std::string_view RelayBasePath = "/relay/";
 inline constexpr std::size_t MaxBodyBytes = 8 * 1024 * 1024;
 // Eleven turns and four instructions fit many times over.
 inline constexpr std::size_t MaxRelayBodyBytes = 1024 * 1024;
+inline constexpr std::string_view CollectorBasePath = "/collector/";
+// A batch of a few hundred events fits many times over.
+inline constexpr std::size_t MaxCollectorBodyBytes = 1024 * 1024;
 inline constexpr std::size_t MaxHeadBytes = 64 * 1024;
 inline constexpr std::size_t MaxHeaderLines = 100;
 inline constexpr std::chrono::minutes SignInCodeLifetime{10};
@@ -72,6 +85,7 @@ struct ServerOptions {
     RelaySettings relay;
     // The country and city the geolocation stand-in answers with.
     GeolocationSettings geolocation;
+    CollectorSettings collector;
     // Ids of the relay's voice clips (32 hexadecimal digits); random when empty.
     std::function<std::string()> newClipId;
     // The clock the sign-in codes expire by.

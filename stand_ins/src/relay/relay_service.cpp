@@ -1,6 +1,7 @@
 #include "relay_service.h"
 
 #include "engine/exceptions.h"
+#include "settings_file.h"
 #include "stand_ins/relay_pet.h"
 #include "stand_ins/stand_in_server.h"
 
@@ -12,15 +13,6 @@ void Fail(httplib::Response& res, int status, const char* message) {
     res.set_content(message, "text/plain");
 }
 
-// Takes as long for every key of a length, so the key cannot be guessed byte by byte.
-bool SameKey(std::string_view given, std::string_view expected) {
-    if (given.size() != expected.size()) return false;
-    unsigned char difference = 0;
-    for (std::size_t i = 0; i < given.size(); ++i)
-        difference |= static_cast<unsigned char>(given[i] ^ expected[i]);
-    return difference == 0;
-}
-
 }  // namespace
 
 Service::Service(RelaySettings settings, ClipStore::IdSource newClipId)
@@ -30,7 +22,7 @@ Service::Service(RelaySettings settings, ClipStore::IdSource newClipId)
 }
 
 bool Service::Authorised(const httplib::Request& req, httplib::Response& res) const {
-    if (!_settings.apiKey.empty() && SameKey(req.get_header_value("x-api-key"), _settings.apiKey))
+    if (!_settings.apiKey.empty() && SameSecret(req.get_header_value("x-api-key"), _settings.apiKey))
         return true;
     Fail(res, 401, "unknown or missing x-api-key");
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 // The SDK's key-value store over the preferences store (one SQLite file, owner-only), every key
-// under "@QUILLO_SDK/". Writes go straight to the preferences; nothing is cached in between.
+// under "@QUILLO_SDK/" (or another prefix given). Writes go straight to the preferences; nothing is cached in
+// between.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,8 +15,13 @@ class Storage {
     static constexpr std::string_view StoragePrefix = "@QUILLO_SDK";
 
     explicit Storage(std::shared_ptr<Engine::IPreferences> preferences);
+    // The same store under another prefix (the analytics hub keeps its own beside the SDK's).
+    Storage(std::shared_ptr<Engine::IPreferences> preferences, std::string prefix);
 
+    // The key under the SDK's prefix.
     static std::string GetKey(std::string_view key);
+    // The key under this store's prefix.
+    std::string FullKey(std::string_view key) const;
 
     // An absent key reads as "", 0 or 0.0.
     std::string GetString(std::string_view key) const;
@@ -35,6 +41,7 @@ class Storage {
 
   private:
     std::shared_ptr<Engine::IPreferences> _preferences;
+    std::string _prefix;
 };
 
 }  // namespace QuilloSdk::Core::Utils

@@ -32,7 +32,6 @@ class UserPropsStorage {
     void SaveEventsCounters(std::shared_ptr<const Json::Value> map);
 
   private:
-    Json::Value Read(std::string_view key, bool (*fits)(const Json::Value&), std::string_view what);
     void Save(DebounceDispatcher& dispatcher, std::string_view key, std::shared_ptr<const Json::Value> map);
 
     std::shared_ptr<Utils::Storage> _storage;

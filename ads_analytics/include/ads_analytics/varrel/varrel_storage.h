@@ -57,7 +57,6 @@ class VarrelStorage final : public Resolvers::Experiments::IExperimentMemory {
     void SetSkippedExperiment(std::int32_t experimentId, bool isSkipped) override;
 
   private:
-    VariantMap ReadVariantMap(std::string_view key);
     void WriteVariantMap(std::string_view key, const VariantMap& map);
 
     std::shared_ptr<Core::Utils::Storage> _storage;
