@@ -207,6 +207,22 @@ TEST(VarrelExperiments, AnExperimentWithoutVariantsIsPassedOver) {
     EXPECT_TRUE(memory.skipped.empty());
 }
 
+// Found by fuzzing: a variant id 0 reads back as "no variant", and a repeated experiment id
+// could end up both saved and skipped.
+TEST(VarrelExperiments, UnsavableVariantsAndRepeatedIdsAreNotEntered) {
+    Memory memory;
+    ScriptedDraws draws{{0.0f}, {50, 50}};
+    const Json::Value data = {Experiment(1, {Variant(0, nullptr, Sets("speed", 0))}),
+                              Experiment(2, {Variant(5, nullptr, Sets("speed", 5))}),
+                              Experiment(2, {Variant(6, nullptr, Sets("colour", 6))})};
+    Parameters parameters = SomeParameters();
+    const auto entered = ExperimentsResolver(data, draws.Draws()).ResolveExperiments(parameters, {}, memory);
+    EXPECT_EQ(entered, (EnteredExperiments{{2, 5}}));
+    EXPECT_TRUE(memory.skipped.empty());
+    EXPECT_EQ(parameters[0].SelectedVariant().StringValue(), "5");
+    EXPECT_EQ(parameters[1].SelectedVariant().StringValue(), "default");
+}
+
 TEST(VarrelExperiments, StatusAndPresenceAreChecked) {
     Json::Value badStatus = Experiment(1, Json::Value::array(), "Running");
     Json::Value nullPercentage = Experiment(1, Json::Value::array());

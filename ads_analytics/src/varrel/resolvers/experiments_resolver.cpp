@@ -26,7 +26,10 @@ EnteredExperiments ExperimentsResolver::ResolveExperiments(Parameters& parameter
                                                            IExperimentMemory& memory) const {
     EnteredExperiments entered;
     std::set<std::string, std::less<>> taken;
+    // An id the document repeats is decided once: saved and skipped must never meet.
+    std::set<std::int32_t> seen;
     for (const Experiment& experiment : _experiments) {
+        if (!seen.insert(experiment.Id).second) continue;
         if (memory.IsExperimentSkipped(experiment.Id)) continue;
         const ExperimentVariant* variant = nullptr;
         if (const std::int32_t saved = memory.GetSavedVariantId(experiment.Id); saved != 0) {
@@ -34,10 +37,11 @@ EnteredExperiments ExperimentsResolver::ResolveExperiments(Parameters& parameter
         } else if (experiment.Status == ExperimentStatus::running &&
                    (memory.IsFirstLaunch() || !experiment.IsNewUsersOnly) && experiment.IsFit(context)) {
             const ExperimentVariant* drawn = ChooseVariant(experiment);
-            const bool clashes = !drawn || std::any_of(drawn->Parameters.begin(), drawn->Parameters.end(),
-                                                       [&](const ExperimentVariantParameter& set) {
-                                                           return taken.contains(set.Key);
-                                                       });
+            // A variant id of 0 cannot be saved (0 is "none"): such a variant is never entered.
+            const bool clashes =
+                !drawn || drawn->Id == 0 ||
+                std::any_of(drawn->Parameters.begin(), drawn->Parameters.end(),
+                            [&](const ExperimentVariantParameter& set) { return taken.contains(set.Key); });
             if (!clashes) {
                 if (_draws.entry() < experiment.Percentage / 100.0f) {
                     entered.emplace_back(experiment.Id, drawn->Id);
