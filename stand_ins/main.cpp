@@ -1,5 +1,5 @@
 // mooble-stand-ins --port N --data-dir DIR [--ntp-port N] [--relay-settings FILE] [--collector-settings
-// FILE]: the local servers the app talks to, on loopback.
+// FILE] [--geo-country CC] [--geo-city NAME]: the local servers the app talks to, on loopback.
 #include <pthread.h>
 
 #include <csignal>
@@ -21,7 +21,7 @@ namespace {
 [[noreturn]] void Usage(const std::string& message) {
     std::cerr << "mooble-stand-ins: " << message
               << "\nusage: mooble-stand-ins --port N --data-dir DIR [--ntp-port N] [--relay-settings FILE] "
-                 "[--collector-settings FILE]\n";
+                 "[--collector-settings FILE] [--geo-country CC] [--geo-city NAME]\n";
     std::exit(2);
 }
 
@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
     int ntpPort = kDefaultNtpPort;
     std::string dataDir;
     std::string relaySettings;
+    StandIns::GeolocationSettings geolocation;
     std::string collectorSettings;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -57,6 +58,10 @@ int main(int argc, char** argv) {
             ntpPort = ParsePort(arg, argv[++i]);
         } else if (arg == "--relay-settings") {
             relaySettings = argv[++i];
+        } else if (arg == "--geo-country") {
+            geolocation.countryCode = argv[++i];
+        } else if (arg == "--geo-city") {
+            geolocation.city = argv[++i];
         } else if (arg == "--collector-settings") {
             collectorSettings = argv[++i];
         } else if (arg == "--data-dir") {
@@ -75,6 +80,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     try {
         StandIns::ServerOptions options;
+        options.geolocation = std::move(geolocation);
         if (!relaySettings.empty()) options.relay = StandIns::LoadRelaySettings(relaySettings);
         if (options.relay.apiKey.empty())
             std::cerr << "mooble-stand-ins: no relay key in the relay settings; the chat relay refuses every "

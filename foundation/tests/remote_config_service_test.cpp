@@ -167,6 +167,22 @@ TEST_F(RemoteConfigServiceTest, TheServicesValuesOverrideTheDefaults) {
     EXPECT_FALSE(service->HasValue("tutorialResponses"));
 }
 
+// Booleans read as text are "True" and "False" (the defaults' and the views' text form), which
+// is no JSON.
+TEST_F(RemoteConfigServiceTest, TypedReadsOfBooleansTakeTheirTextForms) {
+    auto client = std::make_shared<FakeVarrelClient>();
+    client->config->values["isDebuggerEnabled"] = ParameterVariant(Json::Value(" FALSE "));
+    client->config->values["useLocalTime"] = ParameterVariant(Json::Value(true));
+    client->config->values["miniShopEnabled"] = ParameterVariant(Json::Value("yes"));
+    auto service = Bootstrapped(client);
+    EXPECT_TRUE(service->GetValue<bool>("showLoginButton")) << "the default's text \"True\"";
+    EXPECT_FALSE(service->GetValue<bool>("skipTutorial")) << "the default's text \"False\"";
+    EXPECT_EQ(service->GetValue<std::optional<bool>>("showLoginButton"), std::optional<bool>(true));
+    EXPECT_FALSE(service->GetValue<bool>("isDebuggerEnabled"));
+    EXPECT_TRUE(service->GetValue<bool>("useLocalTime"));
+    EXPECT_THROW(service->GetValue<bool>("miniShopEnabled"), Json::ParseException);
+}
+
 TEST_F(RemoteConfigServiceTest, AFailedFetchOrActivationIsLoggedAndLeavesTheDefaults) {
     for (bool failFetch : {true, false}) {
         SCOPED_TRACE(failFetch ? "fetch fails" : "activation fails");

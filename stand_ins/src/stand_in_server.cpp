@@ -23,6 +23,7 @@
 #include "engine/storage/owner_only.h"
 #include "json/value.h"
 #include "relay/relay_service.h"
+#include "remote_config/remote_config_service.h"
 #include "stand_ins/request_bodies.h"
 #include "stand_ins/user_backend_store.h"
 
@@ -206,6 +207,7 @@ struct StandInServer::Impl {
         : options(std::move(serverOptions)),
           store(PrepareFolder(dataDir) / "users.sqlite"),
           relay(options.relay, options.newClipId),
+          remoteConfig(dataDir, options.geolocation),
           collector(options.collector, dataDir),
           server(ConnectionLimits{options.requestTimeout, kWriteTimeout, MaxHeadBytes, MaxHeaderLines,
                                   MaxHeadBytes + 2 * MaxBodyBytes},
@@ -246,6 +248,23 @@ struct StandInServer::Impl {
                    [this](const httplib::Request& req, httplib::Response& res) { relay.Clip(req, res); });
     }
 
+    void RemoteConfigRoutes() {
+        const std::string base(RemoteConfigBasePath);
+        server.Get(base + "/config", [this](const httplib::Request& req, httplib::Response& res) {
+            remoteConfig.Config(req, res);
+        });
+        Post(base + "/experiment-variant",
+             [this](const httplib::Request& req, const std::string& body, httplib::Response& res) {
+                 remoteConfig.Report(req, body, res);
+             });
+        server.Get(base + "/experiment-variant", [this](const httplib::Request& req, httplib::Response& res) {
+            remoteConfig.Reports(req, res);
+        });
+        server.Get(std::string(GeolocationPath), [this](const httplib::Request& req, httplib::Response& res) {
+            remoteConfig.Geolocation(req, res);
+        });
+    }
+
     void CollectorRoutes() {
         const std::string base(CollectorBasePath);
         Post(
@@ -267,6 +286,7 @@ struct StandInServer::Impl {
 
     void Routes() {
         RelayRoutes();
+        RemoteConfigRoutes();
         CollectorRoutes();
         const std::string base(UserBackendBasePath);
         server.Get(base + "/register", [this](const httplib::Request&, httplib::Response& res) {
@@ -341,6 +361,7 @@ struct StandInServer::Impl {
     ServerOptions options;
     UserBackendStore store;
     Relay::Service relay;
+    RemoteConfig::Service remoteConfig;
     Collector::Service collector;
     BoundedServer server;
     std::set<std::string> bodyPaths;

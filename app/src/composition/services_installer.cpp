@@ -3,6 +3,7 @@
 #include "ads_analytics/analytics_hub_installer.h"
 #include "ads_analytics/quillo/quillo_installer.h"
 #include "ads_analytics/trovix/trovix_installer.h"
+#include "ads_analytics/varrel/varrel_installer.h"
 #include "app/bootstrap/bootstrap_service.h"
 #include "app/interim/interim_ads_monetization_service.h"
 #include "app/interim/interim_ads_service.h"
@@ -58,6 +59,8 @@ void ServicesInstaller::InstallBindings(Di::Container& container) {
     container.Install<Services::Permissions::PermissionServiceInstaller>();
     // The maker's service SDK that the start-up starts.
     container.Install<QuilloSdk::Core::QuilloInstaller>();
+    // Its remote-configuration client, which the remote-configuration facade reads.
+    container.Install<QuilloSdk::Varrel::VarrelInstaller>();
     // Its event-collection client and the analytics module that feeds it.
     container.Install<QuilloSdk::Trovix::TrovixInstaller>();
 }

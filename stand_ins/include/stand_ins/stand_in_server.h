@@ -33,6 +33,15 @@
 // otherwise, and always when that token is empty); bodies over MaxCollectorBodyBytes: 413; a
 // body that is not the document: 400 (stand_ins/collector_documents.h). Stored in SQLite.
 //
+// Remote configuration under RemoteConfigBasePath (the path of the app's default
+// "remoteConfigUrl" and "/api/v1.0"), and the IP geolocation at GeolocationPath (the app's
+// default "geoIpUrl"); see remote_config/remote_config_service.h:
+//   GET  config               -> 200 the editable document in the data folder
+//   POST experiment-variant   <- the app's report of the variants an install entered -> 200 {}
+//   GET  experiment-variant   -> 200 every report received (for tests)
+//   GET  /geoip               -> 200 {"countryCode", "city"} of ServerOptions::geolocation
+// The configuration calls need a bearer token in "Authorization" (401 otherwise).
+//
 // Bodies over MaxBodyBytes (after decoding, whatever their framing): 413; bodies that are not the
 // JSON object expected: 400; a body on a call that takes none: 400. A request head over
 // MaxHeadBytes or MaxHeaderLines, or a request that does not arrive within the request timeout,
@@ -50,6 +59,7 @@
 
 #include "stand_ins/collector_settings.h"
 #include "stand_ins/relay_settings.h"
+#include "stand_ins/remote_config_settings.h"
 
 namespace StandIns {
 
@@ -73,6 +83,8 @@ struct ServerOptions {
     std::size_t initialThreads = 4;
     std::size_t maxThreads = 128;
     RelaySettings relay;
+    // The country and city the geolocation stand-in answers with.
+    GeolocationSettings geolocation;
     CollectorSettings collector;
     // Ids of the relay's voice clips (32 hexadecimal digits); random when empty.
     std::function<std::string()> newClipId;

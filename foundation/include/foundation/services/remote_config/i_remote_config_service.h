@@ -1,7 +1,10 @@
 #pragma once
 // The remote-configuration facade as its readers see it.
+#include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "async/task.h"
@@ -41,6 +44,9 @@ class IRemoteConfigService {
     template <class T>
     T GetValue(const std::string& key) {
         std::string text = GetValue(key).StringValue();
+        if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::optional<bool>>) {
+            if (auto word = ReadBoolWord(text)) return *word;
+        }
         if constexpr (Detail::IsOptional<T>::value) {
             if (text.empty()) return std::nullopt;
             ::Json::Value json = ::Json::Parse(text);
@@ -55,6 +61,21 @@ class IRemoteConfigService {
     }
 
   private:
+    // "true" or "false" in any letter case, blanks around allowed; none for any other text.
+    static std::optional<bool> ReadBoolWord(std::string_view text) {
+        const auto first = text.find_first_not_of(" \t\r\n");
+        if (first == std::string_view::npos) return std::nullopt;
+        text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+        auto is = [text](std::string_view word) {
+            return std::equal(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == b;
+            });
+        };
+        if (is("true")) return true;
+        if (is("false")) return false;
+        return std::nullopt;
+    }
+
     template <class T>
     static T Convert(const std::string& key, const ::Json::Value& json) {
         try {
