@@ -8,6 +8,8 @@
 #include "app/composition/app_host.h"
 #include "app/composition/platform_services.h"
 #include "app/frame_output.h"
+#include "app/speech/typed_speech_line.h"
+#include "assistant/speech/synthesis_settings.h"
 #include "engine/application.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/clock.h"
@@ -16,6 +18,7 @@
 #include "engine/player_loop.h"
 #include "engine/storage/environment.h"
 #include "engine/time.h"
+#include "speech/desktop_speech_plugin.h"
 
 namespace App {
 
@@ -112,12 +115,24 @@ int Run(const Options& options) {
                                                ? Engine::Audio::OpenAudioOutputOrNull()
                                                : std::make_unique<Engine::Audio::NullAudioDevice>());
     Engine::Debug::Log("[App] Sound: " + audio.Device().Description());
+    // The device's recogniser and synthesiser; their files live in the data folder's cache.
+    auto speechCache = paths.DataFolder() / "cache";
+    Speech::DesktopSpeechOptions speechOptions;
+    speechOptions.cacheFolder = speechCache;
+    auto speech = std::make_shared<Speech::DesktopSpeechPlugin>(std::move(speechOptions));
+    Speech::SpeechPluginBridge::Scope speechInstalled(speech, speechCache);
+    Services::TextSpeech::TextToSpeech::SetDefaultLimits(
+        Services::TextSpeech::SynthesisLimitsFromSettings(settings));
     int exitCode = 0;
     {
         AppHost app(loop, DesktopPlatform(paths, settings, DefaultConfigsFolder()),
                     output.HasWindow() ? output.Input() : nullptr);
         output.Attach(loop);
         app.Start();
+        // Typing stands in for speaking, so the app can be used without a microphone.
+        if (output.HasWindow())
+            TypedSpeechLine::Create(
+                [speech](std::string said) { speech->DeliverTypedLine(std::move(said)); });
         exitCode = RunStartedApp(loop, app, output, options);
     }
     Engine::Debug::Log(std::string("[App] ") + (output.HasWindow() ? "windowed" : "headless") +

@@ -6,11 +6,7 @@
 #include <vector>
 
 #include "assistant/speech/speech_to_text.h"
-#include "engine/log.h"
-#include "engine/objects/scene_registry.h"
-#include "engine/testing/temp_dir.h"
-#include "engine/testing/virtual_loop.h"
-#include "speech/testing/scripted_speech_plugin.h"
+#include "scripted_speech_world.h"
 
 namespace Services::TextSpeech {
 namespace {
@@ -18,7 +14,7 @@ namespace {
 using Speech::Testing::Recognition;
 using Speech::Testing::ScriptedSpeechPlugin;
 
-class SpeechToTextTest : public ::testing::Test {
+class SpeechToTextTest : public ::testing::Test, protected ScriptedSpeechWorld {
   protected:
     SpeechToTextTest() {
         stt.onPartialResultsCallback.Add([this](std::string text) { heard.push_back("partial:" + text); });
@@ -28,12 +24,6 @@ class SpeechToTextTest : public ::testing::Test {
         });
     }
 
-    Engine::Testing::VirtualLoop loop;
-    Engine::SceneRegistry registry{&loop.Loop()};
-    StorageTesting::TempDir cache;
-    std::shared_ptr<ScriptedSpeechPlugin> plugin = std::make_shared<ScriptedSpeechPlugin>();
-    Speech::SpeechPluginBridge::Scope installed{plugin, cache.Path()};
-    Engine::LogCapture log;
     SpeechToText& stt = SpeechToText::Instance();
     std::vector<std::string> heard;
 };

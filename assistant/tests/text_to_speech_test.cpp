@@ -9,12 +9,8 @@
 #include <vector>
 
 #include "assistant/speech/text_to_speech.h"
-#include "engine/log.h"
 #include "engine/objects/game_object.h"
-#include "engine/objects/scene_registry.h"
-#include "engine/testing/temp_dir.h"
-#include "engine/testing/virtual_loop.h"
-#include "speech/testing/scripted_speech_plugin.h"
+#include "scripted_speech_world.h"
 
 namespace Services::TextSpeech {
 namespace {
@@ -24,7 +20,7 @@ using Speech::Testing::ScriptedSpeechPlugin;
 using Speech::Testing::Synthesis;
 namespace fs = std::filesystem;
 
-class TextToSpeechTest : public ::testing::Test {
+class TextToSpeechTest : public ::testing::Test, protected ScriptedSpeechWorld {
   protected:
     TextToSpeechTest() {
         fs::create_directories(SpeechFolder());
@@ -53,12 +49,6 @@ class TextToSpeechTest : public ::testing::Test {
         return task.GetResult();
     }
 
-    Engine::Testing::VirtualLoop loop;
-    Engine::SceneRegistry registry{&loop.Loop()};
-    StorageTesting::TempDir cache;
-    std::shared_ptr<ScriptedSpeechPlugin> plugin = std::make_shared<ScriptedSpeechPlugin>();
-    Speech::SpeechPluginBridge::Scope installed{plugin, cache.Path()};
-    Engine::LogCapture log;
     TextToSpeech& tts = TextToSpeech::Instance();
 };
 

@@ -6,8 +6,7 @@
 #include "async/waits.h"
 #include "engine/exceptions.h"
 #include "engine/log.h"
-#include "engine/objects/game_object.h"
-#include "engine/objects/scene_registry.h"
+#include "persistent_instance.h"
 #include "speech/plugin_text.h"
 #include "speech/spoken_text.h"
 
@@ -16,12 +15,8 @@ namespace Services::TextSpeech {
 Engine::Ref<SpeechToText> SpeechToText::_instance;
 
 SpeechToText& SpeechToText::Instance() {
-    if (!_instance) {
-        auto object = Engine::GameObject::Create(std::string(ObjectName));
-        Engine::SceneRegistry::RequireCurrent().DontDestroyOnLoad(*object);
-        _instance = object->AddComponent<SpeechToText>();
+    if (EnsurePersistentInstance(_instance, ObjectName))
         _instance->_plugin = Speech::SpeechPluginBridge::Open();
-    }
     return *_instance;
 }
 

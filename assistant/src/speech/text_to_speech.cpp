@@ -9,10 +9,9 @@
 #include "async/waits.h"
 #include "engine/delegate.h"
 #include "engine/log.h"
-#include "engine/objects/game_object.h"
-#include "engine/objects/scene_registry.h"
 #include "engine/time.h"
 #include "kept_speech_files.h"
+#include "persistent_instance.h"
 #include "speech/cache_files.h"
 #include "speech/plugin_text.h"
 #include "speech/spoken_text.h"
@@ -30,12 +29,8 @@ SynthesizedSpeech::~SynthesizedSpeech() {
 }
 
 TextToSpeech& TextToSpeech::Instance() {
-    if (!_instance) {
-        auto object = Engine::GameObject::Create(std::string(ObjectName));
-        Engine::SceneRegistry::RequireCurrent().DontDestroyOnLoad(*object);
-        _instance = object->AddComponent<TextToSpeech>();
+    if (EnsurePersistentInstance(_instance, ObjectName))
         _instance->_plugin = Speech::SpeechPluginBridge::Open();
-    }
     return *_instance;
 }
 

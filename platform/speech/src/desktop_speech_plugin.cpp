@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/exceptions.h"
+#include "engine/storage/owner_only.h"
 
 namespace Speech {
 namespace {
@@ -168,7 +169,8 @@ void DesktopSpeechPlugin::Synthesize(std::string text) {
         }
         try {
             if (!voice) throw System::Exception("eSpeak NG has no voice");
-            std::filesystem::create_directories(file.parent_path());
+            Engine::Storage::PrepareOwnerOnlyFolder(_options.cacheFolder);
+            Engine::Storage::PrepareOwnerOnlyFolder(file.parent_path());
             SpeakToWav(text, *voice, file);
             ToSynthesizer("onSynthesizeSpeech", file.string());
             ToSynthesizer("onDone");

@@ -12,6 +12,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/wav.h"
 #include "engine/exceptions.h"
+#include "engine/storage/owner_only.h"
 
 namespace Speech {
 namespace {
@@ -103,6 +104,8 @@ void SpeakToWav(std::string_view text, const ESpeakVoice& voice, const std::file
 
     auto partial = file;
     partial += ".part";
+    // The app's files are the user's alone from the first byte.
+    Engine::Storage::PrepareOwnerOnlyFile(partial);
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -63,6 +63,8 @@ class TextToSpeech final : public Engine::Behaviour, public Speech::IPluginMessa
     void StopSpeak();
 
     void SetLimits(SynthesisLimits limits) { _limits = limits; }
+    // What instances made from now on start with (the deployment's settings).
+    static void SetDefaultLimits(SynthesisLimits limits) { _defaultLimits = limits; }
     const SynthesisLimits& Limits() const noexcept { return _limits; }
 
     float Pitch() const noexcept { return pitch; }
@@ -95,6 +97,7 @@ class TextToSpeech final : public Engine::Behaviour, public Speech::IPluginMessa
     std::shared_ptr<const SynthesizedSpeech> KeepSynthesizedFile(const std::string& reported);
 
     static Engine::Ref<TextToSpeech> _instance;
+    static inline SynthesisLimits _defaultLimits{};
     static bool isProcessing;
     static int index;
     static std::mutex lockProcessing;
@@ -102,7 +105,7 @@ class TextToSpeech final : public Engine::Behaviour, public Speech::IPluginMessa
     std::shared_ptr<Speech::ISpeechPlugin> _plugin;
     float pitch = 1.0f;
     float rate = 1.0f;
-    SynthesisLimits _limits;
+    SynthesisLimits _limits = _defaultLimits;
 };
 
 }  // namespace Services::TextSpeech
