@@ -23,8 +23,10 @@ std::string DateText(const System::DateTime& date) {
 
 // GCC 12 at -O1 takes the analytics values' variant for a string that may be uninitialised: a
 // false alarm, silenced for these two builders only.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 void ReportSessionNumber(IAnalyticsHub& hub, int sessionNumber) {
     hub.SetUserProperty("session_number", AnalyticsValue(sessionNumber));
 }
@@ -36,7 +38,9 @@ AnalyticsParametersPtr CohortParameters(const System::DateTime& now) {
                            {"cohort_year", now.Year()},
                            {"cohort_date", DateText(now)}});
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 }  // namespace
 
