@@ -17,6 +17,7 @@
 #include "foundation/utils/commands/command.h"
 #include "orders/i_levels_rewards_service.h"
 #include "orders/presenter_screen.h"
+#include "orders/testing/queued_rewards.h"
 #include "pet/states/apply_main_game_state.h"
 #include "ui/navigation/navigator_installer.h"
 #include "ui/navigation/screen_template.h"
@@ -31,16 +32,7 @@ using Game::Services::LevelsRewards::LevelRewardConfig;
 using Game::States::ApplyMainGameState;
 using Zorbin::Navigation::StackNavigator;
 
-class QueuedRewards final : public ILevelsRewardsService {
-  public:
-    Async::Task<> Bootstrap() override { return Async::CompletedTask(); }
-    bool RewardsPresenting() const override { return presenting; }
-    void SetRewardPresentingStatus(bool isPresenting) override { presenting = isPresenting; }
-    std::deque<LevelRewardConfig>& RewardConfigsQueue() override { return queue; }
-
-    std::deque<LevelRewardConfig> queue;
-    bool presenting = false;
-};
+using Game::Services::LevelsRewards::Testing::QueuedRewards;
 
 class MainGameState : public UiTest::UiWorld {
   protected:
