@@ -1,9 +1,6 @@
 #include "sdk/app_analytics/desktop_app_analytics_sdk.h"
 
-#include <exception>
 #include <utility>
-
-#include "engine/log.h"
 
 namespace Sdk::AppAnalytics {
 
@@ -28,14 +25,8 @@ void DesktopAppAnalyticsSdk::LogEvent(const std::string& name, const std::vector
     Write("event", members);
 }
 
-// Analytics is no reason to break the app: a failed line is noted by its kind only.
 void DesktopAppAnalyticsSdk::Write(std::string_view kind, const Json::Value& members) {
-    if (!_file) return;
-    try {
-        _file->Write(kind, members);
-    } catch (const std::exception&) {
-        Engine::Debug::LogWarning("[AppAnalytics] a \"" + std::string(kind) + "\" line could not be written");
-    }
+    JsonLines::WriteOrWarn(_file, "[AppAnalytics]", kind, members);
 }
 
 }  // namespace Sdk::AppAnalytics

@@ -1,10 +1,8 @@
 #include "sdk/attribution/desktop_attribution_sdk.h"
 
-#include <exception>
 #include <string>
 #include <utility>
 
-#include "engine/log.h"
 #include "engine/secure_random.h"
 
 namespace Sdk::Attribution {
@@ -45,14 +43,8 @@ std::string DesktopAttributionSdk::GetAppsFlyerId() {
     return _deviceId;
 }
 
-// Attribution is no reason to break the app: a failed line is noted by its kind only.
 void DesktopAttributionSdk::Write(std::string_view kind, const Json::Value& members) {
-    if (!_file) return;
-    try {
-        _file->Write(kind, members);
-    } catch (const std::exception&) {
-        Engine::Debug::LogWarning("[Attribution] a \"" + std::string(kind) + "\" line could not be written");
-    }
+    JsonLines::WriteOrWarn(_file, "[Attribution]", kind, members);
 }
 
 }  // namespace Sdk::Attribution

@@ -39,4 +39,15 @@ std::optional<JsonLinesFile> TryOpen(const std::filesystem::path& file, std::str
     }
 }
 
+void WriteOrWarn(std::optional<JsonLinesFile>& file, std::string_view what, std::string_view kind,
+                 const Json::Value& members) {
+    if (!file) return;
+    try {
+        file->Write(kind, members);
+    } catch (const std::exception&) {
+        Engine::Debug::LogWarning(std::string(what) + " a \"" + std::string(kind) +
+                                  "\" line could not be written");
+    }
+}
+
 }  // namespace Sdk::JsonLines

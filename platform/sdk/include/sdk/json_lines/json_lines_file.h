@@ -31,4 +31,9 @@ class JsonLinesFile {
 // form is no reason to stop the app.
 std::optional<JsonLinesFile> TryOpen(const std::filesystem::path& file, std::string_view what);
 
+// Writes the line when there is a file; a line that cannot be written is logged as a warning
+// naming `what` and the kind only, never the members.
+void WriteOrWarn(std::optional<JsonLinesFile>& file, std::string_view what, std::string_view kind,
+                 const Json::Value& members);
+
 }  // namespace Sdk::JsonLines
