@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "ads_analytics/analytics.h"
+#include "ads_analytics/attribution/apps_flyer_analytics_module.h"
 #include "ads_analytics/firebase_analytics_module.h"
+#include "engine/log.h"
+#include "engine/storage/memory_preferences.h"
 #include "sdk/app_analytics/scripted_app_analytics_sdk.h"
+#include "sdk/attribution/scripted_attribution_sdk.h"
 
 namespace {
 
@@ -43,6 +47,23 @@ TEST(FirebaseAnalyticsModule, HubCallsReachTheSdkUnderTheirNames) {
                                                                        {"session_number", std::string("0")},
                                                                        {"retention_day", std::string("0")}}));
     EXPECT_EQ(world.sdk->events[2].name, "session_duration_tracker_");
+}
+
+TEST(FirebaseAnalyticsModule, AFailingSdkBreaksNeitherTheCallerNorTheModulesAfterIt) {
+    FirebaseWorld world;
+    world.sdk->failing = true;
+    auto attributionSdk = std::make_shared<Sdk::Testing::ScriptedAttributionSdk>();
+    auto attribution = std::make_shared<AppsFlyerModule::AppsFlyerAnalyticsModule>(
+        attributionSdk, world.hub, std::make_shared<Engine::MemoryPreferences>());
+    attribution->Initialize("app-id", "dev-key", std::nullopt, 30, false);
+    Engine::LogCapture log;
+    EXPECT_NO_THROW(world.hub->SetUserId("abc"));
+    EXPECT_NO_THROW(world.hub->TrackEvent("target_chat", "length_achieved", nullptr, nullptr));
+    EXPECT_EQ(attributionSdk->calls.back(),
+              "event target_chat_length_achieved retention_day=0 session_number=0");
+    EXPECT_EQ(attributionSdk->calls[attributionSdk->calls.size() - 2], "userId abc");
+    EXPECT_EQ(log.Messages(Engine::LogType::Error).size(), 2u);
+    EXPECT_FALSE(log.Contains("abc"));
 }
 
 // GCC 12 at -O1 takes the analytics values' variant for a string that may be uninitialised: the
