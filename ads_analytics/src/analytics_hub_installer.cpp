@@ -1,32 +1,20 @@
 #include "ads_analytics/analytics_hub_installer.h"
 
-#include <exception>
 #include <memory>
-#include <string>
 
 #include "ads_analytics/analytics.h"
-#include "ads_analytics/json_lines_analytics_sink.h"
+#include "ads_analytics/attribution/apps_flyer_analytics_module.h"
+#include "ads_analytics/attribution/attribution_sdk_device_id.h"
+#include "ads_analytics/firebase_analytics_module.h"
 #include "engine/exceptions.h"
-#include "engine/log.h"
 #include "engine/storage/app_paths.h"
 #include "engine/storage/preferences.h"
+#include "sdk/app_analytics/desktop_app_analytics_sdk.h"
+#include "sdk/attribution/desktop_attribution_sdk.h"
 
 namespace Zorbin::Analytics {
 
 namespace {
-// None when the file cannot be opened: analytics is no reason to stop the start.
-std::shared_ptr<JsonLinesModule::JsonLinesAnalyticsSink> OpenJsonLinesSink(const Engine::AppPaths& paths) {
-    try {
-        paths.CreateDataFolder();
-        return std::make_shared<JsonLinesModule::JsonLinesAnalyticsSink>(
-            paths.DataFile(JsonLinesModule::JsonLinesAnalyticsSink::kFileName));
-    } catch (const std::exception& error) {
-        Engine::Debug::LogError(std::string("[Analytics] ") + error.what() +
-                                "; analytics go on without the JSON-lines file");
-        return nullptr;
-    }
-}
-
 // The preferences store the composition set; without one the hub counts no sessions.
 std::shared_ptr<Engine::IPreferences> SessionStore() {
     try {
@@ -39,13 +27,33 @@ std::shared_ptr<Engine::IPreferences> SessionStore() {
 
 void AnalyticsHubInstaller::InstallBindings(Di::Container& container) {
     container.Bind<IAnalyticsHub, Analytics>()
+        .FromMethod([] { return std::make_shared<Analytics>(SessionStore()); })
+        .AsSingle();
+
+    container.Bind<Sdk::Attribution::IAttributionSdk>()
         .FromMethod([](Di::Container& owner) {
-            auto hub = std::make_shared<Analytics>(SessionStore());
-            if (auto sink = OpenJsonLinesSink(*owner.Resolve<Engine::AppPaths>()))
-                hub->AddInitialModule(sink);
-            return hub;
+            const auto paths = owner.Resolve<Engine::AppPaths>();
+            return std::make_shared<Sdk::Attribution::DesktopAttributionSdk>(
+                paths->DataFile(Sdk::Attribution::DesktopAttributionSdk::kFileName), SessionStore());
         })
         .AsSingle();
+    container.Bind<Sdk::AppAnalytics::IAppAnalyticsSdk>()
+        .FromMethod([](Di::Container& owner) {
+            const auto paths = owner.Resolve<Engine::AppPaths>();
+            return std::make_shared<Sdk::AppAnalytics::DesktopAppAnalyticsSdk>(
+                paths->DataFile(Sdk::AppAnalytics::DesktopAppAnalyticsSdk::kFileName));
+        })
+        .AsSingle();
+
+    container.Bind<AppsFlyerModule::IAppsFlyerAnalyticsModule>()
+        .FromMethod([](Di::Container& owner) {
+            return std::make_shared<AppsFlyerModule::AppsFlyerAnalyticsModule>(
+                owner.Resolve<Sdk::Attribution::IAttributionSdk>(), owner.Resolve<IAnalyticsHub>(),
+                SessionStore());
+        })
+        .AsSingle();
+    container.BindInterfacesAndSelfTo<FirebaseModule::FirebaseAnalyticsModule>().AsSingle();
+    container.BindInterfacesAndSelfTo<AppsFlyerModule::AttributionSdkDeviceId>().AsSingle();
 }
 
 }  // namespace Zorbin::Analytics

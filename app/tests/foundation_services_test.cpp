@@ -117,7 +117,7 @@ class FoundationServicesTest : public ::testing::Test {
     }
 
     std::vector<std::string> AnalyticsLines() {
-        std::ifstream file(dataFolder / "analytics.jsonl");
+        std::ifstream file(dataFolder / "app_analytics.jsonl");
         std::vector<std::string> lines;
         for (std::string line; std::getline(file, line);) lines.push_back(line);
         return lines;

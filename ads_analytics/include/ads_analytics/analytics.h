@@ -3,8 +3,8 @@
 // call on to them in registration order.
 //
 // Every event gets the session's "session_number" and "retention_day" as text (both "0" before
-// Initialize). Initialize registers the modules handed to AddInitialModule (the JSON-lines file
-// sink) and then, with a preferences store, starts the session, whose first-launch and started
+// Initialize). Initialize registers the modules handed to AddInitialModule and then, with a
+// preferences store, starts the session, whose first-launch and started
 // events and "session_number" property reach every module registered by then.
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
 #pragma once
-// Binds the analytics hub (Zorbin::Analytics::IAnalyticsHub and Analytics, one instance) with the
-// JSON-lines file sink as its initial module, writing "analytics.jsonl" in the data folder of
-// the bound Engine::AppPaths. The sink is registered when the hub initialises, that is when
-// the analytics facade starts; a file that cannot be opened is logged and the hub goes on
-// without it.
+// Binds the analytics hub (Zorbin::Analytics::IAnalyticsHub and Analytics, one instance), the
+// attribution and app-analytics modules (as the interfaces the analytics facade starts) and the
+// desktop forms of their SDKs, which write "attribution.jsonl" and "app_analytics.jsonl" in the
+// data folder of the bound Engine::AppPaths. A file that cannot be opened is logged and that
+// module is left out. The event-collection module comes with QuilloSdk::Trovix::TrovixInstaller.
 #include "di/container.h"
 #include "di/installer.h"
 
