@@ -68,8 +68,10 @@ TEST(FirebaseAnalyticsModule, AFailingSdkBreaksNeitherTheCallerNorTheModulesAfte
 
 // GCC 12 at -O1 takes the analytics values' variant for a string that may be uninitialised: the
 // same false alarm as in the session's builders.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 TEST(FirebaseAnalyticsModule, ParametersKeepTheirKindAsTheSdkKnowsIt) {
     using Value = decltype(Parameter::value);
     struct Case {
@@ -94,6 +96,8 @@ TEST(FirebaseAnalyticsModule, ParametersKeepTheirKindAsTheSdkKnowsIt) {
         EXPECT_EQ(converted[0].value, c.expected) << c.name;
     }
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 }  // namespace
