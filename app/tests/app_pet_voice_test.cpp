@@ -12,8 +12,8 @@
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/wav.h"
-#include "engine/rendering/skinned_mesh_renderer.h"
 #include "engine/scenes/scene_manager.h"
+#include "main_scene_probes.h"
 #include "pet/reactions/i_reactions_view.h"
 #include "pet/reactions/talking_mouth.h"
 
@@ -36,25 +36,6 @@ class AppPetVoice : public AppWorld {
         co_return std::make_shared<Services::TextSpeech::SynthesizedSpeech>(file);
     }
 
-    // The face's "JawOpen" shape weight.
-    float Jaw() const {
-        float widest = 0;
-        for (const auto& renderer : Engine::SkinnedMeshRenderer::AllEnabled()) {
-            const auto& mesh = renderer->SharedMesh();
-            const int index = mesh ? mesh->GetBlendShapeIndex("JawOpen") : -1;
-            if (index >= 0) widest = std::max(widest, renderer->GetBlendShapeWeight(index));
-        }
-        return widest;
-    }
-    float WidestJawFor(double seconds) {
-        float widest = 0;
-        for (double end = loop.Clock().Now() + seconds; loop.Clock().Now() < end;) {
-            loop.RunFrame();
-            widest = std::max(widest, Jaw());
-        }
-        return widest;
-    }
-
     Engine::Audio::AudioEngine audio{loop.Loop(), std::make_unique<Engine::Audio::NullAudioDevice>()};
 };
 
@@ -69,7 +50,7 @@ TEST_F(AppPetVoice, ASpokenReplyOpensThePetsJawWhileItsVoicePlays) {
         [this](std::string text) { return Speak(std::move(text)); }));
     wrapper->SetAudioSource(Engine::GameObject::Create("Voice")->AddComponent<Engine::AudioSource>().Lock());
 
-    const float resting = WidestJawFor(0.5);
+    const float resting = WidestJawOpenFor(loop, 0.5);
     const auto reply = std::make_shared<Services::TextSpeech::Response>(
         "Hello!", std::vector<Services::TextSpeech::Suggestion>{}, "", "", AssistantCommand::None);
     Settle([&, prepared = wrapper->Prepare(reply, {})] { return prepared.IsCompleted(); });
@@ -78,11 +59,11 @@ TEST_F(AppPetVoice, ASpokenReplyOpensThePetsJawWhileItsVoicePlays) {
         return wrapper->Play(reply, {}, std::move(onPlay));
     };
     const auto spoken = mouth->Speak(voice, {});
-    const float speaking = WidestJawFor(0.45);
+    const float speaking = WidestJawOpenFor(loop, 0.45);
     Settle([&] { return spoken.IsCompleted(); });
     spoken.GetResult();
     loop.RunFor(1.0);
-    const float after = Jaw();
+    const float after = PetJawOpen();
 
     EXPECT_GT(speaking, resting + 30) << "resting " << resting;
     EXPECT_LT(after, resting + 5) << "closed again";

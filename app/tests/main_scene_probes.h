@@ -1,11 +1,13 @@
 #pragma once
-// Looks into the composed app's "Main" scene: its root objects by name and how far the pet's soft
-// body stands from its rest shape.
+// Looks into the composed app's "Main" scene: its root objects by name, how far the pet's soft
+// body stands from its rest shape, and how wide its jaw is open.
 #include <algorithm>
 #include <string_view>
 
 #include "engine/objects/game_object.h"
+#include "engine/rendering/skinned_mesh_renderer.h"
 #include "engine/scenes/scene_manager.h"
+#include "engine/testing/virtual_loop.h"
 #include "pet/squish/updateable_mesh.h"
 
 namespace AppTest {
@@ -32,6 +34,26 @@ inline float LargestDisplacement(const Game::Squishing::UpdateableMesh& body) {
     for (int i = 0; i < body.CurrentVertices().Length(); ++i)
         largest = std::max(largest, (body.CurrentVertices()[i] - body.OriginalVertices()[i]).Magnitude());
     return largest;
+}
+
+// The face's "JawOpen" shape weight.
+inline float PetJawOpen() {
+    float widest = 0;
+    for (const auto& renderer : Engine::SkinnedMeshRenderer::AllEnabled()) {
+        const auto& mesh = renderer->SharedMesh();
+        const int index = mesh ? mesh->GetBlendShapeIndex("JawOpen") : -1;
+        if (index >= 0) widest = std::max(widest, renderer->GetBlendShapeWeight(index));
+    }
+    return widest;
+}
+// The widest the jaw opens over `seconds` of frames.
+inline float WidestJawOpenFor(Engine::Testing::VirtualLoop& loop, double seconds) {
+    float widest = 0;
+    for (double end = loop.Clock().Now() + seconds; loop.Clock().Now() < end;) {
+        loop.RunFrame();
+        widest = std::max(widest, PetJawOpen());
+    }
+    return widest;
 }
 
 }  // namespace AppTest

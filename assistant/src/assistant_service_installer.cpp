@@ -37,6 +37,8 @@ void AssistantServiceInstaller::InstallBindings(Di::Container& container) {
                 collaborators.spendTokens = [tokens](std::int32_t cost) { tokens->SpendTokens(cost); };
                 collaborators.tokensAvailable = [tokens] { return tokens->IsAvailable(); };
             }
+            if (auto source = owner.TryResolve<DeviceCountrySource>())
+                collaborators.deviceCountry = source->country;
             collaborators.speechToText = [] { return &SpeechToText::Instance(); };
             collaborators.textToSpeech = [] { return &TextToSpeech::Instance(); };
             auto settings = owner.TryResolve<Engine::AppSettings>();

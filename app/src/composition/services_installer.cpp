@@ -1,6 +1,7 @@
 #include "app/composition/services_installer.h"
 
 #include "ads_analytics/analytics_hub_installer.h"
+#include "ads_analytics/quillo/quillo.h"
 #include "ads_analytics/quillo/quillo_installer.h"
 #include "ads_analytics/trovix/trovix_installer.h"
 #include "ads_analytics/varrel/varrel_installer.h"
@@ -59,6 +60,16 @@ void ServicesInstaller::InstallBindings(Di::Container& container) {
     container.Install<Services::Permissions::PermissionServiceInstaller>();
     // The maker's service SDK that the start-up starts.
     container.Install<QuilloSdk::Core::QuilloInstaller>();
+    // Its geolocation country fills the chat's "{{deviceCountry}}".
+    container.Bind<Services::TextSpeech::DeviceCountrySource>()
+        .FromMethod([](Di::Container& owner) {
+            auto quillo =
+                std::dynamic_pointer_cast<QuilloSdk::Core::Quillo>(owner.Resolve<QuilloSdk::Core::IQuillo>());
+            Services::TextSpeech::DeviceCountrySource source;
+            if (quillo) source.country = [quillo] { return quillo->DeviceProps().GetCountry(); };
+            return std::make_shared<Services::TextSpeech::DeviceCountrySource>(std::move(source));
+        })
+        .AsSingle();
     // Its remote-configuration client, which the remote-configuration facade reads.
     container.Install<QuilloSdk::Varrel::VarrelInstaller>();
     // Its event-collection client and the analytics module that feeds it.
