@@ -11,7 +11,9 @@ std::string_view SampleRemoteConfigDocument() {
       {"id": 2, "key": "suggestionsCount", "value": 3, "description": "suggestion bubbles",
        "conditions": []},
       {"id": 3, "key": "targetBubbleTapsCount", "value": 5, "description": "taps the greeting asks for",
-       "conditions": []}
+       "conditions": []},
+      {"id": 4, "key": "isSpeechSynthesizedOnServer", "value": true,
+       "description": "the relay speaks the pet's answers; off, the device does", "conditions": []}
     ],
     "conditions": [
       {"id": 1, "name": "Faster text in Britain", "priority": 1,
