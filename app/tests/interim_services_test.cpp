@@ -10,7 +10,6 @@
 #include "app/interim/interim_game_tasks_service.h"
 #include "app/interim/interim_levels_rewards_service.h"
 #include "app/interim/interim_palette_service.h"
-#include "app/interim/interim_rate_us_service.h"
 #include "app/interim/interim_tutorial_service.h"
 #include "app/interim/interim_user_on_boarding_service.h"
 #include "di/context.h"
@@ -34,8 +33,7 @@ TEST(InterimServices, ComposeTogetherAndStartAtOnceWithNothingDue) {
         .AddInstaller<Game::Services::LevelsRewards::LevelsRewardsServiceInstaller>()
         .AddInstaller<Game::Services::Tutorial::TutorialServiceInstaller>()
         .AddInstaller<Game::Services::Paint::PaintServiceInstaller>()
-        .AddInstaller<Services::Debug::GameDebuggerInstaller>()
-        .AddInstaller<Services::RateUs::RateUsServiceInstaller>();
+        .AddInstaller<Services::Debug::GameDebuggerInstaller>();
     context.Compose();
     auto& c = context.Container();
 
@@ -52,13 +50,12 @@ TEST(InterimServices, ComposeTogetherAndStartAtOnceWithNothingDue) {
     auto tasks = c.Resolve<Game::Services::GameTasks::IGameTasksService>();
     tasks->Bootstrap();
     EXPECT_TRUE(tasks->IsInitialized());
-    for (bool resolved :
-         {c.HasBinding<Game::Services::AdsMonetization::IAdsMonetizationService>(),
-          c.HasBinding<Game::Services::Palette::IPaletteService>(),
-          c.HasBinding<Game::Services::Customization::ICustomizationPreviewService>(),
-          c.HasBinding<Game::Services::Tutorial::ITutorialService>(),
-          c.HasBinding<Game::Services::Paint::IPaintService>(),
-          c.HasBinding<Services::Debug::IGameDebugger>(), c.HasBinding<Services::RateUs::IRateUsService>()})
+    for (bool resolved : {c.HasBinding<Game::Services::AdsMonetization::IAdsMonetizationService>(),
+                          c.HasBinding<Game::Services::Palette::IPaletteService>(),
+                          c.HasBinding<Game::Services::Customization::ICustomizationPreviewService>(),
+                          c.HasBinding<Game::Services::Tutorial::ITutorialService>(),
+                          c.HasBinding<Game::Services::Paint::IPaintService>(),
+                          c.HasBinding<Services::Debug::IGameDebugger>()})
         EXPECT_TRUE(resolved);
     context.Dispose();
 }

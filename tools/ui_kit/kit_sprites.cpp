@@ -210,6 +210,36 @@ KitSprite Mascot() {
     return s;
 }
 
+// A five-pointed star pointing up (distance, negative inside): `r` to the tips, `rf` the inner
+// corners' share of it.
+float Star5(Point p, Point centre, float r, float rf) {
+    const float k1x = 0.809016994f, k1y = -0.587785252f;
+    float x = std::abs(p.x - centre.x), y = centre.y - p.y;
+    const auto reflect = [&x, &y](float kx, float ky) {
+        const float d = 2 * std::max(kx * x + ky * y, 0.0f);
+        x -= d * kx;
+        y -= d * ky;
+    };
+    reflect(k1x, k1y);
+    reflect(-k1x, k1y);
+    x = std::abs(x);
+    y -= r;
+    const float bax = rf * -k1y, bay = rf * k1x - 1;
+    const float h = std::clamp((x * bax + y * bay) / (bax * bax + bay * bay), 0.0f, r);
+    const float dx = x - bax * h, dy = y - bay * h;
+    const float side = y * bax - x * bay;
+    return std::sqrt(dx * dx + dy * dy) * (side > 0 ? 1.0f : side < 0 ? -1.0f : 0.0f);
+}
+
+// A rating star, golden when on, soft lavender when off.
+KitSprite RatingStar(std::string name, Rgba light, Rgba face) {
+    KitSprite s{std::move(name), Picture(160, 160)};
+    const auto shape = [](Point p) { return Star5(p, {80, 84}, 68, 0.5f) - 6; };
+    s.picture.Shadow(shape, {0, 5}, 7, kShadow);
+    s.picture.Fill(shape, Vertical(light, face, 20, 150));
+    return s;
+}
+
 }  // namespace
 
 std::vector<KitSprite> DrawKit() {
@@ -234,6 +264,8 @@ std::vector<KitSprite> DrawKit() {
     kit.push_back(Icon("IconMicrophone", Microphone));
     kit.push_back(Background());
     kit.push_back(Mascot());
+    kit.push_back(RatingStar("StarOn", Hex(0xFFE27A), Hex(0xFFB938)));
+    kit.push_back(RatingStar("StarOff", kLavender, kLavenderDeep));
     return kit;
 }
 

@@ -57,7 +57,8 @@ class ShellWorld : public UiTest::UiWorld {
              MakeScreenTemplate<CoverScreen>("Screens/Cover")});
         AddNavigator<QueueNavigatorInstaller>(
             UI::NavigatorsIds::RootModals,
-            {UI::Shell::Templates::SkipTutorialModal(), UI::Shell::Templates::DiscardVideoModal()});
+            Templates(moreModals, {UI::Shell::Templates::SkipTutorialModal(),
+                                   UI::Shell::Templates::DiscardVideoModal()}));
         AddNavigator<QueueNavigatorInstaller>(
             UI::NavigatorsIds::AlertsNavigator,
             Templates(moreAlerts,
@@ -92,6 +93,8 @@ class ShellWorld : public UiTest::UiWorld {
     int mainBuilds = 0;
     // Given to the alerts queue beside the shell's own, when set before Compose.
     std::vector<ScreenTemplate> moreAlerts;
+    // The same for the modals queue.
+    std::vector<ScreenTemplate> moreModals;
 
   private:
     static std::vector<ScreenTemplate> Templates(const std::vector<ScreenTemplate>& more,

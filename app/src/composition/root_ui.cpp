@@ -13,9 +13,12 @@
 #include "engine/ui/raycaster.h"
 #include "ui/modals/modal_templates.h"
 #include "ui/modals/network_alerts_navigator.h"
+#include "ui/modals/rate_us/rate_us_templates.h"
 #include "ui/navigation/navigator_ids.h"
 #include "ui/navigation/navigator_installer.h"
 #include "ui/settings/settings_screen.h"
+#include "ui/shell/age_check/age_check_alert_presenter.h"
+#include "ui/shell/age_check/age_check_templates.h"
 #include "ui/shell/header/header_installer.h"
 #include "ui/shell/shell_templates.h"
 
@@ -73,13 +76,16 @@ void RootUi::Build(Di::Context& project) {
     AddNavigator<StackNavigatorInstaller>(project, canvas, NavigatorsIds::OverlayScreens, {});
     // The sign-in and save-selection screens come with the UI kit's account screens.
     AddNavigator<StackNavigatorInstaller>(project, canvas, NavigatorsIds::RootStackModals, {});
-    AddNavigator<QueueNavigatorInstaller>(project, canvas, NavigatorsIds::RootModals,
-                                          {UI::Root::Templates::PermissionRequestModal(),
-                                           Shell::SkipTutorialModal(), Shell::DiscardVideoModal()});
-    AddNavigator<QueueNavigatorInstaller>(project, canvas, NavigatorsIds::AlertsNavigator,
-                                          {UI::Root::Templates::NetworkAlert(), Shell::LoaderAlert(),
-                                           UI::Root::Templates::StartUpFailedAlert()});
+    AddNavigator<QueueNavigatorInstaller>(
+        project, canvas, NavigatorsIds::RootModals,
+        {UI::Root::Templates::PermissionRequestModal(), Shell::SkipTutorialModal(),
+         Shell::DiscardVideoModal(), UI::Root::Templates::RateUsModal()});
+    AddNavigator<QueueNavigatorInstaller>(
+        project, canvas, NavigatorsIds::AlertsNavigator,
+        {UI::Root::Templates::NetworkAlert(), Shell::LoaderAlert(), UI::Root::Templates::StartUpFailedAlert(),
+         Shell::AgeCheckAlert()});
     project.AddInstaller<UI::Root::AlertsNavigator::NetworkAlertInstaller>();
+    project.AddInstaller<UI::Shell::AgeCheck::AgeCheckInstaller>();
 
     // Above the navigators' screens.
     auto header = Engine::Instantiate(Shell::Header(), canvas);

@@ -9,7 +9,7 @@
 #include "app/interim/interim_ads_monetization_service.h"
 #include "app/interim/interim_ads_service.h"
 #include "app/interim/interim_game_debugger.h"
-#include "app/interim/interim_rate_us_service.h"
+#include "app/rate_us/rate_us_service.h"
 #include "assistant/assistant_service_installer.h"
 #include "assistant/tokens/tokens_service_installer.h"
 #include "di/container.h"
