@@ -11,12 +11,16 @@ constexpr float kStarStep = 0.05f;
 
 // GCC 12 at -O1 takes the analytics value's variant for a string that may be uninitialised: a
 // false alarm, silenced for this builder only.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 Services::Analytics::AnalyticsParametersPtr RatingParameters(int rating) {
     return Services::Analytics::MakeParameters({{"rating", rating}});
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 }  // namespace
 
 void RateUsModal::Inject(Di::Container& container) {
