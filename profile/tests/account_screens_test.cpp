@@ -2,105 +2,12 @@
 // flows against a scripted loopback backend, tapped through the event system on the virtual clock.
 #include <gmock/gmock.h>
 
-#include <cstdio>
-#include <optional>
-#include <string>
-#include <vector>
-
-#include "customization/saved_types.h"
-#include "engine/input/input_system.h"
-#include "engine/input/scripted_input.h"
-#include "engine/testing/ui_driver.h"
-#include "engine/ui/event_system.h"
-#include "engine/ui/raycaster.h"
-#include "profile/screens/account_screen_templates.h"
-#include "profile/screens/auth_screen.h"
-#include "profile/screens/save_selection_screen.h"
-#include "store_test_support.h"
-#include "testing_peers/loopback_http_server.h"
-#include "ui/navigation/stack_navigator.h"
-#include "ui/shell/shell_templates.h"
+#include "account_screens_world.h"
 
 namespace ProfileTest {
 namespace {
 
-using Engine::Testing::HttpReply;
 using ::testing::ElementsAre;
-using UI::Auth::AuthResult;
-using UI::Auth::AuthScreen;
-using UI::Auth::SaveSelectionScreen;
-
-constexpr const char* kToken = "0123456789abcdef0123456789abcdef";
-
-template <class T>
-std::string Package(T value) {
-    return Services::SavingService::SaveContainer<T>(std::move(value)).ToPackageText();
-}
-
-class AccountScreensTest : public StoreWorld {
-  protected:
-    AccountScreensTest() {
-        Engine::Screen::SetSize(360, 640);
-        auto& canvas = modalsInstaller->Transform().Parent()->GameObject();
-        UI::Shell::Templates::ScaleWithScreen(canvas);
-        canvas.AddComponent<Engine::UI::GraphicRaycaster>();
-        modalsInstaller->Settings().ScreensPrefabs = UI::Auth::Templates::AccountScreens();
-        backend.Route(Path("/register"), HttpReply::Text(200, kToken));
-        backend.Route(Path("/data"), HttpReply::Text(200, "{\"userId\":\"17\"}", "application/json"));
-        backend.Route(Path("/google/bind"), HttpReply::Text(200, "{\"userId\":\"17\"}", "application/json"));
-        backend.Route(Path("/google/get"), HttpReply{204});
-        SetBackendUrl(backend.Url("/api/v1/Users"));
-        RegisteredDevice(kToken);
-        Start();
-    }
-    ~AccountScreensTest() override {
-        if (HasFailure())
-            for (const auto& entry : log.Entries()) std::fprintf(stderr, "log: %s\n", entry.message.c_str());
-    }
-
-    static std::string Path(const std::string& call) { return "/api/v1/Users" + call; }
-
-    std::vector<std::string> Calls() const {
-        std::vector<std::string> calls;
-        for (const auto& request : backend.Requests()) calls.push_back(request.path.substr(Path("").size()));
-        return calls;
-    }
-
-    std::shared_ptr<Zorbin::Navigation::StackNavigator> Modals() {
-        return kernel->Project()->Container().ResolveId<Zorbin::Navigation::StackNavigator>(
-            UI::NavigatorsIds::RootStackModals);
-    }
-    template <class T>
-    Engine::Ref<T> Top() {
-        auto current = Modals()->Current();
-        return Engine::Ref<T>(dynamic_cast<T*>(current.Get()));
-    }
-
-    struct SignIn {
-        Async::Task<> flow;
-        Engine::Ref<AuthScreen> screen;
-        Async::Task<AuthResult> result;
-    };
-    // The invitation as the settings will open it.
-    SignIn OpenSignIn() {
-        auto flow = Store()->ShowAuthInvitation(false);
-        Settle([&] { return Top<AuthScreen>().IsAlive(); });
-        loop.RunFor(0.5);
-        auto screen = Top<AuthScreen>();
-        return {flow, screen, screen->CompletionSource().Task()};
-    }
-    void Tap(const Engine::Ref<Engine::UI::Button>& button) {
-        ui.Tap(button);
-        Settle([] { return Engine::Net::ActiveRequestCount() == 0; });
-        loop.RunFor(0.5);
-    }
-
-    std::shared_ptr<Engine::Input::ScriptedInput> script = std::make_shared<Engine::Input::ScriptedInput>();
-    Engine::Input::InputSystem input{loop.Loop(), script};
-    Engine::UI::EventSystem events{loop.Loop()};
-    Engine::Testing::UiDriver ui{loop, *script};
-    Engine::Testing::LoopbackHttpServer backend;
-};
 
 TEST_F(AccountScreensTest, OneTapSignsInAndTheScreenClosesItself) {
     auto signIn = OpenSignIn();
@@ -119,7 +26,7 @@ TEST_F(AccountScreensTest, TheChildPicksTheRemoteSaveOnTheDrawnRows) {
                   HttpReply::Text(200,
                                   Json::Dump({{"AppVersion", "1.4.0"},
                                               {"UpdateTime", "2024-09-14T10:00:00+03:00"},
-                                              {"DEMO/STARS", Package(30)}}),
+                                              {"DEMO/STARS", ScreenPackage(30)}}),
                                   "application/json"));
     auto signIn = OpenSignIn();
     auto auth = signIn.screen;
@@ -138,7 +45,7 @@ TEST_F(AccountScreensTest, TheChildPicksTheRemoteSaveOnTheDrawnRows) {
     const AuthResult result = Await(signIn.result);
     EXPECT_FALSE(result.HasError);
     EXPECT_TRUE(result.ReloadRequired);
-    EXPECT_EQ(DeviceProfile()["DEMO/STARS"], Package(30));
+    EXPECT_EQ(DeviceProfile()["DEMO/STARS"], ScreenPackage(30));
     Await(signIn.flow);
     EXPECT_EQ(Modals()->StackSize(), 0);
 }

@@ -119,12 +119,13 @@ Zorbin::Navigation::ScreenTemplate AuthScreen() {
 
             auto error = Rect("ErrorContainer", panel, Stretched());
             parts.errorContainer = Engine::Ref<Engine::GameObject>(error->GameObject());
-            parts.errorIconBig =
-                Kit::Icon("ErrorIconBig", *error, Centered({300, 300}, {0, 200}), "IconNoInternet");
-            Kit::Title("ErrorTitle", *error, Centered({760, 100}, {0, 330}), "That did not work");
+            // The pet, without words, when there is nothing the parent could act on.
+            parts.errorIconBig = Kit::Icon("ErrorIconBig", *error, Centered({360, 320}, {0, 250}), "Mascot",
+                                           Engine::Color::White());
             parts.errorIconSmall =
-                Kit::Icon("ErrorIconSmall", *error, Centered({150, 150}, {0, 160}), "IconNoInternet");
-            parts.errorText = Kit::Message("ErrorText", *error, Centered({740, 240}, {0, -60}), "");
+                Kit::Icon("ErrorIconSmall", *error, Centered({170, 170}, {0, 250}), "IconNoInternet");
+            Kit::Title("ErrorTitle", *error, Centered({760, 100}, {0, 40}), "That did not work");
+            parts.errorText = Kit::Message("ErrorText", *error, Centered({740, 200}, {0, -120}), "");
             parts.retryButton = Pill("RetryButton", *error, {0, -340}, "Try again");
 
             // Above both pages, and never disabled.
@@ -141,8 +142,9 @@ Zorbin::Navigation::ScreenTemplate SaveSelectionScreen() {
             Engine::Ref<UI::Animations::ComponentOffsetAnimation> animation;
             auto& panel = Popup(root, {940, 1320}, animation);
             screen.offsetAnimations = {animation};
-            Kit::Title("Title", panel, Centered({800, 100}, {0, 520}), "Which pet shall we keep?");
-            Kit::Message("Message", panel, Centered({800, 120}, {0, 420}),
+            Kit::Title("Title", panel, Centered({860, 90}, {0, 540}), "Which pet shall we keep?")
+                ->SetFontSize(56);
+            Kit::Message("Message", panel, Centered({800, 120}, {0, 425}),
                          "Another pet was saved with this account. Pick one to play with.");
             screen.localProfile = Row("LocalProfile", panel, 190, "This device");
             screen.remoteProfile = Row("RemoteProfile", panel, -180, "Saved online");
