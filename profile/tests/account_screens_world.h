@@ -46,10 +46,7 @@ class AccountScreensTest : public StoreWorld {
         rect->SetAnchorMax({1, 1});
         rect->SetSizeDelta({0, 0});
         modalsInstaller->Settings().ScreensPrefabs = UI::Auth::Templates::AccountScreens();
-        backend.Route(Path("/register"), HttpReply::Text(200, kAccountToken));
-        backend.Route(Path("/data"), HttpReply::Text(200, "{\"userId\":\"17\"}", "application/json"));
-        backend.Route(Path("/google/bind"), HttpReply::Text(200, "{\"userId\":\"17\"}", "application/json"));
-        backend.Route(Path("/google/get"), HttpReply{204});
+        RouteAccountBackend(backend, Path(""), kAccountToken);
         SetBackendUrl(backend.Url("/api/v1/Users"));
         RegisteredDevice(kAccountToken);
         Start();
