@@ -29,10 +29,7 @@ std::string Package(T value) {
 class AccountFlowsTest : public StoreWorld {
   protected:
     AccountFlowsTest() {
-        backend.Route(Path("/register"), HttpReply::Text(200, kToken));
-        backend.Route(Path("/data"), HttpReply::Text(200, "{\"userId\":\"17\"}", "application/json"));
-        backend.Route(Path("/google/bind"), HttpReply::Text(200, "{\"userId\":\"17\"}", "application/json"));
-        backend.Route(Path("/google/get"), HttpReply{204});
+        RouteAccountBackend(backend, Path(""), kToken);
         SetBackendUrl(backend.Url("/api/v1/Users"));
         RegisteredDevice(kToken);
         Store();  // registers the saved types

@@ -40,6 +40,7 @@
 #include "profile/screens/i_auth_screen.h"
 #include "profile/screens/i_save_selection_screen.h"
 #include "profile/social/i_social_provider.h"
+#include "testing_peers/loopback_http_server.h"
 #include "testing_peers/run_until_settled.h"
 #include "ui/navigation/navigator_installer.h"
 #include "ui/navigation/screen_template.h"
@@ -66,6 +67,17 @@ class FixedSession final : public Services::AppState::IAppSessionService {
 };
 
 using ScriptedRemoteConfig = Services::RemoteConfig::Testing::ScriptedRemoteConfig;
+
+// The user backend under `base` as it answers a registered account "17" that has no profile bound
+// to its platform account; registrations get `token`.
+inline void RouteAccountBackend(Engine::Testing::LoopbackHttpServer& backend, const std::string& base,
+                                const std::string& token) {
+    using Engine::Testing::HttpReply;
+    backend.Route(base + "/register", HttpReply::Text(200, token));
+    backend.Route(base + "/data", HttpReply::Text(200, "{\"userId\":\"17\"}", "application/json"));
+    backend.Route(base + "/google/bind", HttpReply::Text(200, "{\"userId\":\"17\"}", "application/json"));
+    backend.Route(base + "/google/get", HttpReply{204});
+}
 
 // A platform account that proves itself with a fixed auth document, or (`silent`) never answers.
 class ScriptedSocialProvider final : public SocialPlatforms::ISocialProvider {

@@ -11,6 +11,7 @@
 #include "engine/objects/rect_transform.h"
 #include "engine/objects/scene_registry.h"
 #include "engine/ui/raycaster.h"
+#include "profile/screens/account_screen_templates.h"
 #include "ui/modals/modal_templates.h"
 #include "ui/modals/network_alerts_navigator.h"
 #include "ui/modals/rate_us/rate_us_templates.h"
@@ -74,8 +75,8 @@ void RootUi::Build(Di::Context& project) {
          UI::Navigation::Scenes::Main::Screens::SettingsScreen::SettingsScreenTemplate()});
     AddNavigator<StackNavigatorInstaller>(project, canvas, NavigatorsIds::RootOffers, {});
     AddNavigator<StackNavigatorInstaller>(project, canvas, NavigatorsIds::OverlayScreens, {});
-    // The sign-in and save-selection screens come with the UI kit's account screens.
-    AddNavigator<StackNavigatorInstaller>(project, canvas, NavigatorsIds::RootStackModals, {});
+    AddNavigator<StackNavigatorInstaller>(project, canvas, NavigatorsIds::RootStackModals,
+                                          UI::Auth::Templates::AccountScreens());
     AddNavigator<QueueNavigatorInstaller>(
         project, canvas, NavigatorsIds::RootModals,
         {UI::Root::Templates::PermissionRequestModal(), Shell::SkipTutorialModal(),
