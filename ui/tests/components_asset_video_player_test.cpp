@@ -1,11 +1,10 @@
 // Video clips by asset reference: loaded through the component's own cache, shown, retried.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "di/di.h"
 #include "engine/assets/addressables.h"
@@ -17,6 +16,7 @@
 #include "foundation/services/assets/assets_service.h"
 #include "foundation/services/assets/assets_service_installer.h"
 #include "media/testing/mp4_writer.h"
+#include "testing_peers/run_until_settled.h"
 #include "ui/components/asset_video_player.h"
 
 namespace {
@@ -71,12 +71,7 @@ class AssetVideoPlayerTest : public ::testing::Test {
 
     // The decoder answers in real time however fast frames go; the bound is real time only.
     void FramesUntil(const std::function<bool()>& condition) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!condition()) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the player did not get there";
-            loop.RunFrame();
-            std::this_thread::yield();
-        }
+        Engine::Testing::RunUntilSettled(loop, condition);
     }
 
     Engine::LogCapture log;
