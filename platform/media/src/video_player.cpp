@@ -32,7 +32,11 @@ void VideoPlayer::Play() {
 void VideoPlayer::Stop() {
     _playing = false;
     _worker.reset();
-    if (_soundStarted && audioOutput) audioOutput->Stop();
+    // The sound clip reads from the worker: letting it go ends the worker's thread too.
+    if (auto sound = _soundStarted ? audioOutput.Lock() : nullptr) {
+        sound->Stop();
+        sound->SetClip(nullptr);
+    }
     _soundStarted = false;
 }
 
@@ -86,7 +90,7 @@ void VideoPlayer::Update() {
         }
         _texture->Pixels() = std::move(pixels);
         _texture->Apply(false);
-        if (targetImage) targetImage->SetTexture(_texture);
+        if (auto image = targetImage.Lock()) image->SetTexture(_texture);
     }
     if (poll.ended) {
         bool again = isLooping;
@@ -95,11 +99,11 @@ void VideoPlayer::Update() {
         return;
     }
     // Sound waits with the picture, so that the two stay together on a slow machine.
-    if (_soundStarted && audioOutput && audioOutput->Clip()) {
+    if (auto sound = _soundStarted ? audioOutput.Lock() : nullptr; sound && sound->Clip()) {
         if (poll.waiting)
-            audioOutput->Pause();
+            sound->Pause();
         else
-            audioOutput->UnPause();
+            sound->UnPause();
     }
     if (!poll.waiting) _time += Engine::Time::DeltaTime();
 }

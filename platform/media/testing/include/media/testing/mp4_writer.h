@@ -1,5 +1,5 @@
 #pragma once
-// MP4s made on the spot with FFmpeg's own encoders (MPEG-4 part 2 video, AAC sound), for tests:
+// MP4s made on the spot with FFmpeg's own encoders (MPEG-4 Visual, AAC sound), for tests:
 // one flat colour per frame (or one over another) and, when asked, a sine tone under them.
 #include <filesystem>
 #include <vector>
