@@ -52,9 +52,10 @@ class ShellWorld : public UiTest::UiWorld {
                  const std::function<void()>& afterInstall = {}) {
         AddNavigator<StackNavigatorInstaller>(
             UI::NavigatorsIds::RootScreens,
-            {UI::Shell::Templates::BootstrapUIScreen(), UI::Shell::Templates::MoobleScreen(),
-             UI::Navigation::Scenes::Main::Screens::SettingsScreen::SettingsScreenTemplate(),
-             MakeScreenTemplate<CoverScreen>("Screens/Cover")});
+            Templates(moreRootScreens,
+                      {UI::Shell::Templates::BootstrapUIScreen(), UI::Shell::Templates::MoobleScreen(),
+                       UI::Navigation::Scenes::Main::Screens::SettingsScreen::SettingsScreenTemplate(),
+                       MakeScreenTemplate<CoverScreen>("Screens/Cover")}));
         AddNavigator<QueueNavigatorInstaller>(
             UI::NavigatorsIds::RootModals,
             {UI::Shell::Templates::SkipTutorialModal(), UI::Shell::Templates::DiscardVideoModal()});
@@ -92,6 +93,8 @@ class ShellWorld : public UiTest::UiWorld {
     int mainBuilds = 0;
     // Given to the alerts queue beside the shell's own, when set before Compose.
     std::vector<ScreenTemplate> moreAlerts;
+    // Given to the root stack beside the shell's own, when set before Compose.
+    std::vector<ScreenTemplate> moreRootScreens;
 
   private:
     static std::vector<ScreenTemplate> Templates(const std::vector<ScreenTemplate>& more,
