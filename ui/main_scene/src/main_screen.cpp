@@ -73,13 +73,19 @@ void MainScreen::OpenHomeTab() {
 void MainScreen::OnBecameActive(Zorbin::Navigation::Action onComplete) {
     if (header) {
         if (!headerSetup) {
-            Engine::Ref<MainScreen> self(this);
-            headerSetup = std::make_shared<UI::Shell::HeaderSetup>(
-                true, false,
-                [self] {
+            // Back while there is a screen to go back to (the chat screen is not in the scene
+            // yet); otherwise the header's settings button, so that back never leaves the scene.
+            Zorbin::Navigation::Action back;
+            if (auto navigator = Navigator(); navigator && navigator->StackSize() > 1) {
+                Engine::Ref<MainScreen> self(this);
+                back = [self] {
                     if (auto screen = self.Lock()) screen->Back();
-                },
-                0.2f, Zorbin::Navigation::Action{}, Zorbin::Navigation::Action{});
+                };
+            }
+            const bool settings = !back;
+            headerSetup = std::make_shared<UI::Shell::HeaderSetup>(true, settings, std::move(back), 0.2f,
+                                                                   Zorbin::Navigation::Action{},
+                                                                   Zorbin::Navigation::Action{});
         }
         // Added once per stay on top: the setup is the last one while this screen is active.
         RemoveHeaderSetup();

@@ -19,7 +19,7 @@ namespace Kit = UI::Shell::Kit;
 using Layout::Area;
 
 constexpr float kBarHeight = 300;
-constexpr float kTabPanelHeight = 560;
+constexpr float kTabPanelHeight = 700;
 
 Area BottomStrip(float height, float bottom = 0) {
     return {{0, 0}, {1, 0}, {0.5f, 0}, {0, bottom}, {0, height}};
@@ -35,6 +35,8 @@ Engine::Ref<Engine::UI::Button> LabelledButton(const std::string& name, Engine::
         Layout::Button(name, *slot, Layout::Centered({Kit::RoundButtonSize, Kit::RoundButtonSize}, {0, 35}));
     Kit::MakeRoundButton(*button, icon);
     if (icon.empty()) {
+        // No icon of the kit fits: the word's first letter stands in for it.
+        button->Transform().Find("Icon")->GameObject().SetActive(false);
         auto initial = Kit::Title("Initial", button->Transform(), Layout::Stretched(), label.substr(0, 1));
         initial->SetColor(Kit::Palette::Icon);
     }
@@ -63,7 +65,7 @@ Zorbin::Navigation::ScreenTemplate PartsTab(const char* address, const std::stri
         std::array<Engine::Ref<Engine::UI::Button>, 6> buttons;
         for (int i = 0; i < 6; ++i) {
             const float x = -340.f + 340.f * static_cast<float>(i % 3);
-            const float y = 20.f - 230.f * static_cast<float>(i / 3);
+            const float y = 110.f - 280.f * static_cast<float>(i / 3);
             buttons[i] = LabelledButton(names[i], panel->Transform(), {x, y}, names[i], "", /*soon=*/true);
         }
         screen.SetButtons(buttons);

@@ -143,6 +143,15 @@ TEST_F(MainScreenFlow, TheHeaderSetupDoesNotPileUpWithActivations) {
     EXPECT_FALSE(HeaderShowsBack());
 }
 
+TEST_F(MainScreenFlow, FirstOnTheSceneItsHeaderOffersTheSettingsInsteadOfBack) {
+    PushMainScreen();
+    EXPECT_FALSE(HeaderShowsBack());
+    ui.Tap(header->SettingsButton());
+    loop.RunFor(0.3);
+    EXPECT_TRUE(IsTop<UI::Navigation::Scenes::Main::Screens::SettingsScreen::SettingsScreen>(*root));
+    EXPECT_EQ(scene->StackSize(), 1);
+}
+
 class OutlivingTabs : public MainSceneWorld {
   protected:
     void SetUp() override { ComposeMainScene(/*outlivingTabs=*/true); }
