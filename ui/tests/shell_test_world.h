@@ -96,13 +96,8 @@ class ShellWorld : public UiTest::UiWorld {
     // Given to the root stack beside the shell's own, when set before Compose.
     std::vector<ScreenTemplate> moreRootScreens;
 
-  private:
-    static std::vector<ScreenTemplate> Templates(const std::vector<ScreenTemplate>& more,
-                                                 std::vector<ScreenTemplate> own) {
-        own.insert(own.end(), more.begin(), more.end());
-        return own;
-    }
-
+  protected:
+    // A navigator under its own full-canvas rect, installed by Compose.
     template <class TInstaller>
     void AddNavigator(const char* id, std::vector<ScreenTemplate> templates) {
         auto object = Engine::GameObject::CreateRect(id, canvas->Transform());
@@ -114,6 +109,13 @@ class ShellWorld : public UiTest::UiWorld {
         installer->SetNavigatorId(id);
         installer->Settings().ScreensPrefabs = std::move(templates);
         installers.push_back(installer.Lock());
+    }
+
+  private:
+    static std::vector<ScreenTemplate> Templates(const std::vector<ScreenTemplate>& more,
+                                                 std::vector<ScreenTemplate> own) {
+        own.insert(own.end(), more.begin(), more.end());
+        return own;
     }
 
     std::vector<std::shared_ptr<Di::Installer>> installers;

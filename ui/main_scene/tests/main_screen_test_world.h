@@ -49,17 +49,15 @@ class MainSceneWorld : public ShellTest::ShellWorld {
         Engine::Screen::SetSize(1080, 1920);
         UI::Shell::Templates::ScaleWithScreen(canvas->GameObject());
         moreRootScreens = {MakeScreenTemplate<Game::Orders::OrdersScreen>("Screens/OrdersScreen")};
+        namespace T = UI::Navigation::Scenes::Main::Screens::Templates;
+        AddNavigator<StackNavigatorInstaller>(
+            UI::NavigatorsIds::MainSceneScreens,
+            {T::MainScreen(), MakeScreenTemplate<ShellTest::CoverScreen>("Screens/Cover")});
+        if (outlivingTabs)
+            AddNavigator<StackNavigatorInstaller>(UI::NavigatorsIds::MainSceneTabs,
+                                                  {T::HomeScreen(), T::MakeUpScreen(), T::ClothesScreen()});
         Compose(
-            [this, outlivingTabs](Di::Context& context) {
-                context.AddInstaller(
-                    Navigator(UI::NavigatorsIds::MainSceneScreens,
-                              {UI::Navigation::Scenes::Main::Screens::Templates::MainScreen(),
-                               MakeScreenTemplate<ShellTest::CoverScreen>("Screens/Cover")}));
-                if (outlivingTabs) {
-                    namespace T = UI::Navigation::Scenes::Main::Screens::Templates;
-                    context.AddInstaller(Navigator(UI::NavigatorsIds::MainSceneTabs,
-                                                   {T::HomeScreen(), T::MakeUpScreen(), T::ClothesScreen()}));
-                }
+            [this](Di::Context& context) {
                 auto object = Engine::Instantiate(UI::Shell::Templates::Header(), canvas->Transform());
                 header = object->GetComponent<UI::Shell::Header>();
                 context.AddInstaller(object->GetComponent<UI::Shell::HeaderInstaller>().Lock());
@@ -98,19 +96,6 @@ class MainSceneWorld : public ShellTest::ShellWorld {
     std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
     Engine::Ref<UI::Shell::Header> header;
     std::shared_ptr<StackNavigator> scene;
-
-  private:
-    std::shared_ptr<Di::Installer> Navigator(const char* id, std::vector<ScreenTemplate> templates) {
-        auto object = Engine::GameObject::CreateRect(id, canvas->Transform());
-        auto rect = object->GetComponent<Engine::RectTransform>();
-        rect->SetAnchorMin({0, 0});
-        rect->SetAnchorMax({1, 1});
-        rect->SetSizeDelta({0, 0});
-        auto installer = object->AddComponent<StackNavigatorInstaller>();
-        installer->SetNavigatorId(id);
-        installer->Settings().ScreensPrefabs = std::move(templates);
-        return installer.Lock();
-    }
 };
 
 }  // namespace MainSceneTest
