@@ -52,9 +52,10 @@ class ShellWorld : public UiTest::UiWorld {
                  const std::function<void()>& afterInstall = {}) {
         AddNavigator<StackNavigatorInstaller>(
             UI::NavigatorsIds::RootScreens,
-            {UI::Shell::Templates::BootstrapUIScreen(), UI::Shell::Templates::MoobleScreen(),
-             UI::Navigation::Scenes::Main::Screens::SettingsScreen::SettingsScreenTemplate(),
-             MakeScreenTemplate<CoverScreen>("Screens/Cover")});
+            Templates(moreRootScreens,
+                      {UI::Shell::Templates::BootstrapUIScreen(), UI::Shell::Templates::MoobleScreen(),
+                       UI::Navigation::Scenes::Main::Screens::SettingsScreen::SettingsScreenTemplate(),
+                       MakeScreenTemplate<CoverScreen>("Screens/Cover")}));
         AddNavigator<QueueNavigatorInstaller>(
             UI::NavigatorsIds::RootModals,
             Templates(moreModals, {UI::Shell::Templates::SkipTutorialModal(),
@@ -95,14 +96,11 @@ class ShellWorld : public UiTest::UiWorld {
     std::vector<ScreenTemplate> moreAlerts;
     // The same for the modals queue.
     std::vector<ScreenTemplate> moreModals;
+    // Given to the root stack beside the shell's own, when set before Compose.
+    std::vector<ScreenTemplate> moreRootScreens;
 
-  private:
-    static std::vector<ScreenTemplate> Templates(const std::vector<ScreenTemplate>& more,
-                                                 std::vector<ScreenTemplate> own) {
-        own.insert(own.end(), more.begin(), more.end());
-        return own;
-    }
-
+  protected:
+    // A navigator under its own full-canvas rect, installed by Compose.
     template <class TInstaller>
     void AddNavigator(const char* id, std::vector<ScreenTemplate> templates) {
         auto object = Engine::GameObject::CreateRect(id, canvas->Transform());
@@ -114,6 +112,13 @@ class ShellWorld : public UiTest::UiWorld {
         installer->SetNavigatorId(id);
         installer->Settings().ScreensPrefabs = std::move(templates);
         installers.push_back(installer.Lock());
+    }
+
+  private:
+    static std::vector<ScreenTemplate> Templates(const std::vector<ScreenTemplate>& more,
+                                                 std::vector<ScreenTemplate> own) {
+        own.insert(own.end(), more.begin(), more.end());
+        return own;
     }
 
     std::vector<std::shared_ptr<Di::Installer>> installers;

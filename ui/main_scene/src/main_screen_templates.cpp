@@ -1,0 +1,122 @@
+#include "ui/main_scene/main_screen_templates.h"
+
+#include <array>
+#include <string>
+
+#include "engine/ui/raycaster.h"
+#include "shell/shell_layout.h"
+#include "shell/ui_kit.h"
+#include "ui/main_scene/main_screen.h"
+#include "ui/main_scene/tab_screens/home_screen.h"
+#include "ui/main_scene/tab_screens/part_buttons_tab.h"
+#include "ui/navigation/navigator_ids.h"
+
+namespace UI::Navigation::Scenes::Main::Screens::Templates {
+namespace {
+
+namespace Layout = UI::Shell::Layout;
+namespace Kit = UI::Shell::Kit;
+using Layout::Area;
+
+constexpr float kBarHeight = 300;
+constexpr float kTabPanelHeight = 700;
+
+Area BottomStrip(float height, float bottom = 0) {
+    return {{0, 0}, {1, 0}, {0.5f, 0}, {0, bottom}, {0, height}};
+}
+
+// A round button with a word under it; a button without a screen behind it yet is tagged "Soon"
+// and not pressable.
+Engine::Ref<Engine::UI::Button> LabelledButton(const std::string& name, Engine::Transform& parent,
+                                               Engine::Vector2 centre, const std::string& label,
+                                               std::string_view icon, bool soon) {
+    auto slot = Layout::Rect(name + "Slot", parent, Layout::Centered({200, 250}, centre));
+    auto button =
+        Layout::Button(name, *slot, Layout::Centered({Kit::RoundButtonSize, Kit::RoundButtonSize}, {0, 35}));
+    Kit::MakeRoundButton(*button, icon);
+    if (icon.empty()) {
+        // No icon of the kit fits: the word's first letter stands in for it.
+        button->Transform().Find("Icon")->GameObject().SetActive(false);
+        auto initial = Kit::Title("Initial", button->Transform(), Layout::Stretched(), label.substr(0, 1));
+        initial->SetColor(Kit::Palette::Icon);
+    }
+    auto caption = Kit::Message("Label", *slot, Layout::Centered({200, 60}, {0, -90}), label);
+    caption->SetFontSize(36);
+    caption->SetColor(Kit::Palette::Ink);
+    if (soon) {
+        button->SetInteractable(false);
+        auto tag = Layout::Image("Soon", button->Transform(), Layout::Centered({130, 52}, {0, 78}));
+        tag->SetColor(Kit::Palette::Icon);
+        auto text = Kit::Message("Text", tag->Transform(), Layout::Stretched(), "Soon");
+        text->SetFontSize(30);
+        text->SetColor(Kit::Palette::OnPrimary);
+    }
+    return button;
+}
+
+template <class TTab>
+Zorbin::Navigation::ScreenTemplate PartsTab(const char* address, const std::string& title,
+                                            const std::array<const char*, 6>& names) {
+    return Zorbin::Navigation::MakeScreenTemplate<TTab>(address, [title, names](TTab& screen) {
+        auto& root = Layout::MakeInteractive(screen);
+        auto panel = Layout::Image("Panel", root, BottomStrip(kTabPanelHeight, kBarHeight - 20));
+        Kit::MakePanel(*panel);
+        Kit::Title("Title", panel->Transform(), Layout::TopStrip(110), title);
+        std::array<Engine::Ref<Engine::UI::Button>, 6> buttons;
+        for (int i = 0; i < 6; ++i) {
+            const float x = -340.f + 340.f * static_cast<float>(i % 3);
+            const float y = 110.f - 280.f * static_cast<float>(i / 3);
+            buttons[i] = LabelledButton(names[i], panel->Transform(), {x, y}, names[i], "", /*soon=*/true);
+        }
+        screen.SetButtons(buttons);
+    });
+}
+
+}  // namespace
+
+Zorbin::Navigation::ScreenTemplate MainScreen() {
+    return Zorbin::Navigation::MakeScreenTemplate<Screens::MainScreen>(
+        "Screens/MainScreen", [](Screens::MainScreen& screen) {
+            auto& root = Layout::MakeInteractive(screen);
+            auto tabs = Layout::Rect("Tabs", root, Layout::Stretched());
+            auto tabsArea = tabs->GameObject().AddComponent<Zorbin::Navigation::StackNavigatorInstaller>();
+            tabsArea->SetNavigatorId(UI::NavigatorsIds::MainSceneTabs);
+            tabsArea->Settings().ScreensPrefabs = {Templates::HomeScreen(), Templates::MakeUpScreen(),
+                                                   Templates::ClothesScreen()};
+            screen.SetTabsArea(tabsArea);
+
+            auto bar = Layout::Image("ButtonPanel", root, BottomStrip(kBarHeight));
+            bar->SetColor(Kit::Palette::Cream);
+            auto& barRect = bar->Transform();
+            screen.SetButtonPanel(bar->GetComponent<Engine::RectTransform>());
+            // The slots and the camera's scene come later; their buttons say so.
+            screen.SetBarButtons(
+                LabelledButton("HomeButton", barRect, {-420, 0}, "Home", "", false),
+                LabelledButton("MakeupButton", barRect, {-210, 0}, "Makeup", "", false),
+                LabelledButton("ClothesButton", barRect, {0, 0}, "Clothes", "", false),
+                LabelledButton("CameraButton", barRect, {210, 0}, "Camera", "IconCamera", true),
+                LabelledButton("SlotsButton", barRect, {420, 0}, "Slots", "", true));
+        });
+}
+
+Zorbin::Navigation::ScreenTemplate HomeScreen() {
+    using Home = Main::TabScreens::HomeScreen::HomeScreen;
+    return Zorbin::Navigation::MakeScreenTemplate<Home>("Screens/Main/HomeScreen", [](Home& screen) {
+        auto& root = Layout::MakeInteractive(screen);
+        auto panel = Layout::Rect("Panel", root, Layout::TopRight({40, 260}, {240, 280}));
+        auto calendar = LabelledButton("CalendarButton", *panel, {0, 0}, "Tasks", "", false);
+        screen.SetFields(calendar, panel);
+    });
+}
+
+Zorbin::Navigation::ScreenTemplate MakeUpScreen() {
+    return PartsTab<Main::TabScreens::MakeUpScreen>("Screens/Main/MakeUpScreen", "Makeup",
+                                                    {"Eyes", "Lips", "Brows", "Liner", "Teeth", "Body"});
+}
+
+Zorbin::Navigation::ScreenTemplate ClothesScreen() {
+    return PartsTab<Main::TabScreens::ClothesScreen>("Screens/Main/ClothesScreen", "Clothes",
+                                                     {"Hat", "Nose", "Bling", "Hair", "Tache", "Beard"});
+}
+
+}  // namespace UI::Navigation::Scenes::Main::Screens::Templates
