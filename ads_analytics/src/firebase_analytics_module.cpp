@@ -43,8 +43,9 @@ void FirebaseAnalyticsModule::TrackEvent(const std::string& category, const std:
 
 std::vector<Parameter> FirebaseAnalyticsModule::ObjDicToParamsArray(const AnalyticsParameters& parameters) {
     std::vector<Parameter> converted;
-    for (const auto& [key, value] : parameters) {
-        Parameter parameter{key, std::string()};
+    for (const auto& entry : parameters) {
+        const auto& value = entry.second;  // a lambda may not capture a structured binding in clang 14
+        Parameter parameter{entry.first, std::string()};
         std::visit(
             [&](const auto& held) {
                 using T = std::decay_t<decltype(held)>;
