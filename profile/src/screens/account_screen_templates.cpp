@@ -18,7 +18,6 @@ using Kit::ButtonStyle;
 
 const Engine::Color Selected{1.000f, 0.894f, 0.863f, 1};
 const Engine::Color Coral{0.949f, 0.439f, 0.369f, 1};
-const Engine::Color Mint{0.471f, 0.776f, 0.639f, 1};
 const Engine::Color Sky{0.427f, 0.698f, 0.910f, 1};
 const Engine::Color Sun{0.980f, 0.757f, 0.263f, 1};
 
