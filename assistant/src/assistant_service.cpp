@@ -169,33 +169,28 @@ Async::Task<Response> AssistantService::MakeSystemRequest(
     // alone: the relay would hand its answer to every other child with the same prompt.
     if (cached && (HoldsPersonalData(contextSetup) || HoldsPersonalData(suggestionsSetup))) cached = false;
 
+    // Both documents carry the same settings; the wire order is each document's own.
+    auto withSettings = [&](auto body) {
+        body.context = {system};
+        body.contextSetup = contextSetup;
+        body.suggestionsSetup = suggestionsSetup;
+        body.emotionSetup = EmotionContext;
+        body.ttsParams = tts;
+        body.toolsSetup = ToolsSetup;
+        body.model = Model;
+        body.agents = Agents;
+        body.generateTTS = GenerateTTS;
+        return body;
+    };
     std::string json;
     if (cached) {
-        CachedApiRequestBody body;
-        body.context = {system};
-        body.contextSetup = contextSetup;
-        body.suggestionsSetup = suggestionsSetup;
-        body.emotionSetup = EmotionContext;
-        body.ttsParams = tts;
-        body.toolsSetup = ToolsSetup;
-        body.model = Model;
-        body.agents = Agents;
+        CachedApiRequestBody body = withSettings(CachedApiRequestBody{});
         body.requestKey = MakeRequestKey(CurrentLangISO, input);
         body.langKey = CurrentLangISO;
-        body.generateTTS = GenerateTTS;
         json = EncodeRequest(body);
     } else {
-        ApiRequestBody body;
-        body.context = {system};
-        body.contextSetup = contextSetup;
-        body.toolsSetup = ToolsSetup;
-        body.model = Model;
-        body.agents = Agents;
-        body.generateTTS = GenerateTTS;
-        body.suggestionsSetup = suggestionsSetup;
-        body.emotionSetup = EmotionContext;
+        ApiRequestBody body = withSettings(ApiRequestBody{});
         body.streamTTS = true;
-        body.ttsParams = tts;
         json = EncodeRequest(body);
     }
 
