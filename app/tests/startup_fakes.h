@@ -326,6 +326,8 @@ class FakeOnBoarding final : public Services::UserOnBoarding::IUserOnBoardingSer
     bool DoNotShowAfterUpdate() const override { return doNotShowAfterUpdate; }
     bool IsOnBoardingPassed() const override { return false; }
     bool IsOnBoardingSkipped() const override { return false; }
+    bool IsWasGreetOnBoarding() const override { return false; }
+    void SetIsWasGreetOnBoarding(bool) override {}
     std::string ChildName() const override { return {}; }
     std::int32_t ChildAge() const override { return 0; }
     std::string ParentWishes() const override { return {}; }
@@ -336,6 +338,9 @@ class FakeOnBoarding final : public Services::UserOnBoarding::IUserOnBoardingSer
     }
     void Bootstrap() override { _journal->Call("OnBoarding.Bootstrap"); }
     Async::Task<> StartOnboarding() override { return _journal->Await("OnBoarding.StartOnboarding"); }
+    void DeletePersonalizationData() override {}
+    void RequestPersonalization() override {}
+    Utils::Events::Event<>& OnPersonalizeRequest() override { return _dataUpdated; }
 
     bool enabled = false;
     bool doNotShowAfterUpdate = false;

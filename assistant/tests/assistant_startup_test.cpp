@@ -48,6 +48,8 @@ class FakeOnBoarding final : public UserOnBoarding::IUserOnBoardingService {
     bool DoNotShowAfterUpdate() const override { return false; }
     bool IsOnBoardingPassed() const override { return false; }
     bool IsOnBoardingSkipped() const override { return false; }
+    bool IsWasGreetOnBoarding() const override { return false; }
+    void SetIsWasGreetOnBoarding(bool) override {}
     std::string ChildName() const override { return name; }
     std::int32_t ChildAge() const override { return age; }
     std::string ParentWishes() const override { return wishes; }
@@ -59,6 +61,9 @@ class FakeOnBoarding final : public UserOnBoarding::IUserOnBoardingService {
     }
     void Bootstrap() override {}
     Async::Task<> StartOnboarding() override { return Async::CompletedTask(); }
+    void DeletePersonalizationData() override {}
+    void RequestPersonalization() override {}
+    Utils::Events::Event<>& OnPersonalizeRequest() override { return dataUpdated; }
 
     bool enabled = true;
     std::string name, wishes;

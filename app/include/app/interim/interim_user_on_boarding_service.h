@@ -20,6 +20,8 @@ class InterimUserOnBoardingService final : public IUserOnBoardingService {
     bool DoNotShowAfterUpdate() const override { return false; }
     bool IsOnBoardingPassed() const override { return false; }
     bool IsOnBoardingSkipped() const override { return false; }
+    bool IsWasGreetOnBoarding() const override { return _wasGreet; }
+    void SetIsWasGreetOnBoarding(bool value) override { _wasGreet = value; }
     std::string ChildName() const override { return {}; }
     std::int32_t ChildAge() const override { return 0; }
     std::string ParentWishes() const override { return {}; }
@@ -30,9 +32,14 @@ class InterimUserOnBoardingService final : public IUserOnBoardingService {
     }
     void Bootstrap() override {}
     Async::Task<> StartOnboarding() override { return Async::CompletedTask(); }
+    void DeletePersonalizationData() override { _dataUpdated.Invoke(); }
+    void RequestPersonalization() override { _personalizeRequest.Invoke(); }
+    Utils::Events::Event<>& OnPersonalizeRequest() override { return _personalizeRequest; }
 
   private:
     Utils::Events::InvokableEvent<> _dataUpdated;
+    Utils::Events::InvokableEvent<> _personalizeRequest;
+    bool _wasGreet = false;
 };
 
 class UserOnBoardingServiceInstaller final : public Di::Installer {

@@ -25,6 +25,9 @@ class IUserOnBoardingService {
     virtual bool DoNotShowAfterUpdate() const = 0;
     virtual bool IsOnBoardingPassed() const = 0;
     virtual bool IsOnBoardingSkipped() const = 0;
+    // The greeting onboarding has played; the settings clear it to personalise again.
+    virtual bool IsWasGreetOnBoarding() const = 0;
+    virtual void SetIsWasGreetOnBoarding(bool value) = 0;
 
     // The parents' questionnaire answers, as the parents wrote them: "", 0 or empty when none.
     virtual std::string ChildName() const = 0;
@@ -41,6 +44,11 @@ class IUserOnBoardingService {
     // Runs the questionnaire when it is enabled and neither passed nor skipped, and stores its
     // outcome; completes at once otherwise.
     virtual Async::Task<> StartOnboarding() = 0;
+    // Clears the child's data and the questionnaire flags, then raises DataUpdated.
+    virtual void DeletePersonalizationData() = 0;
+    // Asks the greeting onboarding to run the personalisation again (raises OnPersonalizeRequest).
+    virtual void RequestPersonalization() = 0;
+    virtual Utils::Events::Event<>& OnPersonalizeRequest() = 0;
 };
 
 }  // namespace Services::UserOnBoarding
