@@ -21,7 +21,8 @@ if(MOOBLE_TSAN)
   # that start threads are made; the target mooble_tsan_tests builds them all.
   target_compile_options(mooble_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(mooble_flags INTERFACE -fsanitize=thread)
-  set(MOOBLE_TSAN_LIBRARIES platform_async platform_engine platform_sdk foundation profile stand_ins)
+  set(MOOBLE_TSAN_LIBRARIES platform_async platform_engine platform_sdk platform_speech platform_media foundation
+                             profile stand_ins)
   add_custom_target(mooble_tsan_tests)
 endif()
 find_package(Threads REQUIRED)
