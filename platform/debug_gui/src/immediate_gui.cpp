@@ -158,8 +158,14 @@ void Open(State& state) {
     else
         io.Fonts->AddFontDefault();
     ImGui::StyleColorsDark();
-    ImGui::GetStyle().WindowRounding = 6;
-    ImGui::GetStyle().FrameRounding = 4;
+    // Opaque enough to read over any frame of the app.
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.WindowRounding = 6;
+    style.FrameRounding = 4;
+    style.ChildRounding = 4;
+    style.Colors[ImGuiCol_Button].w = 0.9f;
+    style.Colors[ImGuiCol_ChildBg] = {0.08f, 0.08f, 0.1f, 0.85f};
+    style.Colors[ImGuiCol_WindowBg].w = 0.95f;
     state.fontTexture = MakeFontTexture(io);
     state.loop = Engine::PlayerLoop::Current();
     if (state.loop) state.system = state.loop->AddSystem(Engine::LoopPhase::LateUpdate, kOrder, RunFrame);
