@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "app/composition/debug_panels.h"
 #include "di/container.h"
 #include "di/injection.h"
 #include "engine/objects/destroy.h"
@@ -99,6 +100,7 @@ void RootUi::Build(Di::Context& project) {
         for (auto& component : headerObject->GetComponentsInChildren<Engine::Component>(true))
             inject(*component);
     });
+    AddDebugPanels(project, canvas);
 }
 
 }  // namespace App
