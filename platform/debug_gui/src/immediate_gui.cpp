@@ -163,6 +163,9 @@ void Open(State& state) {
     style.WindowRounding = 6;
     style.FrameRounding = 4;
     style.ChildRounding = 4;
+    // Room for a fingertip.
+    style.FramePadding = {8, 8};
+    style.ItemSpacing = {8, 8};
     style.Colors[ImGuiCol_Button].w = 0.9f;
     style.Colors[ImGuiCol_ChildBg] = {0.08f, 0.08f, 0.1f, 0.85f};
     style.Colors[ImGuiCol_WindowBg].w = 0.95f;

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <string>
 
 #include "debug_gui/gui.h"
@@ -68,8 +69,9 @@ void OptionsPanel::DrawOption(Option& option) {
         case Option::Kind::Text: {
             char buffer[256] = {};
             if (option.getText) option.getText().copy(buffer, sizeof buffer - 1);
-            if (ImGui::InputText(option.name.c_str(), buffer, sizeof buffer) && option.setText)
-                option.setText(buffer);
+            ImGui::TextUnformatted(option.name.c_str());
+            ImGui::SetNextItemWidth(-FLT_MIN);
+            if (ImGui::InputText("##value", buffer, sizeof buffer) && option.setText) option.setText(buffer);
             break;
         }
         case Option::Kind::Boolean: {
@@ -78,7 +80,7 @@ void OptionsPanel::DrawOption(Option& option) {
             break;
         }
         case Option::Kind::Action:
-            if (ImGui::Button(option.name.c_str())) Activate(option.name);
+            if (ImGui::Button(option.name.c_str(), {-FLT_MIN, 0})) Activate(option.name);
             break;
     }
     ImGui::PopID();
@@ -92,15 +94,16 @@ void OptionsPanel::OnGUI() {
     }
     const float panelWidth = std::min(std::max(width * 0.5f, 320.0f), width - 20);
     ImGui::SetNextWindowPos({width - panelWidth - 10, 10});
+    // Its height fits what it shows.
     ImGui::SetNextWindowSize({panelWidth, 0});
     ImGui::Begin("Debug options", nullptr,
-                 ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
-                     ImGuiWindowFlags_AlwaysAutoResize);
+                 ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings);
     if (_pending) {
         ImGui::TextWrapped("%s", _options[*_pending].confirmation.c_str());
-        if (ImGui::Button("Yes")) Answer(true);
+        const float half = (ImGui::GetContentRegionAvail().x - ImGui::GetStyle().ItemSpacing.x) / 2;
+        if (ImGui::Button("Yes", {half, 0})) Answer(true);
         ImGui::SameLine();
-        if (ImGui::Button("No")) Answer(false);
+        if (ImGui::Button("No", {half, 0})) Answer(false);
     } else {
         std::string category;
         for (auto& option : _options) {
@@ -113,7 +116,7 @@ void OptionsPanel::OnGUI() {
         }
     }
     ImGui::Separator();
-    if (ImGui::Button("Close")) SetVisible(false);
+    if (ImGui::Button("Close", {-FLT_MIN, 0})) SetVisible(false);
     ImGui::End();
 }
 
