@@ -17,19 +17,6 @@ void AnimationTester::FillTriggers() {
     std::sort(triggers.begin(), triggers.end());
 }
 
-void AnimationTester::OnEnable() {
-    DebugGui::ImmediateGui::Add(*this);
-}
-
-void AnimationTester::OnDisable() {
-    DebugGui::ImmediateGui::Remove(*this);
-}
-
-void AnimationTester::OnDestroy() {
-    DebugGui::ImmediateGui::Remove(*this);
-    _lifetime.Cancel();
-}
-
 void AnimationTester::SetLoopOnAnimators(bool value) {
     for (const auto& animator : animators)
         if (animator.IsAlive()) animator->SetBool(LoopParameter, value);
@@ -79,7 +66,7 @@ void AnimationTester::OnGUI() {
 }
 
 void AnimationTester::StartClipWait() {
-    ClipWait(Engine::Ref<AnimationTester>(this), _lifetime.Token()).Forget();
+    ClipWait(Engine::Ref<AnimationTester>(this), DestroyCancellationToken()).Forget();
 }
 
 Async::Task<> AnimationTester::ClipWait(Engine::Ref<AnimationTester> tester, Async::CancellationToken token) {

@@ -20,18 +20,6 @@ void BackendGuiTestView::Inject(Di::Container& container) {
     backendService = container.TryResolve<Services::Backend::IBackendService>();
 }
 
-void BackendGuiTestView::OnEnable() {
-    DebugGui::ImmediateGui::Add(*this);
-}
-
-void BackendGuiTestView::OnDisable() {
-    DebugGui::ImmediateGui::Remove(*this);
-}
-
-void BackendGuiTestView::OnDestroy() {
-    DebugGui::ImmediateGui::Remove(*this);
-}
-
 void BackendGuiTestView::OnGUI() {
     if (!backendService) return;
     using DebugGui::Gui::Button;

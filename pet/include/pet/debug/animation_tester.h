@@ -7,16 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "async/cancellation.h"
 #include "async/task.h"
-#include "debug_gui/immediate_gui.h"
+#include "debug_gui/gui_behaviour.h"
 #include "engine/animation/animator.h"
-#include "engine/objects/component.h"
 #include "engine/objects/ref.h"
 
 namespace Game::Mooble::Debug {
 
-class AnimationTester final : public Engine::Behaviour, public DebugGui::IGuiDrawer {
+class AnimationTester final : public DebugGui::GuiBehaviour {
   public:
     static constexpr char LoopParameter[] = "Loop";
 
@@ -37,11 +35,6 @@ class AnimationTester final : public Engine::Behaviour, public DebugGui::IGuiDra
 
     void OnGUI() override;
 
-  protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
-
   private:
     void SetLoopOnAnimators(bool value);
     void StartClipWait();
@@ -50,7 +43,6 @@ class AnimationTester final : public Engine::Behaviour, public DebugGui::IGuiDra
     bool active = false;
     bool locked = false;
     bool loop = false;
-    Async::CancellationTokenSource _lifetime;
 };
 
 }  // namespace Game::Mooble::Debug

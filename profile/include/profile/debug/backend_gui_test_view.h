@@ -4,16 +4,13 @@
 // flow does, so that no service goes on with the packages it held before.
 #include <memory>
 
-#include "debug_gui/immediate_gui.h"
+#include "debug_gui/gui_behaviour.h"
 #include "di/scene_loader.h"
-#include "engine/objects/component.h"
 #include "profile/backend/i_backend_service.h"
 
 namespace Utils::Backend {
 
-class BackendGuiTestView final : public Engine::Behaviour,
-                                 public Di::IInjectable,
-                                 public DebugGui::IGuiDrawer {
+class BackendGuiTestView final : public DebugGui::GuiBehaviour, public Di::IInjectable {
   public:
     // Optional: without the service the panel draws nothing.
     void Inject(Di::Container& container) override;
@@ -22,11 +19,6 @@ class BackendGuiTestView final : public Engine::Behaviour,
     }
 
     void OnGUI() override;
-
-  protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
 
   private:
     static Async::Task<> GetPlatformData(std::shared_ptr<Services::Backend::IBackendService> service);
