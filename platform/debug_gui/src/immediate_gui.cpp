@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/input/input.h"
@@ -74,6 +75,15 @@ void FeedPointer(ImGuiIO& io, float screenHeight) {
     }
 }
 
+// What was typed this frame reaches the focused text field.
+void FeedKeys(ImGuiIO& io) {
+    const std::string typed = Engine::Input::InputString();
+    if (!typed.empty()) io.AddInputCharactersUTF8(typed.c_str());
+    io.KeysDown[ImGuiKey_Backspace] = Engine::Input::GetKey(Engine::Input::KeyCode::Backspace);
+    io.KeysDown[ImGuiKey_Enter] = Engine::Input::GetKey(Engine::Input::KeyCode::Return);
+    io.KeysDown[ImGuiKey_Escape] = Engine::Input::GetKey(Engine::Input::KeyCode::Escape);
+}
+
 // ImGui's indexed, top-left-origin lists as the overlay's triangles.
 std::vector<Engine::OverlayDraw> ToOverlay(const ImDrawData& data, const State& state, float screenHeight) {
     std::vector<Engine::OverlayDraw> draws;
@@ -121,6 +131,7 @@ void RunFrame() {
     io.DisplaySize = {width, height};
     io.DeltaTime = std::max(Engine::Time::UnscaledDeltaTime(), 1e-3f);
     FeedPointer(io, height);
+    FeedKeys(io);
 
     ImGui::NewFrame();
     ImGui::SetNextWindowPos({0, 0});
@@ -152,6 +163,8 @@ void Open(State& state) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
+    // Keys are given by their ImGuiKey values.
+    for (int key = 0; key < ImGuiKey_COUNT; ++key) io.KeyMap[key] = key;
     std::error_code error;
     if (std::filesystem::is_regular_file(kFontFile, error))
         io.Fonts->AddFontFromFileTTF(kFontFile, kFontSize);
