@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "app/composition/debug_panels.h"
 #include "di/container.h"
 #include "di/injection.h"
 #include "engine/objects/destroy.h"
@@ -20,6 +21,7 @@
 #include "ui/settings/settings_screen.h"
 #include "ui/shell/age_check/age_check_alert_presenter.h"
 #include "ui/shell/age_check/age_check_templates.h"
+#include "ui/shell/developer_tools/developer_tools_service.h"
 #include "ui/shell/header/header_installer.h"
 #include "ui/shell/shell_templates.h"
 
@@ -87,6 +89,7 @@ void RootUi::Build(Di::Context& project) {
          Shell::AgeCheckAlert()});
     project.AddInstaller<UI::Root::AlertsNavigator::NetworkAlertInstaller>();
     project.AddInstaller<UI::Shell::AgeCheck::AgeCheckInstaller>();
+    project.AddInstaller<Utils::DeveloperTools::DeveloperToolsInstaller>();
 
     // Above the navigators' screens.
     auto header = Engine::Instantiate(Shell::Header(), canvas);
@@ -97,6 +100,7 @@ void RootUi::Build(Di::Context& project) {
         for (auto& component : headerObject->GetComponentsInChildren<Engine::Component>(true))
             inject(*component);
     });
+    AddDebugPanels(project, canvas);
 }
 
 }  // namespace App
