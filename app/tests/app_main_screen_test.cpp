@@ -135,6 +135,20 @@ TEST_F(AppMainScreen, TheScreenChangeSignalFiresOnceAtStartThenAtEachChange) {
     EXPECT_TRUE(screenChanges[2]->GetComponent<MainScreen>());
 }
 
+// A button whose screen the app cannot open yet says so and does nothing when tapped, rather than
+// failing inside the tap.
+TEST_F(AppMainScreen, TappingAButtonWhoseScreenIsNotInTheAppYetFailsNothing) {
+    StartWithThePet();
+    loop.RunFor(0.5);
+    auto home = Main()->TabsNavigator()->Current()->GetComponent<HomeScreen>();
+    Tap(home->CalendarButton());
+    Tap(Main()->CameraButton());
+    Tap(Main()->SlotsButton());
+    EXPECT_TRUE(log.Messages(Engine::LogType::Exception).empty())
+        << log.Messages(Engine::LogType::Exception)[0];
+    EXPECT_EQ(SceneNavigator()->StackSize(), 1);
+}
+
 TEST_F(AppMainScreen, TheTasksBadgeShowsWhileATaskIsOpen) {
     StartWithThePet();
     loop.RunFor(1.5);

@@ -77,9 +77,10 @@ Engine::Ref<Animations::ComponentScaleAnimation> Grow(Engine::Transform& panel) 
     return scale;
 }
 
-// A badge on the calendar's corner, hidden until the marker finds an open task; then it pulses.
+// A badge on the calendar's lower corner (its top carries the "Soon" tag for now), hidden until the marker
+// finds an open task; then it pulses.
 void AddTasksMarker(Engine::Transform& button) {
-    auto badge = Layout::Image("AvailableTasksMarker", button, Layout::Centered({64, 64}, {62, 62}));
+    auto badge = Layout::Image("AvailableTasksMarker", button, Layout::Centered({64, 64}, {66, -46}));
     badge->SetSprite(Kit::Sprite("IconButton"));
     badge->SetColor({0.957f, 0.361f, 0.459f, 1});
     badge->SetRaycastTarget(false);
@@ -155,7 +156,8 @@ Zorbin::Navigation::ScreenTemplate HomeScreen() {
     return Zorbin::Navigation::MakeScreenTemplate<Home>("Screens/Main/HomeScreen", [](Home& screen) {
         auto& root = Layout::MakeInteractive(screen);
         auto panel = Layout::Rect("Panel", root, Layout::TopRight({40, 260}, {240, 280}));
-        auto calendar = LabelledButton("CalendarButton", *panel, {0, 0}, "Tasks", "", false);
+        // The tasks screen comes with the orders.
+        auto calendar = LabelledButton("CalendarButton", *panel, {0, 0}, "Tasks", "", true);
         AddTasksMarker(calendar->Transform());
         screen.SetFields(calendar, panel);
         screen.SetAnimations(Fade(screen, true), Grow(*panel));

@@ -90,11 +90,14 @@ TEST_F(MainScreenFlow, ClothesFromHomeThenHomeIsPressableAgain) {
 
 TEST_F(MainScreenFlow, ButtonsWithoutTheirScreensYetShowSoonAndDoNothing) {
     auto main = PushMainScreen();
+    auto calendar = main->TabsNavigator()->Current()->GetComponent<HomeScreen>()->CalendarButton();
+    EXPECT_FALSE(calendar->Interactable());
+    EXPECT_TRUE(calendar->Transform().Find("Soon"));
+    Tap(calendar);
     Tap(main->MakeupButton());
     auto makeup = Engine::Ref<MakeUpScreen>(main->TabsNavigator()->Current()->GetComponent<MakeUpScreen>());
     std::vector<Engine::Ref<Engine::UI::Button>> soon{main->CameraButton(), main->SlotsButton()};
     for (auto type : MakeUpScreen::Parts) soon.push_back(makeup->GetButtonByType(type));
-    ads->placements.clear();
     for (const auto& button : soon) {
         EXPECT_FALSE(button->Interactable()) << button->GameObject().Name();
         EXPECT_TRUE(button->Transform().Find("Soon")) << button->GameObject().Name();
@@ -102,12 +105,14 @@ TEST_F(MainScreenFlow, ButtonsWithoutTheirScreensYetShowSoonAndDoNothing) {
     }
     EXPECT_EQ(scene->StackSize(), 1);
     EXPECT_EQ(root->StackSize(), 0);
-    EXPECT_TRUE(ads->placements.empty());
+    EXPECT_THAT(ads->placements, ElementsAre("MakeupOnHome"));
 }
 
+// Once the tasks screen is there to open.
 TEST_F(MainScreenFlow, TheCalendarOpensTheTasksOnTheRootStack) {
     auto main = PushMainScreen();
     auto home = main->TabsNavigator()->Current()->GetComponent<HomeScreen>();
+    home->CalendarButton()->SetInteractable(true);
     Tap(home->CalendarButton());
     EXPECT_TRUE(IsTop<Game::Orders::OrdersScreen>(*root));
 }
