@@ -14,7 +14,7 @@ using Shell::Layout::Area;
 namespace Kit = Shell::Kit;
 
 // The kit's hand: 160 x 208 with the fingertip at (66, 12) from its upper-left corner.
-constexpr float kHandScale = 1.1f;
+constexpr float kHandScale = 1.4f;
 const Engine::Vector2 kHandSize{160 * kHandScale, 208 * kHandScale};
 const Engine::Vector2 kFingertip{66.0f / 160, 1 - 12.0f / 208};
 
