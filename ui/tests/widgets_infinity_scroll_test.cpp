@@ -148,6 +148,18 @@ TEST_F(InfinityScrollTest, OneCallServesOneEndAndTheNextFrameTheOther) {
     EXPECT_FLOAT_EQ(ContentX(), 10);
 }
 
+TEST_F(InfinityScrollTest, AStripWithoutASlotWidthMovesNothingRatherThanLoopingForever) {
+    Build(350, -100);
+    for (float offset : {0.0f, -70.0f}) {
+        scroll->Offset = offset;
+        SetContentX(40);
+        EXPECT_FALSE(scroll->ProcessEdges()) << offset;
+        SetContentX(-1000);
+        EXPECT_FALSE(scroll->ProcessEdges()) << offset;
+    }
+    EXPECT_TRUE(swappedFirst.empty() && swappedLast.empty());
+}
+
 TEST_F(InfinityScrollTest, CreationRecyclesAStripPlacedPastItsEnd) {
     Build(350, 40);
     EXPECT_THAT(swappedLast, ElementsAre("9"));
