@@ -214,6 +214,36 @@ TEST_F(TutorialPointerTest, ATourCancelledWhileMovingEndsAsCancelled) {
     EXPECT_EQ(task.Status(), Async::TaskStatus::Canceled);
 }
 
+TEST_F(TutorialPointerTest, ATourOfOneTargetPressesItAgainAndAgain) {
+    Async::CancellationTokenSource tour;
+    auto task = pointer->Show({First()}, tour.Token(), false, false);
+    loop.RunFor(0.55 + 0.5);  // grown, then the move onto the same target
+    for (int press = 0; press < 2; ++press) {
+        float smallest = 1;
+        for (int frame = 0; frame < 105; ++frame) {  // 1.25 s and the next move
+            loop.RunFrame();
+            smallest = std::min(smallest, Scale());
+            EXPECT_THAT(At(), Near(Vector2{280, 350}, 0.01f));
+        }
+        EXPECT_NEAR(smallest, 0.75f, 0.01f) << press;
+    }
+    EXPECT_FALSE(task.IsCompleted());
+    tour.Cancel();
+}
+
+TEST_F(TutorialPointerTest, ADestroyedPointerEndsItsFlowsQuietly) {
+    Async::CancellationTokenSource tour;
+    auto task = pointer->Show({First(), Second()}, tour.Token(), false, false);
+    loop.RunFor(1);
+    pointer->Show(Second(), false, false, 0.5f);
+    Destroy(pointer->GameObject());
+    loop.RunFor(2);
+    ASSERT_TRUE(task.IsCompleted()) << "the tour ends with its pointer";
+    EXPECT_NE(task.Status(), Async::TaskStatus::Faulted);
+    EXPECT_TRUE(log.Messages(LogType::Error).size() == 1) << "only the show's own line";
+    EXPECT_FALSE(log.Contains("was cancelled"));
+}
+
 TEST_F(TutorialPointerTest, ADragShowsAfterItsDelayEvenWhenHiddenMeanwhile) {
     auto task = pointer->ShowDrag(First(), Vector2{0, 200}, Vector2{10, 0}, false, false, 0.5f);
     loop.RunFor(0.2);

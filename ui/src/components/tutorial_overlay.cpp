@@ -1,19 +1,8 @@
 #include "ui/components/tutorial_overlay.h"
 
-#include <utility>
-
 #include "engine/objects/rect_transform_utility.h"
 
 namespace UI::Components {
-
-TutorialOverlay::TutorialOverlay(Panels panels)
-    : container(std::move(panels.container)),
-      left(std::move(panels.left)),
-      upper(std::move(panels.upper)),
-      right(std::move(panels.right)),
-      bottom(std::move(panels.bottom)),
-      center(std::move(panels.center)),
-      target(std::move(panels.target)) {}
 
 void TutorialOverlay::SetRectSizeWithCurrentAnchors(Engine::RectTransform& panel, Engine::Vector2 size,
                                                     Engine::Vector2 position) {
@@ -23,10 +12,11 @@ void TutorialOverlay::SetRectSizeWithCurrentAnchors(Engine::RectTransform& panel
 }
 
 void TutorialOverlay::Hide() {
-    container->GameObject().SetActive(false);
+    _panels.container->GameObject().SetActive(false);
 }
 
 void TutorialOverlay::Show(const Engine::Ref<Engine::RectTransform>& shown) {
+    auto& [container, left, upper, right, bottom, center, target] = _panels;
     container->GameObject().SetActive(true);
     target = shown;
 

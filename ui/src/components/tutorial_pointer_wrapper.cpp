@@ -192,8 +192,12 @@ void TutorialPointerWrapper::PositionClickAnimation(Engine::Vector2 offset) {
 }
 
 Async::Task<> TutorialPointerWrapper::Show(std::vector<Engine::Ref<Engine::Transform>> targets,
-                                           Async::CancellationToken token, bool flipX, bool flipY) {
+                                           Async::CancellationToken tourToken, bool flipX, bool flipY) {
     auto self = Engine::StrongRef(this);
+    // A tour also ends, as cancelled, with the pointer.
+    auto tour =
+        Async::CancellationTokenSource::CreateLinkedTokenSource(tourToken, DestroyCancellationToken());
+    const Async::CancellationToken token = tour.Token();
     _isActive = true;
     KillAnimations();
     PlaceOn(targets.at(0)->Position(), flipX, flipY);
@@ -205,7 +209,7 @@ Async::Task<> TutorialPointerWrapper::Show(std::vector<Engine::Ref<Engine::Trans
     _pointerImage->GetComponent<Engine::RectTransform>()->SetAnchoredPosition(Engine::Vector2::Zero());
     co_await Tween::AwaitCompletion(Tween::DOScale(_pointerContainer, kPressScale, kAppearSeconds), token);
 
-    co_await Async::NextFrame(Async::PlayerLoopTiming::Update, DestroyCancellationToken());
+    co_await Async::NextFrame();
     if (token.IsCancellationRequested()) co_return;
     Attach(nullptr);
     std::size_t index = 0;

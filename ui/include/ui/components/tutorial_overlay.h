@@ -5,6 +5,8 @@
 // The template stretches `container` over the screen with its pivot at its upper-left corner;
 // `left` and `right` are anchored to its left and right edges over its full height, `upper` and
 // `bottom` to its top and bottom edges, pivoted at their left edges.
+#include <utility>
+
 #include "engine/math/vector2.h"
 #include "engine/objects/component.h"
 #include "engine/objects/rect_transform.h"
@@ -25,12 +27,12 @@ class TutorialOverlay : public Engine::Behaviour {
         Engine::Ref<Engine::RectTransform> target;
     };
 
-    explicit TutorialOverlay(Panels panels);
+    explicit TutorialOverlay(Panels panels) : _panels(std::move(panels)) {}
 
     // Frames the target: a hole of its own size (its size delta) centred on its bounds.
     void Show(const Engine::Ref<Engine::RectTransform>& target);
     void Hide();
-    void Test() { Show(target); }
+    void Test() { Show(_panels.target); }
 
     // Sets the panel's anchored position, then its height, then its width, keeping its anchors.
     static void SetRectSizeWithCurrentAnchors(Engine::RectTransform& panel, Engine::Vector2 size,
@@ -40,13 +42,7 @@ class TutorialOverlay : public Engine::Behaviour {
     void Awake() override { Hide(); }
 
   private:
-    Engine::Ref<Engine::RectTransform> container;
-    Engine::Ref<Engine::RectTransform> left;
-    Engine::Ref<Engine::RectTransform> upper;
-    Engine::Ref<Engine::RectTransform> right;
-    Engine::Ref<Engine::RectTransform> bottom;
-    Engine::Ref<Engine::RectTransform> center;
-    Engine::Ref<Engine::RectTransform> target;
+    Panels _panels;
 };
 
 }  // namespace UI::Components
