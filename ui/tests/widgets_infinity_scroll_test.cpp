@@ -199,6 +199,21 @@ TEST_F(InfinityScrollTest, AnAnimatedSnapPastTheEndIsRecycledAtOnce) {
     EXPECT_NEAR(items[9]->Position().x, 100 + 175, 1e-2f);
 }
 
+TEST_F(InfinityScrollTest, ViewsMovedDuringADragDoNotReadAsVelocity) {
+    Build(350, -100);
+    scroll->SetInertia(true);
+    // 30 units a frame to the right: four views come round while the finger moves.
+    ui.Drag(scroll, {-150, 0}, {180, 0}, 11);
+    ASSERT_EQ(swappedLast.size(), 4u);
+    // The glide after the release carries the finger's speed (1800 a second, the velocity
+    // catching up over the drag's frames), not the -70 jumps of the moves.
+    EXPECT_GT(scroll->Velocity().x, 1200);
+    EXPECT_LT(scroll->Velocity().x, 1800);
+    const float released = ContentX();
+    loop.RunFrame();
+    EXPECT_GT(ContentX(), released) << "it glides on to the right";
+}
+
 TEST_F(InfinityScrollTest, ADragRoundTheStripWrapsAndTheReleaseSnapsToTheNearestItem) {
     Build(350, -100);
     auto focus = MakeCentredRect("Focus", view, {140, 0, 70, 100});

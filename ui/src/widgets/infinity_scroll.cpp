@@ -18,9 +18,8 @@ void InfinityScroll::SnapTo(const Engine::Ref<Engine::RectTransform>& target, bo
 }
 
 void InfinityScroll::Shift(float dx) {
-    auto content = Content();
-    const Engine::Vector2 position = content->AnchoredPosition();
-    content->SetAnchoredPosition({position.x + dx, position.y});
+    // Not a movement: a drag's velocity must not see it, or the strip would fling after a release.
+    ShiftContent({dx, 0});
     if (targetPosition) targetPosition->x += dx;
 }
 

@@ -6,8 +6,7 @@
 //
 // The content's children are laid out left to right in sibling order, one every `Offset` units
 // (a horizontal layout group does it), and the strip is wider than the viewport by at least
-// `Offset` - 2 x `Edge`. Templates switch inertia off: the per-frame moves would read as
-// velocity while a finger drags.
+// `Offset` - 2 x `Edge`. The moves are no velocity, so a released strip glides on with the finger's.
 #include "ui/widgets/snapping_scroll.h"
 
 namespace UI::Widgets {
