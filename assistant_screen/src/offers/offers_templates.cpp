@@ -81,7 +81,7 @@ TokenOfferCardMarkConfigSet CardMarkConfigs() {
 }
 
 Engine::Ref<Engine::GameObject> TokensOfferPanel(Engine::Transform& parent) {
-    auto panel = Layout::Rect("TokensOfferPanel", parent, BottomStrip(640, 40));
+    auto panel = Layout::Rect("TokensOfferPanel", parent, BottomStrip(720, 40));
     auto glow = Layout::Image("Glow", *panel, Area{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, 0}});
     Kit::MakePanel(*glow);
     glow->SetColor(kGlow);
@@ -92,7 +92,7 @@ Engine::Ref<Engine::GameObject> TokensOfferPanel(Engine::Transform& parent) {
     Kit::MakePanel(*card);
     card->SetColor(kCardGround);
     auto& cardRect = card->Transform();
-    TokenIcon(cardRect, Layout::MiddleLeft({220, 220}, {50, 90}));
+    TokenIcon(cardRect, Layout::MiddleLeft({220, 220}, {50, 110}));
     auto caption = Kit::Title("Caption", cardRect, Area{{0, 1}, {1, 1}, {0.5f, 1}, {110, -60}, {-300, 90}},
                               "Free tokens!");
     caption->SetFontSize(60);
@@ -110,9 +110,9 @@ Engine::Ref<Engine::GameObject> TokensOfferPanel(Engine::Transform& parent) {
     adsText->SetFont(Kit::DisplayFont());
 
     auto button = Layout::Button("WatchButton", cardRect,
-                                 Area{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 110}, {620, Kit::PillHeight}});
+                                 Area{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 150}, {620, Kit::PillHeight}});
     Kit::MakePill(*button, Kit::ButtonStyle::Primary, "Watch a video");
-    auto note = UnavailableNote(cardRect, Area{{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {-60, 100}});
+    auto note = UnavailableNote(cardRect, Area{{0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {-60, 110}});
 
     auto item = card->GameObject().AddComponent<ShopItem>();
     item->SetFields(button, description, caption, "Watch a short video\nand get {0} tokens");

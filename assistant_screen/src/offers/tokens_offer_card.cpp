@@ -25,9 +25,10 @@ void TokensOfferCardMark::Setup(bool isHasMark, const std::string& markText,
         outline->SetText(markText);
         outline->SetColor(outlineColor);
     }
+    // The ribbon wears the mark's colour, so a mark without configuration shows none.
     if (markView) {
-        markView->SetSprite(markSprite);
-        if (!markSprite) markView->SetColor(outlineColor);
+        markView->SetSprite(std::move(markSprite));
+        markView->SetColor(outlineColor);
     }
 }
 

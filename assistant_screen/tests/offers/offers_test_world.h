@@ -118,6 +118,8 @@ class OffersWorld : public ShellTest::ShellWorld {
     OffersWorld() {
         Engine::Screen::SetSize(1080, 1920);
         UI::Shell::Templates::ScaleWithScreen(canvas->GameObject());
+        // The facade's local default.
+        SetRecord("tokensOfferCloseButtonDelay", "2");
     }
     ~OffersWorld() override { chat.reset(); }
 

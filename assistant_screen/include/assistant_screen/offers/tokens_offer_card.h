@@ -29,7 +29,7 @@ class TokensOfferCardMark final : public Engine::Behaviour {
                    Engine::Ref<Engine::UI::Text> markTextComponent, Engine::Ref<Engine::UI::Text> outline);
 
     // The container shows exactly when the card has a mark; then its text, outline colour and
-    // image are set (no image: the ribbon's own colour alone).
+    // image are set, the image tinted with the outline colour.
     void Setup(bool isHasMark, const std::string& markText, std::shared_ptr<Engine::Sprite> markSprite,
                Engine::Color outlineColor);
 
