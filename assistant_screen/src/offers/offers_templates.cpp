@@ -27,19 +27,10 @@ Area BottomStrip(float height, float bottom = 0) {
     return {{0, 0}, {1, 0}, {0.5f, 0}, {0, bottom}, {0, height}};
 }
 
-Engine::Ref<Engine::UI::Text> Line(const std::string& name, Engine::Transform& parent, const Area& area,
-                                   const std::string& text, float size, Engine::Color colour) {
-    auto label = Kit::Message(name, parent, area, text);
-    label->SetFontSize(size);
-    label->SetColor(colour);
-    label->SetRaycastTarget(false);
-    return label;
-}
-
 // The kind note under a card's button for when no video can be had; hidden until then.
 Engine::Ref<Engine::GameObject> UnavailableNote(Engine::Transform& parent, const Area& area) {
-    auto note = Line("VideoUnavailable", parent, area,
-                     "No videos right now.\nPlease try again a little later!", 38, Kit::Palette::Ink);
+    auto note = Kit::Message("VideoUnavailable", parent, area,
+                             "No videos right now.\nPlease try again a little later!", 38, Kit::Palette::Ink);
     note->GameObject().SetActive(false);
     return Engine::Ref<Engine::GameObject>(&note->GameObject());
 }
@@ -55,10 +46,10 @@ Engine::Ref<TokensOfferCardMark> Mark(Engine::Transform& card) {
     ribbon->SetSprite(Kit::Sprite("ButtonDisabled"));
     ribbon->SetType(Engine::UI::Image::Type::Sliced);
     ribbon->SetRaycastTarget(false);
-    auto outline = Line("Outline", *container, Area{{0, 0}, {1, 1}, {0.5f, 0.5f}, {3, 0}, {-24, -16}}, "", 44,
-                        Kit::Palette::Ink);
-    auto text = Line("Text", *container, Area{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 3}, {-24, -16}}, "", 44,
-                     Kit::Palette::OnPrimary);
+    auto outline = Kit::Message("Outline", *container, Area{{0, 0}, {1, 1}, {0.5f, 0.5f}, {3, 0}, {-24, -16}},
+                                "", 44, Kit::Palette::Ink);
+    auto text = Kit::Message("Text", *container, Area{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 3}, {-24, -16}}, "",
+                             44, Kit::Palette::OnPrimary);
     outline->SetFont(Kit::DisplayFont());
     text->SetFont(Kit::DisplayFont());
     auto mark = container->GameObject().AddComponent<TokensOfferCardMark>();
@@ -97,16 +88,17 @@ Engine::Ref<Engine::GameObject> TokensOfferPanel(Engine::Transform& parent) {
                               "Free tokens!");
     caption->SetFontSize(60);
     auto description =
-        Line("Description", cardRect, Area{{0, 1}, {1, 1}, {0.5f, 1}, {110, -190}, {-300, 150}},
-             "Watch a short video\nand get {0} tokens", 44, Kit::Palette::SoftInk);
+        Kit::Message("Description", cardRect, Area{{0, 1}, {1, 1}, {0.5f, 1}, {110, -190}, {-300, 150}},
+                     "Watch a short video\nand get {0} tokens", 44, Kit::Palette::SoftInk);
     // The mark's text in a ribbon over the card's corner.
     auto tag = Layout::Image("AdsTag", cardRect, Layout::TopRight({30, -26}, {230, 84}));
     tag->SetSprite(Kit::Sprite("ButtonDisabled"));
     tag->SetType(Engine::UI::Image::Type::Sliced);
     tag->SetColor({0.910f, 0.369f, 0.612f, 1});
     tag->SetRaycastTarget(false);
-    auto adsText = Line("AdsText", tag->Transform(), Area{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 3}, {-20, -10}},
-                        "FREE", 40, Kit::Palette::OnPrimary);
+    auto adsText =
+        Kit::Message("AdsText", tag->Transform(), Area{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 3}, {-20, -10}},
+                     "FREE", 40, Kit::Palette::OnPrimary);
     adsText->SetFont(Kit::DisplayFont());
 
     auto button = Layout::Button("WatchButton", cardRect,
@@ -133,8 +125,8 @@ Zorbin::Navigation::ScreenTemplate TokensOfferScreen() {
         auto& windowRect = window->Transform();
         Kit::Title("Title", windowRect, Area{{0, 1}, {1, 1}, {0.5f, 1}, {0, -70}, {-200, 110}},
                    "Free tokens");
-        Line("Subtitle", windowRect, Area{{0, 1}, {1, 1}, {0.5f, 1}, {0, -180}, {-160, 80}},
-             "More chats with your pet!", 42, Kit::Palette::SoftInk);
+        Kit::Message("Subtitle", windowRect, Area{{0, 1}, {1, 1}, {0.5f, 1}, {0, -180}, {-160, 80}},
+                     "More chats with your pet!", 42, Kit::Palette::SoftInk);
 
         // The cards' list, scrolled to its top when the screen is set up.
         auto viewport =
@@ -161,8 +153,8 @@ Zorbin::Navigation::ScreenTemplate TokensOfferScreen() {
         std::vector<FeatureDescriptionView> lines{
             {Kit::Title("Line1", cardRect, Area{{0, 1}, {1, 1}, {0.5f, 1}, {0, -380}, {-80, 90}},
                         "Watch a short video")},
-            {Line("Line2", cardRect, Area{{0, 1}, {1, 1}, {0.5f, 1}, {0, -480}, {-80, 120}},
-                  "and get free tokens", 46, Kit::Palette::SoftInk)}};
+            {Kit::Message("Line2", cardRect, Area{{0, 1}, {1, 1}, {0.5f, 1}, {0, -480}, {-80, 120}},
+                          "and get free tokens", 46, Kit::Palette::SoftInk)}};
         auto button = Layout::Button("WatchButton", cardRect,
                                      Area{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 130}, {640, Kit::PillHeight}});
         Kit::MakePill(*button, Kit::ButtonStyle::Primary, "Watch a video");
