@@ -16,9 +16,9 @@ namespace UI::OnBoarding {
 namespace {
 constexpr float kOverlayFade = 0.15f;
 
-// The placeholder "{0}" replaced by `value`, once per occurrence; nothing else in the text is read
-// as formatting, since the text may come from outside.
-std::string ReplacePlaceholder(std::string text, const std::string& value) {
+}  // namespace
+
+std::string ReplaceNamePlaceholder(const std::string& text, const std::string& value) {
     static constexpr std::string_view placeholder = "{0}";
     std::string out;
     std::size_t from = 0;
@@ -31,7 +31,6 @@ std::string ReplacePlaceholder(std::string text, const std::string& value) {
     out.append(text, from, std::string::npos);
     return out;
 }
-}  // namespace
 
 std::string StepTypeToScreenId(OnBoardingStep step) {
     switch (step) {
@@ -151,7 +150,7 @@ Async::Task<> OnBoardingStepScreen::CalculateLayout() {
 void OnBoardingStepScreen::SetupChildName() {
     std::string name = userOnBoardingService ? userOnBoardingService->ChildName() : "";
     if (_parts.extendedName) name += "'s";
-    if (_parts.nameText) _parts.nameText->SetText(ReplacePlaceholder(_parts.nameText->GetText(), name));
+    if (_parts.nameText) _parts.nameText->SetText(ReplaceNamePlaceholder(_parts.nameText->GetText(), name));
 }
 
 void OnBoardingStepScreen::TrackStartEvent(const std::string& id) {

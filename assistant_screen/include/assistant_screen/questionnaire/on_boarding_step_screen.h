@@ -24,6 +24,10 @@
 
 namespace UI::OnBoarding {
 
+// Every literal "{0}" of `text` replaced by `value`; nothing else is read as formatting, since
+// the text may come from outside.
+std::string ReplaceNamePlaceholder(const std::string& text, const std::string& value);
+
 class OnBoardingStepScreen : public Zorbin::Navigation::StackScreen {
   public:
     struct Parts {
