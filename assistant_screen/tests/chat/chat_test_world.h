@@ -17,10 +17,29 @@
 #include "engine/ui/text.h"
 #include "foundation/testing/scripted_remote_config.h"
 #include "speech/testing/scripted_speech_plugin.h"
+#include "ui/navigation/navigator_ids.h"
+#include "ui/navigation/navigator_installer.h"
+#include "ui/shell/age_check/age_check_alert_presenter.h"
+#include "ui/shell/age_check/age_check_templates.h"
 
 namespace ChatTest {
 
 using namespace UI::Navigation::Scenes::Main::Screens::AssistantScreen;
+
+// The root alerts queue over everything under `canvas`, holding the parental check, and its
+// presenter, installed into `container` as the app installs them.
+inline void InstallAgeCheck(Di::Container& container, Engine::Transform& canvas) {
+    auto alertsObject = Engine::GameObject::CreateRect("Alerts", canvas);
+    auto alertsRect = alertsObject->GetComponent<Engine::RectTransform>();
+    alertsRect->SetAnchorMin({0, 0});
+    alertsRect->SetAnchorMax({1, 1});
+    alertsRect->SetSizeDelta({0, 0});
+    auto installer = alertsObject->AddComponent<Zorbin::Navigation::QueueNavigatorInstaller>();
+    installer->SetNavigatorId(UI::NavigatorsIds::AlertsNavigator);
+    installer->Settings().ScreensPrefabs = {UI::Shell::Templates::AgeCheckAlert()};
+    container.Install(*installer);
+    container.Install<UI::Shell::AgeCheck::AgeCheckInstaller>();
+}
 
 class ChatWorld : public UiTest::UiWorld {
   protected:

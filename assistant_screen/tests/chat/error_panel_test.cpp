@@ -14,10 +14,8 @@
 #include "engine/storage/app_info.h"
 #include "engine/storage/locale.h"
 #include "ui/navigation/navigator_ids.h"
-#include "ui/navigation/navigator_installer.h"
 #include "ui/navigation/queue_navigator.h"
 #include "ui/shell/age_check/age_check_alert.h"
-#include "ui/shell/age_check/age_check_templates.h"
 
 namespace ChatTest {
 namespace {
@@ -58,17 +56,7 @@ ApiContextEntry Entry(std::string role, std::string content,
 class ErrorPanel : public ChatWorld {
   protected:
     ErrorPanel() {
-        // The alerts queue over the chat, with the parental check.
-        auto alertsObject = Engine::GameObject::CreateRect("Alerts", canvas->Transform());
-        auto alertsRect = alertsObject->GetComponent<Engine::RectTransform>();
-        alertsRect->SetAnchorMin({0, 0});
-        alertsRect->SetAnchorMax({1, 1});
-        alertsRect->SetSizeDelta({0, 0});
-        auto installer = alertsObject->AddComponent<Zorbin::Navigation::QueueNavigatorInstaller>();
-        installer->SetNavigatorId(UI::NavigatorsIds::AlertsNavigator);
-        installer->Settings().ScreensPrefabs = {UI::Shell::Templates::AgeCheckAlert()};
-        container->Install(*installer);
-        container->Install<UI::Shell::AgeCheck::AgeCheckInstaller>();
+        InstallAgeCheck(*container, canvas->Transform());
         container->BindInstance<IAssistantReportPlatform>(platform);
         container->Install<AssistantRetryActionInstaller>();
         container->Install<AssistantErrorComponentInstaller>();
