@@ -39,7 +39,7 @@ class NoReportPlatform final : public IAssistantReportPlatform {
     void OpenLink(const std::string&) override {}
 };
 
-class ChatLooks : public UiTest::UiWorld {
+class ChatLooks : public UiTest::UiWorld, protected ChatServices {
   protected:
     void SetUp() override {
         canvas = MakeCanvas("RootCanvas");
@@ -74,10 +74,6 @@ class ChatLooks : public UiTest::UiWorld {
         Bind<Engine::UI::Text>(Ids::RECOGNIZED_TEXT, microphone.recognizedText);
         Bind<Engine::UI::Text>(Ids::PLACEHOLDER_TEXT, microphone.placeholderText);
         Bind<Engine::UI::Text>(Ids::ERROR_TEXT, error.errorText);
-        assistant->speechToText = &Services::TextSpeech::SpeechToText::Instance();
-        c.BindInstance<Services::TextSpeech::IAssistantService>(assistant);
-        c.BindInstance<Services::Analytics::IAnalyticsService>(analytics);
-        c.BindInstance<Services::RemoteConfig::IRemoteConfigService>(remote);
         c.BindInstance<IAssistantReportPlatform>(std::make_shared<NoReportPlatform>());
         InstallAgeCheck(c, canvas->Transform());
         c.Install<MainAssistantScreenStateDataInstaller>();
@@ -98,23 +94,13 @@ class ChatLooks : public UiTest::UiWorld {
 
     template <class As, class T>
     void Bind(const char* id, const Engine::Ref<T>& object) {
-        container->Bind<As>().WithId(id).FromInstance(std::shared_ptr<As>(object.Lock()));
+        BindObject<As>(*container, id, object);
     }
     template <class T>
     std::shared_ptr<T> Get() {
         return container->Resolve<T>();
     }
 
-    Engine::LogCapture log;
-    StorageTesting::TempDir cache;
-    std::shared_ptr<Speech::Testing::ScriptedSpeechPlugin> plugin =
-        std::make_shared<Speech::Testing::ScriptedSpeechPlugin>();
-    Speech::SpeechPluginBridge::Scope installed{plugin, cache.Path()};
-    std::shared_ptr<FakeAssistantService> assistant = std::make_shared<FakeAssistantService>();
-    std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
-    std::shared_ptr<Services::RemoteConfig::Testing::ScriptedRemoteConfig> remote =
-        std::make_shared<Services::RemoteConfig::Testing::ScriptedRemoteConfig>();
-    std::shared_ptr<Di::Container> container = Di::Container::Create();
     Engine::Ref<Engine::UI::Canvas> canvas;
     std::unique_ptr<ScreenImages::Camera> camera;
     Templates::HeaderParts header;

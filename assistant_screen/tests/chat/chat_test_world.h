@@ -41,7 +41,35 @@ inline void InstallAgeCheck(Di::Container& container, Engine::Transform& canvas)
     container.Install<UI::Shell::AgeCheck::AgeCheckInstaller>();
 }
 
-class ChatWorld : public UiTest::UiWorld {
+// The log, the recogniser bridge over a scripted plugin, the fakes, and the container that holds
+// them for the components.
+struct ChatServices {
+    ChatServices() {
+        assistant->speechToText = &Services::TextSpeech::SpeechToText::Instance();
+        container->BindInstance<Services::TextSpeech::IAssistantService>(assistant);
+        container->BindInstance<Services::Analytics::IAnalyticsService>(analytics);
+        container->BindInstance<Services::RemoteConfig::IRemoteConfigService>(remote);
+    }
+
+    template <class As, class T>
+    static void BindObject(Di::Container& c, const char* id, const Engine::Ref<T>& object) {
+        c.Bind<As>().WithId(id).FromInstance(std::shared_ptr<As>(object.Lock()));
+    }
+
+    Engine::LogCapture log;
+    StorageTesting::TempDir cache;
+    std::shared_ptr<Speech::Testing::ScriptedSpeechPlugin> plugin =
+        std::make_shared<Speech::Testing::ScriptedSpeechPlugin>();
+    Speech::SpeechPluginBridge::Scope installed{plugin, cache.Path()};
+
+    std::shared_ptr<FakeAssistantService> assistant = std::make_shared<FakeAssistantService>();
+    std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
+    std::shared_ptr<Services::RemoteConfig::Testing::ScriptedRemoteConfig> remote =
+        std::make_shared<Services::RemoteConfig::Testing::ScriptedRemoteConfig>();
+    std::shared_ptr<Di::Container> container = Di::Container::Create();
+};
+
+class ChatWorld : public UiTest::UiWorld, protected ChatServices {
   protected:
     using Ids = AssistantScreenComponentsIds;
 
@@ -70,11 +98,7 @@ class ChatWorld : public UiTest::UiWorld {
         // The panels share the bottom area; the chat screen hides the error panel when it opens.
         errorContainer->GameObject().SetActive(false);
 
-        assistant->speechToText = &Services::TextSpeech::SpeechToText::Instance();
         BindTemplate(*container);
-        container->BindInstance<Services::TextSpeech::IAssistantService>(assistant);
-        container->BindInstance<Services::Analytics::IAnalyticsService>(analytics);
-        container->BindInstance<Services::RemoteConfig::IRemoteConfigService>(remote);
     }
 
     static Engine::Ref<Engine::UI::Text> MakeText(const std::string& name, Engine::Transform& parent,
@@ -105,28 +129,11 @@ class ChatWorld : public UiTest::UiWorld {
         BindObject<Engine::UI::Text>(c, Ids::EMOJI_FULL_TEXT, emojiFullText);
     }
 
-    template <class As, class T>
-    static void BindObject(Di::Container& c, const char* id, const Engine::Ref<T>& object) {
-        c.Bind<As>().WithId(id).FromInstance(std::shared_ptr<As>(object.Lock()));
-    }
-
     static bool Shown(const Engine::GameObject& object) { return object.ActiveInHierarchy(); }
     template <class T>
     static bool Shown(const Engine::Ref<T>& component) {
         return component->GameObject().ActiveInHierarchy();
     }
-
-    Engine::LogCapture log;
-    StorageTesting::TempDir cache;
-    std::shared_ptr<Speech::Testing::ScriptedSpeechPlugin> plugin =
-        std::make_shared<Speech::Testing::ScriptedSpeechPlugin>();
-    Speech::SpeechPluginBridge::Scope installed{plugin, cache.Path()};
-
-    std::shared_ptr<FakeAssistantService> assistant = std::make_shared<FakeAssistantService>();
-    std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
-    std::shared_ptr<Services::RemoteConfig::Testing::ScriptedRemoteConfig> remote =
-        std::make_shared<Services::RemoteConfig::Testing::ScriptedRemoteConfig>();
-    std::shared_ptr<Di::Container> container = Di::Container::Create();
 
     Engine::Ref<Engine::UI::Canvas> canvas;
     Engine::Ref<Engine::RectTransform> headerContainer, userResponseContainer, fullTextContainer,
