@@ -64,40 +64,34 @@ void SettingsScreen::Awake() {
             if (auto screen = self.Lock(); screen && screen->_settingsService)
                 screen->_settingsService->SetVibrationStatus(state);
         });
-    const auto listen = [this](const Engine::Ref<Engine::UI::Button>& button,
-                               void (SettingsScreen::*handler)()) {
+    ForEachButton([this](const Engine::Ref<Engine::UI::Button>& button, Handler handler) {
         if (button) button->OnClick().AddListener({this, handler});
-    };
-    listen(_controls.headerButton, &SettingsScreen::HeaderClicked);
-    listen(_controls.loginButton, &SettingsScreen::LoginClicked);
-    listen(_controls.supportButton, &SettingsScreen::SupportClicked);
-    listen(_controls.termsButton, &SettingsScreen::TermsClicked);
-    listen(_controls.policyButton, &SettingsScreen::PolicyClicked);
-    listen(_controls.userIdButton, &SettingsScreen::UserIdClicked);
-    listen(_controls.deletePersonalizationButton, &SettingsScreen::DeleteClicked);
-    listen(_controls.rePersonalizeButton, &SettingsScreen::RePersonalizeClicked);
+    });
 }
 
 void SettingsScreen::OnDestroy() {
     if (_soundSubscription) _soundSubscription->Dispose();
     if (_vibrationsSubscription) _vibrationsSubscription->Dispose();
-    const auto unlisten = [this](const Engine::Ref<Engine::UI::Button>& button,
-                                 void (SettingsScreen::*handler)()) {
+    ForEachButton([this](const Engine::Ref<Engine::UI::Button>& button, Handler handler) {
         if (auto locked = button.Lock()) locked->OnClick().RemoveListener({this, handler});
-    };
-    unlisten(_controls.headerButton, &SettingsScreen::HeaderClicked);
-    unlisten(_controls.loginButton, &SettingsScreen::LoginClicked);
-    unlisten(_controls.supportButton, &SettingsScreen::SupportClicked);
-    unlisten(_controls.termsButton, &SettingsScreen::TermsClicked);
-    unlisten(_controls.policyButton, &SettingsScreen::PolicyClicked);
-    unlisten(_controls.userIdButton, &SettingsScreen::UserIdClicked);
-    unlisten(_controls.deletePersonalizationButton, &SettingsScreen::DeleteClicked);
-    unlisten(_controls.rePersonalizeButton, &SettingsScreen::RePersonalizeClicked);
+    });
     if (userOnBoardingService && _dataUpdatedListening)
         userOnBoardingService->DataUpdated().RemoveListener(
             {this, &SettingsScreen::RefreshPersonalizationButtons});
     _dataUpdatedListening = false;
     SettingsScreenBase::OnDestroy();
+}
+
+void SettingsScreen::ForEachButton(
+    const std::function<void(const Engine::Ref<Engine::UI::Button>&, Handler)>& visit) const {
+    visit(_controls.headerButton, &SettingsScreen::HeaderClicked);
+    visit(_controls.loginButton, &SettingsScreen::LoginClicked);
+    visit(_controls.supportButton, &SettingsScreen::SupportClicked);
+    visit(_controls.termsButton, &SettingsScreen::TermsClicked);
+    visit(_controls.policyButton, &SettingsScreen::PolicyClicked);
+    visit(_controls.userIdButton, &SettingsScreen::UserIdClicked);
+    visit(_controls.deletePersonalizationButton, &SettingsScreen::DeleteClicked);
+    visit(_controls.rePersonalizeButton, &SettingsScreen::RePersonalizeClicked);
 }
 
 void SettingsScreen::OnBecameActive(Zorbin::Navigation::Action onComplete) {

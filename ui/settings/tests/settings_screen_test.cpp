@@ -91,6 +91,7 @@ struct GatedCase {
     const char* name;
     Engine::Ref<Engine::UI::Button> SettingsScreen::Controls::*button;
     bool notPassed;  // the questionnaire state that shows the button
+    friend void PrintTo(const GatedCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FailedGate : public Settings, public ::testing::WithParamInterface<GatedCase> {};
@@ -167,6 +168,7 @@ struct LoginCase {
     const char* remote;
     AuthScreenState state;
     bool shown;
+    friend void PrintTo(const LoginCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LoginButton : public Settings, public ::testing::WithParamInterface<LoginCase> {};
@@ -195,6 +197,7 @@ struct LinkCase {
     const char* key;
     const char* value;
     std::optional<std::string> opened;
+    friend void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RemoteLinks : public Settings, public ::testing::WithParamInterface<LinkCase> {};
@@ -279,6 +282,7 @@ struct ReleaseCase {
     bool gateAsked;
     bool passGate;
     int menus;
+    friend void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ReleaseDebugMenu : public SettingsWorld, public ::testing::WithParamInterface<ReleaseCase> {};

@@ -76,6 +76,10 @@ class SettingsScreen final : public SettingsScreenBase, public UI::Shell::IHeade
     void OnDestroy() override;
 
   private:
+    using Handler = void (SettingsScreen::*)();
+    // Each button with its click handler, for wiring and unwiring alike.
+    void ForEachButton(
+        const std::function<void(const Engine::Ref<Engine::UI::Button>&, Handler)>& visit) const;
     void RefreshPersonalizationButtons();
     void RefreshLoginButton();
 
