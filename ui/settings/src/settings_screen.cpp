@@ -35,7 +35,7 @@ void SettingsScreen::Inject(Di::Container& container) {
     rootModals = container.TryResolveId<Zorbin::Navigation::QueueNavigator>(UI::NavigatorsIds::RootModals);
     _ageCheckAlertPresenter = container.TryResolve<UI::Shell::AgeCheck::AgeCheckAlertPresenter>();
     _links = container.TryResolve<Sdk::ISystemLinks>();
-    _developerToolsAllowed = container.ValueOr<DeveloperToolsAllowed>(DeveloperToolsAllowedId, {});
+    _developerTools = container.TryResolve<Utils::DeveloperTools::IDeveloperTools>();
 
     if (_settingsService) {
         if (_controls.sound) _controls.sound->SetState(_settingsService->GetMusicStatus());
@@ -220,9 +220,16 @@ Async::Task<> SettingsScreen::OpenDebugMenu() {
     auto ads = _adsService;
     if (!ads) co_return;
     if (!_debugBuild) {
-        // A child tapping the title ten times must not reach developer tools.
-        if (!_developerToolsAllowed || !_developerToolsAllowed()) co_return;
-        if (!co_await PassGate(AgeCheckPlacement::LinkOut)) co_return;
+        // A child tapping the title ten times must not reach developer tools: the switch asks the
+        // parents' check before it turns on, and an open switch still asks it here.
+        auto tools = _developerTools;
+        if (!tools) co_return;
+        if (!tools->IsAllowed()) {
+            if (!co_await tools->RequestAccess()) co_return;
+        } else if (!co_await PassGate(AgeCheckPlacement::LinkOut)) {
+            co_return;
+        }
+        if (IsDestroyed()) co_return;
     }
     ads->ShowDebugMenu();
 }
