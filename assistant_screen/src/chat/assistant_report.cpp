@@ -18,7 +18,8 @@ AssistantReport::AssistantReport(std::string version, std::string platform, std:
       requestBody(requestBody),
       limit(limit) {}
 
-std::string AssistantReport::GetHeader() const {
+std::string AssistantReport::FormatHeader(const std::string& version, const std::string& platform,
+                                          const std::string& idfa, const std::string& idfq) {
     std::string header = "version: " + version + NL + "platform: " + platform;
     if (!idfa.empty()) header += NL + ("idfa: " + idfa);
     if (!idfq.empty()) header += NL + ("idfq: " + idfq);
@@ -48,7 +49,7 @@ std::vector<std::string> AssistantReport::Blocks() const {
 }
 
 std::string AssistantReport::GetFormattedReport() const {
-    std::string report = GetHeader();
+    std::string report = FormatHeader(version, platform, idfa, idfq);
     const auto blocks = Blocks();
     // The first block starts on a line of its own, not glued to the header's last line.
     for (const auto& block : blocks) report += NL + block;

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -92,6 +93,10 @@ struct TrackedEvent {
     std::string action;
     std::map<std::string, std::string> parameters;
     bool operator==(const TrackedEvent&) const = default;
+    friend void PrintTo(const TrackedEvent& event, std::ostream* os) {
+        *os << event.category << "/" << event.action;
+        for (const auto& [key, value] : event.parameters) *os << " " << key << "=" << value;
+    }
 };
 
 class RecordingAnalytics final : public Services::Analytics::Testing::NullAnalyticsService {

@@ -48,6 +48,8 @@ class ChatWorld : public UiTest::UiWorld {
         retryButton = MakeButton("Retry", errorContainer, {300, 20, 400, 120});
         reportButton = MakeButton("Report", rootRef, {880, 560, 100, 60});
         reportButtonBottom = MakeButton("ReportBottom", errorContainer, {850, 20, 120, 120});
+        // The panels share the bottom area; the chat screen hides the error panel when it opens.
+        errorContainer->GameObject().SetActive(false);
 
         assistant->speechToText = &Services::TextSpeech::SpeechToText::Instance();
         BindTemplate(*container);

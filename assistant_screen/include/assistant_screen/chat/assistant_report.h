@@ -20,8 +20,9 @@ class AssistantReport {
 
     // The header lines, then the kept blocks, each on lines of their own.
     std::string GetFormattedReport() const;
-    // The header lines alone (version and platform, identifiers when given).
-    std::string GetHeader() const;
+    // The header lines alone: version and platform, then each identifier that is not empty.
+    static std::string FormatHeader(const std::string& version, const std::string& platform,
+                                    const std::string& idfa = {}, const std::string& idfq = {});
 
   private:
     std::vector<std::string> Blocks() const;
