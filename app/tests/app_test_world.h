@@ -21,6 +21,7 @@
 #include "engine/testing/virtual_loop.h"
 #include "engine/ui/screen.h"
 #include "engine/wall_clock.h"
+#include "returning_family.h"
 #include "sdk/permissions/scripted_permission_platform.h"
 #include "sdk/play_games/scripted_play_games_platform.h"
 #include "sdk/testing/recording_haptics.h"
@@ -75,8 +76,9 @@ class AppWorld : public Peers, public ::testing::Test {
     }
 
     void Start() { Start(Platform()); }
-    // Started on the generated pet content, stepped to the main state.
+    // A returning family started on the generated pet content, stepped to the main state.
     void StartWithThePet() {
+        SeedReturningFamily(*preferences);
         auto platform = Platform();
         platform.petCatalog = App::DefaultPetCatalog();
         Start(std::move(platform));

@@ -22,6 +22,7 @@ TEST_F(WindowSquish, TheMouseOnThePetInTheWindowDentsItAndAfterTheReleaseItSprin
     if (!display) GTEST_SKIP() << Engine::Testing::XvfbDisplay::kMissing;
     App::FrameOutput output(App::Options{});
     ASSERT_TRUE(output.HasWindow());
+    SeedReturningFamily(*preferences);
     auto platform = Platform();
     platform.petCatalog = App::DefaultPetCatalog();
     app = std::make_unique<App::AppHost>(loop.Loop(), std::move(platform), output.Input());
