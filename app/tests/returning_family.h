@@ -1,8 +1,10 @@
 #pragma once
 // A returning family's device: the profile's device copy holds the onboarding's passed flag, so a
 // start goes straight to the pet instead of the parents' questionnaire of a first run.
+#include <optional>
 #include <string>
 
+#include "assistant_screen/onboarding/personalization_data.h"
 #include "assistant_screen/onboarding/user_on_boarding_service.h"
 #include "engine/storage/preferences.h"
 #include "json/value.h"
@@ -11,11 +13,28 @@
 
 namespace AppTest {
 
-inline void SeedReturningFamily(Engine::IPreferences& preferences) {
+// The profile document past the questionnaire; with a name, the parents gave it there.
+inline Json::Value ReturningFamilyProfile(std::optional<std::string> childName = std::nullopt) {
+    using Service = Services::UserOnBoarding::UserOnBoardingService;
     Json::Value profile = Json::Value::object();
-    profile[Services::UserOnBoarding::UserOnBoardingService::IS_ONBOARDING_PASSED] =
+    profile[Service::IS_ONBOARDING_PASSED] =
         Services::SavingService::SaveContainer<bool>(true).ToPackageText();
-    preferences.SetString(Game::BackendPlatform::BackendProvider::LocalCacheKey, Json::Dump(profile));
+    if (childName) {
+        Services::UserOnBoarding::PersonalizationData::RegisterSavedType();
+        Services::UserOnBoarding::PersonalizationData data;
+        data.childName = std::move(childName);
+        data.childAge = 6;
+        profile[Service::PERSONALIZATION_DATA] =
+            Services::SavingService::SaveContainer<Services::UserOnBoarding::PersonalizationData>(data)
+                .ToPackageText();
+    }
+    return profile;
+}
+
+inline void SeedReturningFamily(Engine::IPreferences& preferences,
+                                std::optional<std::string> childName = std::nullopt) {
+    preferences.SetString(Game::BackendPlatform::BackendProvider::LocalCacheKey,
+                          Json::Dump(ReturningFamilyProfile(std::move(childName))));
 }
 
 }  // namespace AppTest
