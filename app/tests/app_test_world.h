@@ -11,6 +11,7 @@
 
 #include "app/composition/app_host.h"
 #include "app/composition/platform_services.h"
+#include "app/frame_output.h"
 #include "engine/application.h"
 #include "engine/input/scripted_input.h"
 #include "engine/log.h"
@@ -82,6 +83,16 @@ class AppWorld : public Peers, public ::testing::Test {
         auto platform = Platform();
         platform.petCatalog = App::DefaultPetCatalog();
         Start(std::move(platform));
+        Settle([&] { return app->IsMainStateApplied(); });
+    }
+    // A returning family in the desktop window of `output`, on the pet, stepped to the main state.
+    void StartWithThePetInTheWindow(App::FrameOutput& output) {
+        SeedReturningFamily(*preferences);
+        auto platform = Platform();
+        platform.petCatalog = App::DefaultPetCatalog();
+        app = std::make_unique<App::AppHost>(loop.Loop(), std::move(platform), output.Input());
+        output.Attach(loop.Loop());
+        app->Start();
         Settle([&] { return app->IsMainStateApplied(); });
     }
     void Start(App::PlatformServices platform) {
