@@ -46,8 +46,7 @@ class AppMainScreen : public AppWorld {
     Engine::Ref<MainScreen> Main() const { return MainSceneMainScreen(); }
     template <class T>
     bool TabIs() const {
-        auto tab = Main()->TabsNavigator()->Current();
-        return tab && tab->GetComponent<T>();
+        return MainSceneTabIs<T>();
     }
     void Tap(const Engine::Ref<Engine::UI::Button>& button) {
         ui.Tap(button);

@@ -116,9 +116,7 @@ TEST_F(AppOnBoarding, AFreshRunThatPutsTheQuestionnaireOffReachesThePet) {
     auto main = MainSceneMainScreen();
     ASSERT_TRUE(main);
     Tap(main->MakeupButton());
-    EXPECT_TRUE(main->TabsNavigator()
-                    ->Current()
-                    ->GetComponent<UI::Navigation::Scenes::Main::Screens::Main::TabScreens::MakeUpScreen>());
+    EXPECT_TRUE(MainSceneTabIs<UI::Navigation::Scenes::Main::Screens::Main::TabScreens::MakeUpScreen>());
 }
 
 TEST_F(AppOnBoarding, DeletingTheChildsDataReachesTheBackendsCopy) {

@@ -81,11 +81,6 @@ class AppWalk : public AppWorld {
         return current ? current.As<UI::Shell::AgeCheck::AgeCheckAlert>()
                        : Engine::Ref<UI::Shell::AgeCheck::AgeCheckAlert>();
     }
-    template <class T>
-    bool TabIs() {
-        auto tab = MainSceneMainScreen()->TabsNavigator()->Current();
-        return tab && tab->GetComponent<T>();
-    }
 
     void Tap(const Engine::Ref<Engine::UI::Button>& button) {
         ASSERT_TRUE(button);
@@ -116,11 +111,11 @@ TEST_F(AppWalk, TheMainScreenItsTabsTheSettingsAndTheSignInToAnotherDevicesSaveA
     auto main = MainSceneMainScreen();
     ASSERT_TRUE(main) << "the main screen over the pet";
     Tap(main->MakeupButton());
-    EXPECT_TRUE(TabIs<MakeUpScreen>());
+    EXPECT_TRUE(MainSceneTabIs<MakeUpScreen>());
     Tap(main->ClothButton());
-    EXPECT_TRUE(TabIs<ClothesScreen>());
+    EXPECT_TRUE(MainSceneTabIs<ClothesScreen>());
     Tap(main->HomeButton());
-    EXPECT_TRUE(TabIs<HomeScreen>());
+    EXPECT_TRUE(MainSceneTabIs<HomeScreen>());
 
     OpenSettingsFromTheHeader();
     auto settings = Settings();
@@ -151,7 +146,7 @@ TEST_F(AppWalk, TheMainScreenItsTabsTheSettingsAndTheSignInToAnotherDevicesSaveA
     EXPECT_FALSE(TopModal<Zorbin::Navigation::StackScreen>());
     EXPECT_FALSE(Settings());
     Tap(MainSceneMainScreen()->MakeupButton());
-    EXPECT_TRUE(TabIs<MakeUpScreen>()) << "and the pet's screen takes taps again";
+    EXPECT_TRUE(MainSceneTabIs<MakeUpScreen>()) << "and the pet's screen takes taps again";
 }
 
 // The delete button asks the gate, then the confirmation: a "No" keeps the child's data, a "Yes"

@@ -42,6 +42,14 @@ inline Engine::Ref<UI::Navigation::Scenes::Main::Screens::MainScreen> MainSceneM
                    : Engine::Ref<UI::Navigation::Scenes::Main::Screens::MainScreen>();
 }
 
+// Whether the main screen's open tab is a T.
+template <class T>
+bool MainSceneTabIs() {
+    auto main = MainSceneMainScreen();
+    auto tab = main ? main->TabsNavigator()->Current() : nullptr;
+    return tab && tab->template GetComponent<T>();
+}
+
 // The pet's "BodyMesh" soft body; unassigned without the pet.
 inline Engine::Ref<Game::Squishing::UpdateableMesh> PetBody() {
     auto pet = MainSceneRoot("Pet");
