@@ -19,6 +19,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/screen.h"
+#include "main_scene_probes.h"
 #include "render_image_support.h"
 #include "ui/main_scene/main_screen.h"
 #include "ui/main_scene/tab_screens/available_tasks_marker.h"
@@ -40,21 +41,12 @@ using Zorbin::Navigation::StackScreen;
 
 class AppMainScreen : public AppWorld {
   protected:
-    std::shared_ptr<Di::Container> SceneContainer() const {
-        auto* scene = Engine::SceneManager::GetSceneByName("Main");
-        return scene ? Di::SceneContext::Find(*scene)->ContainerPtr() : nullptr;
-    }
-    std::shared_ptr<StackNavigator> SceneNavigator() const {
-        return SceneContainer()->ResolveId<StackNavigator>(UI::NavigatorsIds::MainSceneScreens);
-    }
-    Engine::Ref<MainScreen> Main() const {
-        auto current = SceneNavigator()->Current();
-        return current ? current->GetComponent<MainScreen>() : Engine::Ref<MainScreen>();
-    }
+    std::shared_ptr<Di::Container> SceneContainer() const { return MainSceneContainer(); }
+    std::shared_ptr<StackNavigator> SceneNavigator() const { return MainSceneNavigator(); }
+    Engine::Ref<MainScreen> Main() const { return MainSceneMainScreen(); }
     template <class T>
     bool TabIs() const {
-        auto tab = Main()->TabsNavigator()->Current();
-        return tab && tab->GetComponent<T>();
+        return MainSceneTabIs<T>();
     }
     void Tap(const Engine::Ref<Engine::UI::Button>& button) {
         ui.Tap(button);
@@ -71,6 +63,7 @@ class AppMainScreen : public AppWorld {
                 }));
     }
     void StartOnThePet() {
+        SeedReturningFamily(*preferences);
         auto platform = Platform();
         platform.petCatalog = App::DefaultPetCatalog();
         Start(std::move(platform));

@@ -1,11 +1,8 @@
-// The parents' questionnaire in the composed app against the stand-in backend, with a deployment
-// that asks for it at session start: a fresh run reaches it over the pet's main state, a parent
-// answers it behind the age gate, and deleting the answers reaches the backend's copy.
+// The parents' questionnaire in the composed app against the stand-in backend, as the built-in
+// defaults give it: a fresh install's run reaches it over the pet's main state, a parent answers it
+// behind the age gate or puts it off, and deleting the answers reaches the backend's copy.
 #include <gmock/gmock.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "app_test_world.h"
@@ -14,8 +11,9 @@
 #include "assistant_screen/questionnaire/step_screens.h"
 #include "engine/net/web_request.h"
 #include "foundation/services/bootstrap/i_game_bootstrap_service.h"
-#include "json/value.h"
+#include "main_scene_probes.h"
 #include "stand_ins/user_backend_store.h"
+#include "ui/main_scene/tab_screens/part_buttons_tab.h"
 #include "ui/navigation/navigator_ids.h"
 #include "ui/navigation/queue_navigator.h"
 #include "ui/navigation/stack_navigator.h"
@@ -30,20 +28,10 @@ using Zorbin::Navigation::StackNavigator;
 
 class AppOnBoarding : public AppWorld {
   protected:
-    // The app's configuration documents with the deployment's defaults asking for the questionnaire.
-    std::filesystem::path ConfigsAskingForTheQuestionnaire(const std::filesystem::path& configs) {
-        const auto copy = folder.Path() / "configs";
-        std::filesystem::copy(configs, copy, std::filesystem::copy_options::recursive);
-        std::ifstream in(copy / "remote_config_defaults.json");
-        Json::Value defaults = Json::Parse(std::string(std::istreambuf_iterator<char>(in), {}));
-        defaults["showOnBoarding"] = true;
-        std::ofstream(copy / "remote_config_defaults.json", std::ios::trunc) << Json::Dump(defaults);
-        return copy;
-    }
+    // A fresh install: nothing in the profile, the app's own configuration documents.
     void StartFresh() {
         auto platform = Platform();
         platform.petCatalog = App::DefaultPetCatalog();
-        platform.configsFolder = ConfigsAskingForTheQuestionnaire(platform.configsFolder);
         Start(std::move(platform));
         Settle([&] { return app->IsMainStateApplied(); });
         Settle([&] { return Step<InfoOnBoardingStepScreen>() != nullptr; });
@@ -115,6 +103,20 @@ TEST_F(AppOnBoarding, AFreshRunMeetsTheQuestionnaireAndThePetsMainStateStaysBehi
     EXPECT_EQ(service->ChildName(), "Mirabel");
     EXPECT_EQ(service->ChildAge(), 7);
     for (const auto& entry : log.Entries()) EXPECT_EQ(entry.message.find("Mirabel"), std::string::npos);
+}
+
+// Put off with "Not now", no gate asked: the pet is in front and takes a child's taps.
+TEST_F(AppOnBoarding, AFreshRunThatPutsTheQuestionnaireOffReachesThePet) {
+    StartFresh();
+    Tap(Step<InfoOnBoardingStepScreen>()->GetParts().skip);
+    loop.RunFor(1);
+    EXPECT_FALSE(Gate());
+    EXPECT_EQ(Overlay()->StackSize(), 0);
+    EXPECT_TRUE(OnBoardingService()->IsOnBoardingSkipped());
+    auto main = MainSceneMainScreen();
+    ASSERT_TRUE(main);
+    Tap(main->MakeupButton());
+    EXPECT_TRUE(MainSceneTabIs<UI::Navigation::Scenes::Main::Screens::Main::TabScreens::MakeUpScreen>());
 }
 
 TEST_F(AppOnBoarding, DeletingTheChildsDataReachesTheBackendsCopy) {

@@ -18,6 +18,7 @@
 #include "engine/storage/preferences.h"
 #include "engine/testing/temp_dir.h"
 #include "json/value.h"
+#include "returning_family.h"
 #include "stand_ins/stand_in_server.h"
 #include "testing_peers/sntp_responder.h"
 
@@ -118,10 +119,15 @@ TEST_F(AppProcess, TheLaunchsAnalyticsReachTheCollector) {
     EXPECT_TRUE(lastSession);
 }
 
-// Screenshots: one of the main state after the start-up, and a clear failure for a file that
-// cannot be written.
+// Screenshots: one of a returning family's main state after the start-up, and a clear failure for
+// a file that cannot be written.
 TEST_F(AppProcess, AHeadlessScreenshotRunWritesTheFrameOrFailsNamingTheFile) {
     const auto shot = folder.Path() / "main.png";
+    std::filesystem::create_directories(folder.Path() / "data");
+    {
+        Engine::Preferences preferences(folder.Path() / "data" / Engine::Preferences::kFileName);
+        AppTest::SeedReturningFamily(preferences);
+    }
     auto run = [&](const std::filesystem::path& file) {
         return RunProgram({MOOBLE_BINARY, "--headless", "--screenshot", file.string(), "--after", "3",
                            "--data-dir", (folder.Path() / "data").string(), "--config-dir", config.string()},

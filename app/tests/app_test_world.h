@@ -11,6 +11,7 @@
 
 #include "app/composition/app_host.h"
 #include "app/composition/platform_services.h"
+#include "app/frame_output.h"
 #include "engine/application.h"
 #include "engine/input/scripted_input.h"
 #include "engine/log.h"
@@ -21,6 +22,7 @@
 #include "engine/testing/virtual_loop.h"
 #include "engine/ui/screen.h"
 #include "engine/wall_clock.h"
+#include "returning_family.h"
 #include "sdk/permissions/scripted_permission_platform.h"
 #include "sdk/play_games/scripted_play_games_platform.h"
 #include "sdk/testing/recording_haptics.h"
@@ -75,11 +77,22 @@ class AppWorld : public Peers, public ::testing::Test {
     }
 
     void Start() { Start(Platform()); }
-    // Started on the generated pet content, stepped to the main state.
+    // A returning family started on the generated pet content, stepped to the main state.
     void StartWithThePet() {
+        SeedReturningFamily(*preferences);
         auto platform = Platform();
         platform.petCatalog = App::DefaultPetCatalog();
         Start(std::move(platform));
+        Settle([&] { return app->IsMainStateApplied(); });
+    }
+    // A returning family in the desktop window of `output`, on the pet, stepped to the main state.
+    void StartWithThePetInTheWindow(App::FrameOutput& output) {
+        SeedReturningFamily(*preferences);
+        auto platform = Platform();
+        platform.petCatalog = App::DefaultPetCatalog();
+        app = std::make_unique<App::AppHost>(loop.Loop(), std::move(platform), output.Input());
+        output.Attach(loop.Loop());
+        app->Start();
         Settle([&] { return app->IsMainStateApplied(); });
     }
     void Start(App::PlatformServices platform) {

@@ -1,14 +1,20 @@
 #pragma once
-// Looks into the composed app's "Main" scene: its root objects by name, how far the pet's soft
-// body stands from its rest shape, and how wide its jaw is open.
+// Looks into the composed app's "Main" scene: its root objects by name, its screens' navigator and
+// the main screen on it, how far the pet's soft body stands from its rest shape, and how wide its
+// jaw is open.
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
+#include "di/scene_loader.h"
 #include "engine/objects/game_object.h"
 #include "engine/rendering/skinned_mesh_renderer.h"
 #include "engine/scenes/scene_manager.h"
 #include "engine/testing/virtual_loop.h"
 #include "pet/squish/updateable_mesh.h"
+#include "ui/main_scene/main_screen.h"
+#include "ui/navigation/navigator_ids.h"
+#include "ui/navigation/stack_navigator.h"
 
 namespace AppTest {
 
@@ -18,6 +24,30 @@ inline Engine::Ref<Engine::GameObject> MainSceneRoot(std::string_view name) {
     for (const auto& root : scene->GetRootGameObjects())
         if (root->Name() == name) return root;
     return {};
+}
+
+// The scene's container; null before the scene is loaded.
+inline std::shared_ptr<Di::Container> MainSceneContainer() {
+    auto* scene = Engine::SceneManager::GetSceneByName("Main");
+    return scene ? Di::SceneContext::Find(*scene)->ContainerPtr() : nullptr;
+}
+inline std::shared_ptr<Zorbin::Navigation::StackNavigator> MainSceneNavigator() {
+    return MainSceneContainer()->ResolveId<Zorbin::Navigation::StackNavigator>(
+        UI::NavigatorsIds::MainSceneScreens);
+}
+// The main screen when it is the scene's current screen.
+inline Engine::Ref<UI::Navigation::Scenes::Main::Screens::MainScreen> MainSceneMainScreen() {
+    auto current = MainSceneNavigator()->Current();
+    return current ? current->GetComponent<UI::Navigation::Scenes::Main::Screens::MainScreen>()
+                   : Engine::Ref<UI::Navigation::Scenes::Main::Screens::MainScreen>();
+}
+
+// Whether the main screen's open tab is a T.
+template <class T>
+bool MainSceneTabIs() {
+    auto main = MainSceneMainScreen();
+    auto tab = main ? main->TabsNavigator()->Current() : nullptr;
+    return tab && tab->template GetComponent<T>();
 }
 
 // The pet's "BodyMesh" soft body; unassigned without the pet.

@@ -1,16 +1,23 @@
 // The composed app's settings page, opened on the root stack by its base type as the header's
-// settings button does, then the age gate before a link opens or the sign-in screen shows.
+// settings button does, then the age gate before a link opens or the sign-in screen shows; and the
+// page as the header's button opens it over the pet, drawn.
 #include <gmock/gmock.h>
 
 #include <string>
 
 #include "app_test_world.h"
+#include "engine/rendering/graphics_device.h"
+#include "engine/rendering/scene_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/screen.h"
 #include "profile/screens/i_auth_screen.h"
+#include "render_image_support.h"
 #include "ui/navigation/navigator_ids.h"
 #include "ui/navigation/queue_navigator.h"
 #include "ui/navigation/stack_navigator.h"
 #include "ui/settings/settings_screen.h"
 #include "ui/shell/age_check/age_check_alert.h"
+#include "ui/shell/header/header.h"
 
 namespace AppTest {
 namespace {
@@ -60,6 +67,24 @@ TEST_F(SettingsReach, SignInShowsTheSignInScreenBehindTheGate) {
     auto modals = Navigator<Zorbin::Navigation::StackNavigator>(UI::NavigatorsIds::RootStackModals);
     ASSERT_TRUE(modals->Current());
     EXPECT_TRUE(modals->Current().As<UI::Auth::IAuthScreen>());
+}
+
+// What a parent sees after the gear over the pet: the page's switches, buttons and links.
+TEST_F(SettingsReach, TheFrameShowsTheSettingsPageOpenedOverThePet) {
+    auto device = Engine::GraphicsDevice::Headless();
+    Engine::SceneRenderer renderer(*device, Engine::SceneRenderer::DefaultShaderFolder());
+    Engine::Screen::SetSize(360, 640);
+    StartWithThePet();
+    loop.RunFor(1);
+    ui.Tap(app->Container().Resolve<UI::Shell::Header>()->SettingsButton()->ButtonComponent());
+    loop.RunFor(1.5);
+    ASSERT_TRUE(Navigator<Zorbin::Navigation::StackNavigator>(UI::NavigatorsIds::RootScreens)
+                    ->Current()
+                    .As<SettingsScreen>());
+    Engine::UI::Canvas::ForceUpdateCanvases();
+    renderer.RenderFrame();
+    EXPECT_TRUE(RenderTest::MatchesReference(renderer.ReadDisplay(), "app_settings_over_the_pet"));
+    app.reset();  // while its drawing context lives
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // clock.
 #include <gtest/gtest.h>
 
-#include "app/frame_output.h"
 #include "app_test_world.h"
 #include "engine/rendering/camera.h"
 #include "engine/testing/window_events.h"
@@ -22,12 +21,7 @@ TEST_F(WindowSquish, TheMouseOnThePetInTheWindowDentsItAndAfterTheReleaseItSprin
     if (!display) GTEST_SKIP() << Engine::Testing::XvfbDisplay::kMissing;
     App::FrameOutput output(App::Options{});
     ASSERT_TRUE(output.HasWindow());
-    auto platform = Platform();
-    platform.petCatalog = App::DefaultPetCatalog();
-    app = std::make_unique<App::AppHost>(loop.Loop(), std::move(platform), output.Input());
-    output.Attach(loop.Loop());
-    app->Start();
-    Settle([&] { return app->IsMainStateApplied(); });
+    StartWithThePetInTheWindow(output);
     auto body = PetBody();
     ASSERT_TRUE(body.IsAssigned());
     ASSERT_FALSE(body->IsUpdating());

@@ -71,7 +71,7 @@ const std::vector<KeyCase> kKeys = {
     {"reportContextCount", Kind::Integer, "30"},
     {"isAssistantMiniShopEnabled", Kind::Boolean, "false"},
     {"adsShopItemData", Kind::Record, "{}"},
-    {"showOnBoarding", Kind::Boolean, "false"},
+    {"showOnBoarding", Kind::Boolean, "true"},
     {"onBoardingPlacement", Kind::Integer, "0"},
     {"onBoardingStepToEmotion", Kind::List, "[]"},
     {"isOnBoardingAppearanceEnabled", Kind::Boolean, "false"},

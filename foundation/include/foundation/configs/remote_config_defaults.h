@@ -91,8 +91,8 @@ class RemoteConfigDefaults {
     Json::Value adsShopItemData = Json::Value::object();
 
     // Onboarding and greeting
-    // Off until a deployment asks for the questionnaire at session start.
-    bool showOnBoarding = false;
+    // A first run shows the parents' questionnaire (behind the age gate); a deployment may turn it off.
+    bool showOnBoarding = true;
     OnBoardingPlacement onBoardingPlacement = OnBoardingPlacement::OnStart;
     std::vector<OnBoardingStepToEmotion> onBoardingStepToEmotion;
     bool isOnBoardingAppearanceEnabled = false;
