@@ -18,6 +18,7 @@
 #include "ui/navigation/queue_navigator.h"
 #include "ui/navigation/stack_navigator.h"
 #include "ui/shell/age_check/age_check_alert.h"
+#include "ui/shell/header/header.h"
 #include "ui/shell/mooble_screen.h"
 
 namespace AppTest {
@@ -103,6 +104,16 @@ TEST_F(AppOnBoarding, AFreshRunMeetsTheQuestionnaireAndThePetsMainStateStaysBehi
     EXPECT_EQ(service->ChildName(), "Mirabel");
     EXPECT_EQ(service->ChildAge(), 7);
     for (const auto& entry : log.Entries()) EXPECT_EQ(entry.message.find("Mirabel"), std::string::npos);
+}
+
+// The questionnaire covers the header bar: its settings button takes no tap behind the card.
+TEST_F(AppOnBoarding, TheHeadersButtonsTakeNoTapBehindTheQuestionnaire) {
+    StartFresh();
+    auto root = app->Container().ResolveId<StackNavigator>(UI::NavigatorsIds::RootScreens);
+    ui.Tap(app->Container().Resolve<UI::Shell::Header>()->SettingsButton()->ButtonComponent());
+    loop.RunFor(1);
+    EXPECT_TRUE(root->Current().As<UI::Shell::MoobleScreen>());
+    EXPECT_TRUE(Step<InfoOnBoardingStepScreen>());
 }
 
 // Put off with "Not now", no gate asked: the pet is in front and takes a child's taps.

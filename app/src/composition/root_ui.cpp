@@ -83,6 +83,16 @@ void RootUi::Build(Di::Context& project) {
     AddNavigator<StackNavigatorInstaller>(
         project, canvas, NavigatorsIds::RootOffers,
         {UI::Navigation::Screens::TokensOffer::Templates::TokensOfferScreen()});
+    // Above the root screens and the offers; the questionnaire, the modals and the alerts cover it,
+    // so its buttons never act behind them.
+    auto header = Engine::Instantiate(Shell::Header(), canvas);
+    project.AddInstaller(header->GetComponent<UI::Shell::HeaderInstaller>().Lock());
+    Engine::Ref<Engine::GameObject> headerObject = header;
+    project.AddLateBindings([headerObject](Di::Container& container) {
+        auto inject = Di::InjectFrom(container.shared_from_this());
+        for (auto& component : headerObject->GetComponentsInChildren<Engine::Component>(true))
+            inject(*component);
+    });
     AddNavigator<StackNavigatorInstaller>(project, canvas, NavigatorsIds::OverlayScreens,
                                           {UI::OnBoarding::Templates::OnBoardingScreen()});
     AddNavigator<StackNavigatorInstaller>(project, canvas, NavigatorsIds::RootStackModals,
@@ -100,15 +110,6 @@ void RootUi::Build(Di::Context& project) {
     project.AddInstaller<UI::Shell::AgeCheck::AgeCheckInstaller>();
     project.AddInstaller<Utils::DeveloperTools::DeveloperToolsInstaller>();
 
-    // Above the navigators' screens.
-    auto header = Engine::Instantiate(Shell::Header(), canvas);
-    project.AddInstaller(header->GetComponent<UI::Shell::HeaderInstaller>().Lock());
-    Engine::Ref<Engine::GameObject> headerObject = header;
-    project.AddLateBindings([headerObject](Di::Container& container) {
-        auto inject = Di::InjectFrom(container.shared_from_this());
-        for (auto& component : headerObject->GetComponentsInChildren<Engine::Component>(true))
-            inject(*component);
-    });
     AddDebugPanels(project, canvas);
 }
 
