@@ -26,6 +26,10 @@ class FakeAssistantService final : public Services::TextSpeech::IAssistantServic
     std::optional<Response> lastResponse;
     Services::TextSpeech::SpeechToText* speechToText = nullptr;
     bool available = true;
+    // The tired line's request; none is used unless a test sets it.
+    std::function<Async::Task<std::optional<Response>>()> tiredRequest;
+    bool tiredAnimationWasPlayed = false;
+    std::int32_t responseCount = 0;
 
     const std::function<void()>& OnTokensLimitPassed() const override { return _onTokensLimitPassed; }
     void SetOnTokensLimitPassed(std::function<void()> callback) override {
@@ -45,7 +49,7 @@ class FakeAssistantService final : public Services::TextSpeech::IAssistantServic
     Async::Task<Response> MakeGreetPreFlyRequest() override { return Unused<Response>(); }
     Async::Task<Response> MakeTutorialPreFlyRequest() override { return Unused<Response>(); }
     Async::Task<std::optional<Response>> MakeTiredRequest() override {
-        return Unused<std::optional<Response>>();
+        return tiredRequest ? tiredRequest() : Unused<std::optional<Response>>();
     }
     Async::Task<Services::TextSpeech::OnBoardingResponsePtr> MakeGreetOnBoardingRequest(
         GreetOnBoardingStep, bool, std::optional<Services::TextSpeech::GenerateTTSParameters>,
@@ -67,9 +71,9 @@ class FakeAssistantService final : public Services::TextSpeech::IAssistantServic
     bool IsAvailable() override { return available; }
     bool IsBootstrapped() const override { return true; }
     void SetIsBootstrapped(bool) override {}
-    bool IsTiredAnimationWasPlayed() const override { return false; }
-    void SetIsTiredAnimationWasPlayed(bool) override {}
-    std::int32_t ResponseCount() const override { return 0; }
+    bool IsTiredAnimationWasPlayed() const override { return tiredAnimationWasPlayed; }
+    void SetIsTiredAnimationWasPlayed(bool value) override { tiredAnimationWasPlayed = value; }
+    std::int32_t ResponseCount() const override { return responseCount; }
     Services::TextSpeech::SpeechToText* SpeechToText() const override { return speechToText; }
     Services::TextSpeech::TextToSpeech* TextToSpeech() const override { return nullptr; }
     const ResponsePreparedCallback& OnOnBoardingResponsePrepared() const override { return _onPrepared; }
