@@ -10,6 +10,7 @@
 #include "app/interim/interim_palette_service.h"
 #include "app/interim/interim_tutorial_service.h"
 #include "app/interim/interim_user_on_boarding_service.h"
+#include "assistant_screen/offers/tokens_offer_screen.h"
 #include "di/container.h"
 #include "pet/paint/paint_service_installer.h"
 
@@ -27,6 +28,7 @@ void GameServicesInstaller::InstallBindings(Di::Container& container) {
     container.Install<Game::Services::Tutorial::TutorialServiceInstaller>();
     container.Install<Game::Services::Orders::ApplyCustomizationChangesOrderServiceInstaller>();
     container.Install<Services::UserOnBoarding::UserOnBoardingServiceInstaller>();
+    container.Install<UI::Navigation::Screens::TokensOffer::TokensOfferInstaller>();
 }
 
 }  // namespace App
