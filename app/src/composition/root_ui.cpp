@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "assistant_screen/offers/offers_templates.h"
+#include "assistant_screen/questionnaire/questionnaire_templates.h"
 #include "di/container.h"
 #include "di/injection.h"
 #include "engine/objects/destroy.h"
@@ -80,7 +81,8 @@ void RootUi::Build(Di::Context& project) {
     AddNavigator<StackNavigatorInstaller>(
         project, canvas, NavigatorsIds::RootOffers,
         {UI::Navigation::Screens::TokensOffer::Templates::TokensOfferScreen()});
-    AddNavigator<StackNavigatorInstaller>(project, canvas, NavigatorsIds::OverlayScreens, {});
+    AddNavigator<StackNavigatorInstaller>(project, canvas, NavigatorsIds::OverlayScreens,
+                                          {UI::OnBoarding::Templates::OnBoardingScreen()});
     AddNavigator<StackNavigatorInstaller>(project, canvas, NavigatorsIds::RootStackModals,
                                           UI::Auth::Templates::AccountScreens());
     AddNavigator<QueueNavigatorInstaller>(

@@ -16,7 +16,7 @@
 #include "tween/ease.h"
 #include "tween/transform_tweens.h"
 #include "tween/tween.h"
-#include "ui/settings/settings_screen.h"
+#include "ui/settings/settings_screen_base.h"
 
 namespace UI::Navigation::Scenes::Main::Screens::AssistantScreen {
 
@@ -234,7 +234,7 @@ Async::Task<> AssistantMoobleResponseComponent::ProcessResponse(ResponsePtr resp
     }
     if (auto navigator = _screensNavigator.lock()) {
         auto current = navigator->Current().Lock();
-        if (dynamic_cast<SettingsScreen::SettingsScreen*>(current.get())) force = true;
+        if (dynamic_cast<SettingsScreen::SettingsScreenBase*>(current.get())) force = true;
     }
 
     if (!force) {
