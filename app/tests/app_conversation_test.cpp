@@ -186,9 +186,14 @@ TEST_F(AppConversation, TheAnswerIsSpokenWithThePetsMouthMoving) {
         std::filesystem::create_directories(speech);
         std::ofstream(speech / "reply.wav", std::ios::binary)
             .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
-        plugin->OnNextCall("OnSynthesizeSpeech",
-                           {Speech::Testing::Synthesis("onSynthesizeSpeech", (speech / "reply.wav").string()),
-                            Speech::Testing::Synthesis("onDone", "")});
+        // The chat screen's greeting may ask the device's voice first: each request gets the tone.
+        for (int i = 0; i < 2; ++i)
+            plugin->OnNextCall(
+                "OnSynthesizeSpeech",
+                {Speech::Testing::Synthesis("onSynthesizeSpeech", (speech / "reply.wav").string()),
+                 Speech::Testing::Synthesis("onDone", "")});
+        // The chat's greeting is prepared first, so that this reply's preparation has the voice alone.
+        Settle([&] { return log.Contains("[Assistant] make start process response"); });
         const auto synthesisedBefore = plugin->CallsOf("OnSynthesizeSpeech").size();
 
         auto* scene = Engine::SceneManager::GetSceneByName("Main");
