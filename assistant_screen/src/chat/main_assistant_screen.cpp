@@ -31,6 +31,12 @@ std::shared_ptr<T> Optional(Di::Container& container) {
 
 void MainAssistantScreen::Inject(Di::Container& container) {
     StackScreen::Inject(container);
+    if (!container.TryResolve<Game::Mooble::View::Reactions::IReactionsView>()) {
+        // A scene without the pet (content not installed): the chat has no one to talk to.
+        Engine::Debug::LogWarning("[Assistant] The chat screen stays idle: the scene has no pet");
+        _idle = true;
+        return;
+    }
     // The screen's own container (a fresh one per push) gets the template's objects and the
     // components, made now, before the objects wake.
     if (auto installer = GetComponent<MainAssistantScreenComponentsInstaller>()) {
@@ -157,6 +163,7 @@ Async::Task<> MainAssistantScreen::AssistantCommandAwaiter() const {
 }
 
 void MainAssistantScreen::OnBecameActive(Zorbin::Navigation::Action onComplete) {
+    if (_idle) return StackScreen::OnBecameActive(std::move(onComplete));
     BecomeActive(std::move(onComplete)).Forget();
 }
 
@@ -221,6 +228,7 @@ Async::Task<> MainAssistantScreen::BecomeActive(Zorbin::Navigation::Action onCom
 }
 
 void MainAssistantScreen::OnBecameInactive(Zorbin::Navigation::Action onComplete) {
+    if (_idle) return StackScreen::OnBecameInactive(std::move(onComplete));
     _activeSource.Cancel();
     RemoveHeaderSetup();
     PopCameraKeypoint();

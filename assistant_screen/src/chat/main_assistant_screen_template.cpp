@@ -120,6 +120,8 @@ void BuildChat(MainAssistantScreen& screen) {
     o.suggestionInstancesContainer = chips.instancesContainer;
     o.suggestionsScroll = chips.scroll;
     o.suggestionTemplate = SuggestionChip();
+    // Shown with an answer's suggestions; until then the pet under it takes the touches.
+    chips.container->GameObject().SetActive(false);
 
     // The bottom controls, made non-interactive while a turn runs.
     auto bottom = Layout::Rect("BottomContainer", body, Layout::Stretched());

@@ -193,6 +193,8 @@ class MainAssistantScreen final : public Zorbin::Navigation::StackScreen {
     bool _requestInFlight = false;
     std::optional<Pending> _queued;
     bool _created = false;
+    // Without the pet the screen only passes its lifecycle steps.
+    bool _idle = false;
 };
 
 }  // namespace UI::Navigation::Scenes::Main::Screens::AssistantScreen
