@@ -11,6 +11,7 @@
 #include "app_test_world.h"
 #include "assistant/command/assistant_command_factory.h"
 #include "assistant/command/dance_command_screen.h"
+#include "assistant_screen/chat/main_assistant_screen.h"
 #include "di/scene_loader.h"
 #include "di/signal_bus.h"
 #include "engine/rendering/graphics_device.h"
@@ -68,6 +69,25 @@ class AppMainScreen : public AppWorld {
         platform.petCatalog = App::DefaultPetCatalog();
         Start(std::move(platform));
     }
+    // The chat screen is the scene's first screen: its wardrobe button brings the main screen.
+    void OpenTheWardrobe() {
+        Settle([&] {
+            auto current = SceneNavigator() ? SceneNavigator()->Current() : Engine::Ref<StackScreen>();
+            return current &&
+                   current->GetComponent<
+                       UI::Navigation::Scenes::Main::Screens::AssistantScreen::MainAssistantScreen>();
+        });
+        auto chat =
+            SceneNavigator()
+                ->Current()
+                ->GetComponent<UI::Navigation::Scenes::Main::Screens::AssistantScreen::MainAssistantScreen>();
+        Tap(chat->HeaderComponent().ClothButton());
+        Settle([&] { return Main().IsAssigned(); });
+    }
+    void StartWithThePet() {
+        AppWorld::StartWithThePet();
+        OpenTheWardrobe();
+    }
 
     void GiveAnOpenTask() {
         using Game::Services::GameTasks::GameTask;
@@ -88,7 +108,6 @@ TEST_F(AppMainScreen, ThePetsMainStateShowsTheMainScreenOnTheScenesNavigatorWith
     ASSERT_TRUE(main);
     EXPECT_TRUE(main->IsAppeared());
     EXPECT_TRUE(TabIs<HomeScreen>());
-    EXPECT_TRUE(log.Contains("The chat screen is not in the app yet"));
 }
 
 TEST_F(AppMainScreen, TapsOnTheDrawnTabButtonsSwitchTabs) {
@@ -111,8 +130,10 @@ TEST_F(AppMainScreen, TheScreenChangeSignalFiresOnceAtStartThenAtEachChange) {
     StartOnThePet();
     RecordScreenChanges();
     Settle([&] { return app->IsMainStateApplied(); });
+    OpenTheWardrobe();
     loop.RunFor(0.5);
-    ASSERT_EQ(screenChanges.size(), 1u);
+    ASSERT_EQ(screenChanges.size(), 2u) << "the chat screen first, then the main screen";
+    screenChanges.erase(screenChanges.begin());
     EXPECT_TRUE(screenChanges[0]->GetComponent<MainScreen>());
 
     auto factory = SceneContainer()->Resolve<Services::Assistant::Command::AssistantCommandFactory>();
@@ -168,6 +189,7 @@ TEST_F(AppMainScreen, TheFrameShowsTheMainScreenOverThePet) {
     StartOnThePet();
     GiveAnOpenTask();
     Settle([&] { return app->IsMainStateApplied(); });
+    OpenTheWardrobe();
     loop.RunFor(1.5);
     Engine::UI::Canvas::ForceUpdateCanvases();
     renderer.RenderFrame();

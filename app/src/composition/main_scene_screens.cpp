@@ -1,6 +1,8 @@
 #include "app/composition/main_scene_screens.h"
 
 #include "assistant/command/dance_command_screen.h"
+#include "assistant_screen/chat/main_assistant_screen.h"
+#include "assistant_screen/chat/main_assistant_screen_template.h"
 #include "engine/ui/raycaster.h"
 #include "shell/shell_layout.h"
 #include "shell/ui_kit.h"
@@ -13,8 +15,8 @@ UI::Navigation::Scenes::Main::MainSceneScreens MainSceneScreenSet() {
     namespace Templates = UI::Navigation::Scenes::Main::Screens::Templates;
     UI::Navigation::Scenes::Main::MainSceneScreens screens(
         {Templates::MainScreen(), DanceCommandScreenTemplate()});
-    // The chat screen registers here:
-    // screens.AddAssistantScreen<MainAssistantScreen>(MainAssistantScreenTemplate());
+    screens.AddAssistantScreen<UI::Navigation::Scenes::Main::Screens::AssistantScreen::MainAssistantScreen>(
+        UI::Navigation::Scenes::Main::Screens::AssistantScreen::Templates::MainAssistantScreenTemplate());
     return screens;
 }
 
