@@ -69,8 +69,10 @@ struct RelayPeers {
 class AppRelayWorld : public RelayPeers, public AppWorld {
   protected:
     // Started on the pet with the relay's key and a short relay time-out, the country from the
-    // stand-in's geolocation, and the clock a little before local midnight.
+    // stand-in's geolocation, and the clock a little before local midnight; a returning family, so
+    // no questionnaire covers the chat.
     void StartTalking(bool voiceOnServer = true) {
+        SeedReturningFamily(*preferences);
         WriteRemoteConfig(voiceOnServer);
         ntp.SetTransmitTime(SecondsSince1900AtLocal(23, 58));
         auto platform = Platform();
