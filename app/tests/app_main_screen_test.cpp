@@ -71,17 +71,8 @@ class AppMainScreen : public AppWorld {
     }
     // The chat screen is the scene's first screen: its wardrobe button brings the main screen.
     void OpenTheWardrobe() {
-        Settle([&] {
-            auto current = SceneNavigator() ? SceneNavigator()->Current() : Engine::Ref<StackScreen>();
-            return current &&
-                   current->GetComponent<
-                       UI::Navigation::Scenes::Main::Screens::AssistantScreen::MainAssistantScreen>();
-        });
-        auto chat =
-            SceneNavigator()
-                ->Current()
-                ->GetComponent<UI::Navigation::Scenes::Main::Screens::AssistantScreen::MainAssistantScreen>();
-        Tap(chat->HeaderComponent().ClothButton());
+        Settle([&] { return ChatWardrobeButton().IsAssigned(); });
+        Tap(ChatWardrobeButton());
         Settle([&] { return Main().IsAssigned(); });
     }
     void StartWithThePet() {

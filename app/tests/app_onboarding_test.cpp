@@ -124,6 +124,8 @@ TEST_F(AppOnBoarding, AFreshRunThatPutsTheQuestionnaireOffReachesThePet) {
     EXPECT_FALSE(Gate());
     EXPECT_EQ(Overlay()->StackSize(), 0);
     EXPECT_TRUE(OnBoardingService()->IsOnBoardingSkipped());
+    ASSERT_TRUE(MainSceneChatScreen()) << "the pet's chat";
+    Tap(ChatWardrobeButton());
     auto main = MainSceneMainScreen();
     ASSERT_TRUE(main);
     Tap(main->MakeupButton());

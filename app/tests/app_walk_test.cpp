@@ -1,7 +1,8 @@
 // A parent's walk through the composed app's shell by taps on the drawn buttons, against the stand-in
-// backend on loopback: the main screen over the pet and its tabs, the header's settings button, the
-// settings page and its music switch, the sign-in behind the age gate with the desktop account,
-// the save selection, and back on the pet; the delete flow with the gate and its confirmation.
+// backend on loopback: the pet's chat, its wardrobe button to the main screen and its tabs, back to
+// the chat, the header's settings button, the settings page and its music switch, the sign-in
+// behind the age gate with the desktop account, the save selection, and back on the pet; the
+// delete flow with the gate and its confirmation.
 #include <gmock/gmock.h>
 
 #include <string>
@@ -108,14 +109,19 @@ TEST_F(AppWalk, TheMainScreenItsTabsTheSettingsAndTheSignInToAnotherDevicesSaveA
     TheAccountHoldsASaveFromAnotherDevice("Oskar");
     StartTheFamilysDevice("Mirabel");
 
+    ASSERT_TRUE(MainSceneChatScreen()) << "the pet's chat first";
+    Tap(ChatWardrobeButton());
     auto main = MainSceneMainScreen();
-    ASSERT_TRUE(main) << "the main screen over the pet";
+    ASSERT_TRUE(main) << "the wardrobe brings the main screen over the pet";
     Tap(main->MakeupButton());
     EXPECT_TRUE(MainSceneTabIs<MakeUpScreen>());
     Tap(main->ClothButton());
     EXPECT_TRUE(MainSceneTabIs<ClothesScreen>());
     Tap(main->HomeButton());
     EXPECT_TRUE(MainSceneTabIs<HomeScreen>());
+    // The main screen's header offers the way back; the settings live on the chat's header.
+    Tap(app->Container().Resolve<UI::Shell::Header>()->BackButton()->ButtonComponent());
+    ASSERT_TRUE(MainSceneChatScreen()) << "the header's back button returns to the chat";
 
     OpenSettingsFromTheHeader();
     auto settings = Settings();
@@ -142,9 +148,11 @@ TEST_F(AppWalk, TheMainScreenItsTabsTheSettingsAndTheSignInToAnotherDevicesSaveA
     Settle([&] { return app->IsMainStateApplied() && OnBoarding()->ChildName() == "Oskar"; });
     loop.RunFor(1);
     EXPECT_TRUE(log.Contains("[Auth] restore remote data"));
-    EXPECT_TRUE(MainSceneMainScreen()) << "back on the pet";
+    EXPECT_TRUE(MainSceneChatScreen()) << "back on the pet's chat";
     EXPECT_FALSE(TopModal<Zorbin::Navigation::StackScreen>());
     EXPECT_FALSE(Settings());
+    Tap(ChatWardrobeButton());
+    ASSERT_TRUE(MainSceneMainScreen());
     Tap(MainSceneMainScreen()->MakeupButton());
     EXPECT_TRUE(MainSceneTabIs<MakeUpScreen>()) << "and the pet's screen takes taps again";
 }
@@ -176,7 +184,8 @@ TEST_F(AppWalk, TheDeleteFlowAsksTheGateThenTheConfirmation) {
 
     Tap(settings->CloseButton());
     EXPECT_FALSE(Settings());
-    EXPECT_TRUE(MainSceneMainScreen()->IsAppeared()) << "back on the pet";
+    ASSERT_TRUE(MainSceneChatScreen());
+    EXPECT_TRUE(MainSceneChatScreen()->GameObject().ActiveInHierarchy()) << "back on the pet's chat";
 }
 
 }  // namespace

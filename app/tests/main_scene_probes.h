@@ -1,11 +1,12 @@
 #pragma once
 // Looks into the composed app's "Main" scene: its root objects by name, its screens' navigator and
-// the main screen on it, how far the pet's soft body stands from its rest shape, and how wide its
-// jaw is open.
+// the chat and main screens on it, how far the pet's soft body stands from its rest shape, and how
+// wide its jaw is open.
 #include <algorithm>
 #include <memory>
 #include <string_view>
 
+#include "assistant_screen/chat/main_assistant_screen.h"
 #include "di/scene_loader.h"
 #include "engine/objects/game_object.h"
 #include "engine/rendering/skinned_mesh_renderer.h"
@@ -40,6 +41,19 @@ inline Engine::Ref<UI::Navigation::Scenes::Main::Screens::MainScreen> MainSceneM
     auto current = MainSceneNavigator()->Current();
     return current ? current->GetComponent<UI::Navigation::Scenes::Main::Screens::MainScreen>()
                    : Engine::Ref<UI::Navigation::Scenes::Main::Screens::MainScreen>();
+}
+
+// The chat screen when it is the scene's current screen (the scene's first screen).
+inline Engine::Ref<UI::Navigation::Scenes::Main::Screens::AssistantScreen::MainAssistantScreen> MainSceneChatScreen() {
+    using UI::Navigation::Scenes::Main::Screens::AssistantScreen::MainAssistantScreen;
+    auto navigator = MainSceneContainer() ? MainSceneNavigator() : nullptr;
+    auto current = navigator ? navigator->Current() : nullptr;
+    return current ? current->GetComponent<MainAssistantScreen>() : Engine::Ref<MainAssistantScreen>();
+}
+// The chat's wardrobe button, which brings the main screen; unassigned off the chat.
+inline Engine::Ref<Engine::UI::Button> ChatWardrobeButton() {
+    auto chat = MainSceneChatScreen();
+    return chat ? chat->HeaderComponent().ClothButton() : Engine::Ref<Engine::UI::Button>();
 }
 
 // Whether the main screen's open tab is a T.

@@ -1,5 +1,5 @@
 // The settings page in the app's desktop window on a virtual X display: the mouse on the header's
-// settings button over the pet opens it, and on the page's close button closes it again.
+// settings button over the pet's chat opens it, and on the page's close button closes it again.
 #include <gtest/gtest.h>
 
 #include "app_test_world.h"
@@ -36,14 +36,14 @@ class WindowSettings : public AppWorld {
     }
 };
 
-TEST_F(WindowSettings, TheMouseOpensTheSettingsPageFromTheMainScreenAndClosesIt) {
+TEST_F(WindowSettings, TheMouseOpensTheSettingsPageOverThePetsChatAndClosesIt) {
     auto display = Engine::Testing::XvfbDisplay::Start();
     if (!display) GTEST_SKIP() << Engine::Testing::XvfbDisplay::kMissing;
     App::FrameOutput output(App::Options{});
     ASSERT_TRUE(output.HasWindow());
     StartWithThePetInTheWindow(output);
     loop.RunFor(1);
-    ASSERT_TRUE(MainSceneMainScreen());
+    ASSERT_TRUE(MainSceneChatScreen());
 
     Click(app->Container().Resolve<UI::Shell::Header>()->SettingsButton()->ButtonComponent());
     auto settings = Settings();
@@ -52,7 +52,7 @@ TEST_F(WindowSettings, TheMouseOpensTheSettingsPageFromTheMainScreenAndClosesIt)
 
     Click(settings->CloseButton());
     EXPECT_FALSE(Settings());
-    EXPECT_TRUE(MainSceneMainScreen()->IsAppeared()) << "back on the pet";
+    EXPECT_TRUE(MainSceneChatScreen()->GameObject().ActiveInHierarchy()) << "back on the pet's chat";
     app.reset();
 }
 

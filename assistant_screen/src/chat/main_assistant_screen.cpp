@@ -84,6 +84,15 @@ void MainAssistantScreen::Inject(Di::Container& container) {
     Create().Forget();
 }
 
+// False when the screen goes first: a start-up that never ends (a failed step) must not keep the
+// screen, and the world it holds, alive.
+Async::Task<bool> MainAssistantScreen::AwaitBootstrap() {
+    if (!bootstrapService) co_return true;
+    auto bootstrap = bootstrapService->BootstrapTask();
+    const bool abandoned = co_await Detail::AwaitUnlessCanceled(bootstrap, Lifetime());
+    co_return !abandoned;
+}
+
 Async::Task<> MainAssistantScreen::Create() {
     auto self = Engine::StrongRef(this);
     try {
@@ -93,7 +102,8 @@ Async::Task<> MainAssistantScreen::Create() {
             signalBus->Subscribe<Services::Ads::Signals::RewardedShownSignal>(
                 Engine::Delegate<void()>(this, &MainAssistantScreen::OnPitchSignal));
         }
-        if (bootstrapService) co_await bootstrapService->BootstrapTask();
+        const bool bootstrapped = co_await AwaitBootstrap();
+        if (!bootstrapped) co_return;
         if (textToSpeechPlayer && _audioSource) textToSpeechPlayer->SetAudioSource(_audioSource);
         _isAssistantMiniShopEnabled = remoteConfigService->GetValue("isAssistantMiniShopEnabled").BoolValue();
         SetupPitch();
@@ -122,7 +132,6 @@ Async::Task<> MainAssistantScreen::Create() {
                 Engine::Delegate<void(TokensUpdateData)>(this, &MainAssistantScreen::OnTokenUpdate));
         _created = true;
         if (auto record = recordComponent->Container()) record->GameObject().SetActive(false);
-        if (bootstrapService) co_await bootstrapService->BootstrapTask();
     } catch (const std::exception& error) {
         Engine::Debug::LogError(std::string("[Assistant] Error initializing screen: ") + error.what());
         Engine::Debug::LogException(error);
@@ -184,8 +193,8 @@ Async::Task<> MainAssistantScreen::BecomeActive(Zorbin::Navigation::Action onCom
         ~Complete() { (*this)(); }
     } complete{this, std::move(onComplete)};
 
-    if (bootstrapService) co_await bootstrapService->BootstrapTask();
-    if (IsDestroyed()) co_return;
+    const bool bootstrapped = co_await AwaitBootstrap();
+    if (!bootstrapped || IsDestroyed()) co_return;
     // A new activation: the previous one's waits end.
     _activeSource.Cancel();
     _activeSource = Async::CancellationTokenSource();
@@ -316,7 +325,9 @@ Async::Task<> MainAssistantScreen::Greet() {
     if (auto bubble = moobleResponseComponent->Container()) bubble->GameObject().SetActive(false);
     if (bottomBackground) bottomBackground->SetActive(false);
     Engine::Debug::Log("[Assistant] Start greet");
-    Async::CancellationTokenSource greeting;
+    // Ends with the screen too: a greeting left waiting (a relay that never answers) must not keep
+    // the screen and its world alive.
+    auto greeting = Async::CancellationTokenSource::CreateLinkedTokenSource(Lifetime());
     moobleResponseComponent->SetResponseProcessingCancellationToken(greeting);
     const auto token = greeting.Token();
     try {

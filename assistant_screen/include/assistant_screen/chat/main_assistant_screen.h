@@ -123,6 +123,7 @@ class MainAssistantScreen final : public Zorbin::Navigation::StackScreen {
     };
 
     Async::Task<> Create();
+    Async::Task<bool> AwaitBootstrap();
     Async::Task<> BecomeActive(Zorbin::Navigation::Action onComplete);
     Async::Task<> RecordFlow();
     Async::Task<> SuggestionFlow(std::string text, std::string emoji, CommandPtr command);
