@@ -47,11 +47,12 @@ TEST_F(BackendDebugPanel, RestoringAProfileRestartsTheAppSoNoServiceKeepsTheOldP
                   HttpReply::Text(
                       200, Json::Dump({{"AppVersion", "1.4.0"}, {"UpdateTime", "2024-09-14T10:00:00+03:00"}}),
                       "application/json"));
-    const auto before = kernel->Project();
+    // Held, so a new container cannot take the old one's address.
+    const auto before = kernel->Project()->Container().shared_from_this();
     Press(kRestoreProfile);
     EXPECT_THAT(Logs(), Contains("True"));
     EXPECT_THAT(Logs(), Contains("[Auth] Restart"));
-    EXPECT_NE(kernel->Project(), before) << "the services were composed anew";
+    EXPECT_NE(&kernel->Project()->Container(), before.get()) << "the services were composed anew";
 }
 
 TEST_F(BackendDebugPanel, NothingToRestoreLeavesTheAppRunning) {
