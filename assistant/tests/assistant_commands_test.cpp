@@ -188,10 +188,32 @@ TEST_F(Dance, ItsEndClosesItsOwnScreenNotTheOneOnTop) {
     ExpectRestored();
 }
 
+// A profile whose packages cannot be read: the ball fails as it comes in, the lights already
+// dimming.
+class BrokenSaving final : public Services::SavingService::ISavingService {
+  public:
+    Utils::Events::Event<>& OnBeforeSave() override { return onBeforeSave; }
+    Async::Task<> Bootstrap() override { return Async::CompletedTask(); }
+
+  protected:
+    std::shared_ptr<Services::SavingService::ISaveContainerBase> GetPackageCore(
+        const std::string&, const Services::SavingService::PackageFactory&) override {
+        throw std::runtime_error("the profile is unreadable");
+    }
+    std::shared_ptr<Services::SavingService::ISaveContainerBase> ResetPackageCore(
+        const std::string& key, const Services::SavingService::PackageFactory& factory) override {
+        return GetPackageCore(key, factory);
+    }
+
+  private:
+    Utils::Events::InvokableEvent<> onBeforeSave;
+};
+
+enum class FailurePoint { AsTheBallComesIn, BeforeThePetDances, WhileCovered };
+
 struct FailureCase {
     const char* name;
-    // Before the pet's animation starts, or while the dance screen is up and covered.
-    bool failsWhileDancing;
+    FailurePoint point;
 };
 
 void PrintTo(const FailureCase& failure, std::ostream* os) {
@@ -201,32 +223,86 @@ void PrintTo(const FailureCase& failure, std::ostream* os) {
 class DanceFailure : public Dance, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(DanceFailure, UndoesEverythingItChangedAndStillFails) {
-    reactions->failToPlay = !GetParam().failsWhileDancing;
-    auto action = StartDance();
-    if (GetParam().failsWhileDancing) {
-        auto danceScreen = DanceScreen();
-        loop.RunFor(DanceCommand::kLightsFadeSeconds);
-        sceneNavigator->Push<CoveringScreen>();
-        loop.RunFrame();
-        danceScreen->CompletionSource().TrySetException(
-            std::make_exception_ptr(std::runtime_error("the dance screen broke")));
-        loop.RunFrame();
-        EXPECT_EQ(FailureOf(action), "the dance screen broke");
-        EXPECT_TRUE(IsTop<CoveringScreen>(*sceneNavigator)) << "the other flow's screen stays";
-        sceneNavigator->Pop();
-        loop.RunFrame();
-    } else {
-        EXPECT_EQ(FailureOf(action), "The pet's animator is gone");
+    const FailurePoint point = GetParam().point;
+    reactions->failToPlay = point == FailurePoint::BeforeThePetDances;
+    auto brokenProfile = scene->CreateSubContainer();
+    brokenProfile->Bind<Services::SavingService::ISavingService>().FromInstance(
+        std::make_shared<BrokenSaving>());
+    auto action = point == FailurePoint::AsTheBallComesIn
+                      ? brokenProfile->Instantiate<DanceCommand>()->Action()
+                      : StartDance();
+    loop.RunFrames(2);
+    switch (point) {
+        case FailurePoint::AsTheBallComesIn:
+            EXPECT_EQ(FailureOf(action), "the profile is unreadable");
+            break;
+        case FailurePoint::BeforeThePetDances:
+            EXPECT_EQ(FailureOf(action), "The pet's animator is gone");
+            break;
+        case FailurePoint::WhileCovered: {
+            auto danceScreen = DanceScreen();
+            loop.RunFor(DanceCommand::kLightsFadeSeconds);
+            sceneNavigator->Push<CoveringScreen>();
+            loop.RunFrame();
+            danceScreen->CompletionSource().TrySetException(
+                std::make_exception_ptr(std::runtime_error("the dance screen broke")));
+            loop.RunFrame();
+            EXPECT_EQ(FailureOf(action), "the dance screen broke");
+            EXPECT_TRUE(IsTop<CoveringScreen>(*sceneNavigator)) << "the other flow's screen stays";
+            sceneNavigator->Pop();
+            loop.RunFrame();
+            break;
+        }
     }
     EXPECT_EQ(sceneNavigator->StackSize(), 0);
-    EXPECT_FALSE(Ball()->IsShown());
+    if (Ball().IsAlive()) {
+        EXPECT_FALSE(Ball()->IsShown());
+    }
     ExpectRestored();
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, DanceFailure,
-                         ::testing::Values(FailureCase{"BeforeThePetDances", false},
-                                           FailureCase{"WhileCovered", true}),
+                         ::testing::Values(FailureCase{"AsTheBallComesIn", FailurePoint::AsTheBallComesIn},
+                                           FailureCase{"BeforeThePetDances",
+                                                       FailurePoint::BeforeThePetDances},
+                                           FailureCase{"WhileCovered", FailurePoint::WhileCovered}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The last dance's tune is the only one: the dance still goes on, to that tune.
+TEST_F(Dance, ABallWithOneTuneDancesAgainAfterThatTune) {
+    saving->GetPackage<std::string>(DiscoBall::PREVIOUS_CLIP_NAME, "")->SetItem("one");
+    auto oneTune = scene->CreateSubContainer();
+    oneTune->Bind<Engine::Template>().WithId(DanceCommand::DiscoBallId).FromValue(DiscoBallTemplate({"one"}));
+    auto action = oneTune->Instantiate<DanceCommand>()->Action();
+    loop.RunFrames(2);
+    ExpectDancing();
+    auto music = Ball()->GetComponent<Engine::AudioSource>();
+    ASSERT_TRUE(music->Clip());
+    EXPECT_EQ(music->Clip()->Name(), "one");
+    EXPECT_TRUE(music->IsPlaying());
+
+    ui.Tap(DanceScreen()->StopButton());
+    loop.RunFrame();
+    EXPECT_EQ(FailureOf(action), "no failure");
+    ExpectRestored();
+}
+
+// The dance hides the header bar while it is up and gives the bar back to what was there before.
+TEST_F(Dance, HidesTheHeaderWhileItIsUpAndLeavesNoSetupBehind) {
+    auto before = std::make_shared<UI::Shell::HeaderSetup>(true, true, nullptr, 0.2f, nullptr, nullptr);
+    header->AddVisualSetup(before);
+    loop.RunFor(0.3);
+    ASSERT_TRUE(header->Container()->GameObject().ActiveSelf());
+
+    auto action = StartDance();
+    loop.RunFor(0.3);
+    EXPECT_FALSE(header->Container()->GameObject().ActiveSelf());
+    ui.Tap(DanceScreen()->StopButton());
+    loop.RunFor(0.3);
+    EXPECT_EQ(FailureOf(action), "no failure");
+    EXPECT_TRUE(header->Container()->GameObject().ActiveSelf()) << "the dance's setup is gone with it";
+    ExpectRestored();
+}
 
 TEST_F(Dance, TheDanceScreenGoingWithoutTheButtonEndsIt) {
     auto action = StartDance();

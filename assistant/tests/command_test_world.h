@@ -2,7 +2,8 @@
 // The pet scene as the assistant commands see it, on a virtual loop: the scene's and the root
 // stack navigators with the screens the commands open (and one more to cover them), the room's
 // two lights, the disco ball's anchor and template, and recording stand-ins for the pet's
-// reactions and the ambience; the commands' installer has run on the scene's container.
+// reactions and the ambience, the root header bar and the profile's save packages; the commands'
+// installer has run on the scene's container.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,9 +20,12 @@
 #include "orders/orders_screen.h"
 #include "pet/ambient/i_ambient_sound_controller.h"
 #include "pet/reactions/i_reactions_view.h"
+#include "profile/testing/text_saving_service.h"
 #include "ui/main_scene/main_screen.h"
 #include "ui/navigation/screen_template.h"
 #include "ui/navigation/stack_navigator.h"
+#include "ui/shell/header/header.h"
+#include "ui/shell/shell_templates.h"
 
 namespace CommandTest {
 
@@ -150,6 +154,11 @@ class CommandWorld : public UiTest::UiWorld {
         scene->Bind<StackNavigator>().WithId(UI::NavigatorsIds::RootScreens).FromInstance(rootNavigator);
         scene->Bind<Game::Sounds::Ambient::IAmbientSoundController>().FromInstance(ambience);
         scene->Bind<Game::Mooble::View::Reactions::IReactionsView>().FromInstance(reactions);
+        scene->Bind<Services::SavingService::ISavingService>().FromInstance(saving);
+        auto headerObject =
+            Engine::Instantiate(UI::Shell::Templates::Header(), canvas->Transform(), Di::InjectFrom(scene));
+        header = headerObject->GetComponent<UI::Shell::Header>();
+        scene->Bind<UI::Shell::Header>().FromInstance(header.Lock());
         auto installer = Engine::GameObject::Create("SceneInstallers")
                              ->AddComponent<Services::Assistant::Command::AssistantCommandInstaller>(
                                  DiscoBallTemplate(), anchor, mainLight, additionalLight);
@@ -159,9 +168,9 @@ class CommandWorld : public UiTest::UiWorld {
     }
     ~CommandWorld() override { scene->Dispose(); }
 
-    // A ball with a light of its own.
-    static Engine::Template DiscoBallTemplate() {
-        return Engine::Template("DiscoBall", [] {
+    // A ball with a light of its own and the tunes named.
+    static Engine::Template DiscoBallTemplate(std::vector<std::string> tunes = {"one", "two"}) {
+        return Engine::Template("DiscoBall", [tunes] {
             auto object = Engine::GameObject::Create("DiscoBall");
             auto ball = object->AddComponent<DiscoBall>();
             ball->SetAnimationTime(kBallAnimationTime);
@@ -169,6 +178,10 @@ class CommandWorld : public UiTest::UiWorld {
             light->SetType(Engine::LightType::Point);
             light->SetEnabled(false);
             ball->SetLight(light);
+            std::vector<std::shared_ptr<Engine::AudioClip>> clips;
+            for (const auto& tune : tunes)
+                clips.push_back(Engine::AudioClip::Create(tune, 1000, 1, 1000, false));
+            ball->SetMusic(object->AddComponent<Engine::AudioSource>(), std::move(clips));
             return object;
         });
     }
@@ -203,6 +216,11 @@ class CommandWorld : public UiTest::UiWorld {
     Engine::Ref<Engine::Transform> anchor;
     std::shared_ptr<RecordingAmbience> ambience = std::make_shared<RecordingAmbience>();
     std::shared_ptr<RecordingReactions> reactions = std::make_shared<RecordingReactions>();
+    std::shared_ptr<Services::SavingService::Testing::TextSavingService::Texts> savedTexts =
+        std::make_shared<Services::SavingService::Testing::TextSavingService::Texts>();
+    std::shared_ptr<Services::SavingService::Testing::TextSavingService> saving =
+        std::make_shared<Services::SavingService::Testing::TextSavingService>(savedTexts);
+    Engine::Ref<UI::Shell::Header> header;
     std::shared_ptr<Services::Assistant::Command::AssistantCommandFactory> factory;
 };
 

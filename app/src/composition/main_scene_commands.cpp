@@ -32,8 +32,9 @@ Engine::Template DiscoBallTemplate() {
         ball->SetAnimationTime(kBallAnimationTime);
         ball->SetLight(light);
         ball->SetMusic(music, {});
-        ball->SetPlaces(kBallHidden, kBallShown);
-        object->Transform().SetLocalPosition(kBallHidden);
+        // It rests where it is made and hides that far above.
+        ball->SetOffset(kBallShown - kBallHidden);
+        object->Transform().SetLocalPosition(kBallShown);
         return object;
     });
 }

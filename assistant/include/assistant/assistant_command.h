@@ -9,3 +9,5 @@ enum class AssistantCommand : std::int32_t { None = 0, Tasks = 1, Customization 
 
 // The member of that exact name (case-sensitive); none for any other text.
 std::optional<AssistantCommand> ParseAssistantCommand(std::string_view name);
+// The member's name ("Dancing"); "None" for a value that is no member.
+std::string_view ToString(AssistantCommand command);

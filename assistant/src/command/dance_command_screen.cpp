@@ -1,16 +1,37 @@
 #include "assistant/command/dance_command_screen.h"
 
-void DanceCommandScreen::Awake() {
-    StackScreen::Awake();
-    if (_stopButton) _stopButton->OnClick().AddListener({this, &DanceCommandScreen::Stop});
+#include "di/container.h"
+#include "engine/objects/destroy.h"
+
+void DanceCommandScreen::Inject(Di::Container& container) {
+    StackScreen::Inject(container);
+    header = container.TryResolve<UI::Shell::Header>();
+}
+
+void DanceCommandScreen::OnEnable() {
+    StackScreen::OnEnable();
+    if (button) button->OnClick().AddListener({this, &DanceCommandScreen::OnButtonClick});
+    if (header && !headerSetup) {
+        headerSetup = std::make_shared<UI::Shell::HeaderSetup>(
+            false, false, Zorbin::Navigation::Action(), kHeaderFadeDuration, Zorbin::Navigation::Action(),
+            Zorbin::Navigation::Action());
+        header->AddVisualSetup(headerSetup);
+    }
+}
+
+void DanceCommandScreen::OnDisable() {
+    Engine::Destroy(discoInstance);
+    if (button) button->OnClick().RemoveListener({this, &DanceCommandScreen::OnButtonClick});
+    if (header && headerSetup) header->RemoveVisualSetup(headerSetup);
+    headerSetup.reset();
+    StackScreen::OnDisable();
 }
 
 void DanceCommandScreen::OnDestroy() {
-    if (_stopButton) _stopButton->OnClick().RemoveListener({this, &DanceCommandScreen::Stop});
     _completionSource.TrySetCanceled();
     StackScreen::OnDestroy();
 }
 
-void DanceCommandScreen::Stop() {
+void DanceCommandScreen::OnButtonClick() {
     _completionSource.TrySetResult();
 }

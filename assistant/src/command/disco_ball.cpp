@@ -1,5 +1,6 @@
 #include "assistant/command/disco_ball.h"
 
+#include "di/container.h"
 #include "engine/random.h"
 #include "tween/transform_tweens.h"
 #include "tween/tween.h"
@@ -10,52 +11,78 @@ Engine::Ref<Engine::Transform> TransformOf(Engine::Component& component) {
     return Engine::Ref<Engine::Transform>(&component.Transform());
 }
 
+void TweenIntensity(const Engine::Ref<Engine::Light>& light, float intensity, float duration) {
+    Tween::To(light, &Engine::Light::Intensity, &Engine::Light::SetIntensity, intensity, duration);
+}
+
+void TweenVolume(const Engine::Ref<Engine::AudioSource>& source, float volume, float duration) {
+    Tween::To(source, &Engine::AudioSource::Volume, &Engine::AudioSource::SetVolume, volume, duration);
+}
+
 }  // namespace
+
+void DiscoBall::Inject(Di::Container& container) {
+    savingService = container.Resolve<Services::SavingService::ISavingService>();
+}
 
 void DiscoBall::Show() {
     _shown = true;
-    if (_light) _light->SetEnabled(true);
+    RememberInitialValues();
+    KillTweens();
+    if (ballLight) {
+        ballLight->SetEnabled(true);
+        ballLight->SetIntensity(0);
+        TweenIntensity(ballLight, *initialIntensity, animationTime);
+    }
+    // From the hidden place even when a Hide is still under way, so the ball always lands at rest.
     auto transform = TransformOf(*this);
-    Tween::Kill(transform);
-    transform->SetLocalPosition(_hiddenPosition);
-    Engine::Ref<DiscoBall> self(this);
-    Tween::DOLocalMove(transform, _shownPosition, animationTime)->OnComplete([self] {
-        if (auto alive = self.Lock(); alive && alive->_shown) alive->PlayNextClip();
-    });
+    transform->SetPosition(*initialPosition - offset);
+    Tween::DOMove(transform, *initialPosition, animationTime);
+    if (savingService) previousClipName = savingService->GetPackage<std::string>(PREVIOUS_CLIP_NAME, "");
+    SetRandomClip();
 }
 
 void DiscoBall::Hide() {
     _shown = false;
-    if (_light) _light->SetEnabled(false);
-    auto transform = TransformOf(*this);
-    Tween::Kill(transform);
-    Tween::DOLocalMove(transform, _hiddenPosition, animationTime);
-    if (_musicSource && _musicSource->IsPlaying()) {
-        Tween::Kill(_musicSource);
-        Engine::Ref<Engine::AudioSource> source = _musicSource;
-        Tween::To(source, &Engine::AudioSource::Volume, &Engine::AudioSource::SetVolume, 0.0f, animationTime)
-            ->OnComplete([source] {
-                if (auto alive = source.Lock()) alive->Stop();
-            });
-    }
+    RememberInitialValues();
+    KillTweens();
+    if (ballLight) TweenIntensity(ballLight, 0, animationTime);
+    Tween::DOMove(TransformOf(*this), *initialPosition - offset, animationTime);
+    // Faded out, not stopped: the ball is destroyed once the fade is over.
+    if (audioSource) TweenVolume(audioSource, 0, animationTime);
 }
 
 void DiscoBall::OnDestroy() {
-    Tween::Kill(TransformOf(*this));
-    if (_musicSource) Tween::Kill(_musicSource);
+    KillTweens();
 }
 
-void DiscoBall::PlayNextClip() {
-    if (!_musicSource || _musicClips.empty()) return;
-    const int count = static_cast<int>(_musicClips.size());
-    // One of the others, evenly.
-    const bool skipLast = count > 1 && _lastClip >= 0;
-    int next = Engine::Random::Range(0, skipLast ? count - 1 : count);
-    if (skipLast && next >= _lastClip) ++next;
-    _lastClip = next;
-    if (_musicVolume < 0) _musicVolume = _musicSource->Volume();
-    Tween::Kill(_musicSource);
-    _musicSource->SetVolume(_musicVolume);
-    _musicSource->SetClip(_musicClips[next]);
-    _musicSource->Play();
+void DiscoBall::RememberInitialValues() {
+    if (!initialIntensity) initialIntensity = ballLight ? ballLight->Intensity() : 0.0f;
+    if (!initialPosition) initialPosition = Transform().Position();
+}
+
+void DiscoBall::KillTweens() {
+    Tween::Kill(TransformOf(*this));
+    if (ballLight) Tween::Kill(ballLight);
+    if (audioSource) Tween::Kill(audioSource);
+}
+
+void DiscoBall::SetRandomClip() {
+    if (!audioSource || audioClips.empty()) return;
+    const std::string previous = previousClipName ? previousClipName->Item() : std::string();
+    std::vector<std::shared_ptr<Engine::AudioClip>> candidates;
+    for (const auto& clip : audioClips)
+        if (clip && clip->Name() != previous) candidates.push_back(clip);
+    // A single tune (or only tunes of the last one's name) plays again rather than none at all.
+    if (candidates.empty())
+        for (const auto& clip : audioClips)
+            if (clip) candidates.push_back(clip);
+    if (candidates.empty()) return;
+    const auto& chosen =
+        candidates[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(candidates.size())))];
+    if (previousClipName) previousClipName->SetItem(chosen->Name());
+    audioSource->SetClip(chosen);
+    audioSource->SetVolume(0);
+    TweenVolume(audioSource, 1, animationTime);
+    audioSource->Play();
 }

@@ -10,6 +10,20 @@ std::optional<AssistantCommand> ParseAssistantCommand(std::string_view name) {
     return std::nullopt;
 }
 
+std::string_view ToString(AssistantCommand command) {
+    switch (command) {
+        case AssistantCommand::Tasks:
+            return "Tasks";
+        case AssistantCommand::Customization:
+            return "Customization";
+        case AssistantCommand::Dancing:
+            return "Dancing";
+        case AssistantCommand::None:
+            break;
+    }
+    return "None";
+}
+
 namespace Services::TextSpeech {
 
 ::AssistantCommand ApiContextEntry::GetAssistantCommandFunctionCall() const {

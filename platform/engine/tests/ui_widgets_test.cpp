@@ -60,6 +60,32 @@ TEST(RichTextPrefix, KeepsTagsBeforeTheCutAndDropsThoseAfter) {
     EXPECT_EQ(RichText::Prefix(text, 100), text);
 }
 
+// Outside text shown through Escape reads back exactly, whole and at every cut a reveal makes.
+TEST(RichTextEscape, ShowsTheTextAsItIsAtEveryPrefix) {
+    const std::vector<std::string> texts = {
+        "plain",
+        "<b>bold</b> and <color=red>red</color>",
+        "<noparse>x</noparse><b>y",
+        "</noparse><b>",
+        "<<b>>",
+        "a < b > c <br> <sprite=1>",
+        "<#ff0000>",
+        "\xF0\x9F\x98\x80 <i>\xD0\xBF</i>",
+        "<",
+    };
+    for (const auto& text : texts) {
+        const std::string escaped = RichText::Escape(text);
+        EXPECT_EQ(RichText::StripTags(escaped), text) << text;
+        const int count = RichText::CharacterCount(escaped);
+        for (int n = 0; n <= count; ++n) {
+            // The prefix shows the first n characters of the text and nothing of the rest.
+            const std::string shown = RichText::StripTags(RichText::Prefix(escaped, n));
+            EXPECT_EQ(RichText::CharacterCount(RichText::Prefix(escaped, n)), n) << text << " @" << n;
+            EXPECT_EQ(text.rfind(shown, 0), 0u) << text << " @" << n << ": " << shown;
+        }
+    }
+}
+
 class WidgetsTest : public UiTest::UiWorld {
   public:
     void SetUp() override { canvas = MakeCanvas("Canvas"); }

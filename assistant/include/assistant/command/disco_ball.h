@@ -1,33 +1,43 @@
 #pragma once
-// The dance's disco ball. Show lights it and moves it from its hidden to its shown place over
-// `animationTime` seconds, then plays a random music clip other than the last one; Hide puts the
-// light out and, over the same time, moves it back and fades the music out. Its parts are
-// template fields; any of them may be absent.
+// The dance's disco ball. Show lights it from dark to the template's intensity and lowers it by
+// `offset` onto its resting place, with a tune other than the one the last dance played (the name
+// is kept in the profile, so also across restarts); Hide dims it, lifts it away and fades its
+// music out, all over `animationTime` seconds. The resting place and intensity are the ones the
+// ball had at its first Show or Hide. Its parts are template fields; any of them may be absent.
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "di/scene_loader.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/math/vector3.h"
 #include "engine/objects/component.h"
 #include "engine/objects/ref.h"
 #include "engine/rendering/light.h"
+#include "profile/saving/i_saving_service.h"
 
-class DiscoBall final : public Engine::Behaviour {
+class DiscoBall final : public Engine::Behaviour, public Di::IInjectable {
   public:
+    // The save package holding the name of the tune last chosen.
+    static constexpr const char* PREVIOUS_CLIP_NAME = "PREVIOUS_CLIP_NAME";
+
+    // The profile's save packages.
+    void Inject(Di::Container& container) override;
+
     float AnimationTime() const noexcept { return animationTime; }
+
+    // Template fields.
     void SetAnimationTime(float seconds) noexcept { animationTime = seconds; }
-    void SetLight(Engine::Ref<Engine::Light> light) { _light = std::move(light); }
+    void SetLight(Engine::Ref<Engine::Light> light) { ballLight = std::move(light); }
     void SetMusic(Engine::Ref<Engine::AudioSource> source,
                   std::vector<std::shared_ptr<Engine::AudioClip>> clips) {
-        _musicSource = std::move(source);
-        _musicClips = std::move(clips);
+        audioSource = std::move(source);
+        audioClips = std::move(clips);
     }
-    // Local positions under the anchor.
-    void SetPlaces(Engine::Vector3 hidden, Engine::Vector3 shown) noexcept {
-        _hiddenPosition = hidden;
-        _shownPosition = shown;
-    }
+    // The ball rests at its place and hides at its place minus `offset`.
+    void SetOffset(Engine::Vector3 value) noexcept { offset = value; }
 
     void Show();
     void Hide();
@@ -37,15 +47,18 @@ class DiscoBall final : public Engine::Behaviour {
     void OnDestroy() override;
 
   private:
-    void PlayNextClip();
+    void RememberInitialValues();
+    void KillTweens();
+    void SetRandomClip();
 
-    float animationTime = 1;
-    Engine::Ref<Engine::Light> _light;
-    Engine::Ref<Engine::AudioSource> _musicSource;
-    std::vector<std::shared_ptr<Engine::AudioClip>> _musicClips;
-    int _lastClip = -1;
-    float _musicVolume = -1;
-    Engine::Vector3 _hiddenPosition{0, 3, 0};
-    Engine::Vector3 _shownPosition{0, 0, 0};
+    std::shared_ptr<Services::SavingService::ISavingService> savingService;
+    std::optional<float> initialIntensity;
+    std::optional<Engine::Vector3> initialPosition;
+    Engine::Ref<Engine::AudioSource> audioSource;
+    std::vector<std::shared_ptr<Engine::AudioClip>> audioClips;
+    Engine::Ref<Engine::Light> ballLight;
+    Engine::Vector3 offset{0, -2, 0};
+    float animationTime = 2;
+    std::shared_ptr<Services::SavingService::ISaveContainer<std::string>> previousClipName;
     bool _shown = false;
 };

@@ -48,4 +48,18 @@ std::string Prefix(std::string_view text, int count) {
     return out;
 }
 
+std::string Escape(std::string_view text) {
+    // Inside the span the '<' reads up to the '>' of "</noparse>", and a tag never holds a '<'.
+    static constexpr std::string_view kShownBracket = "<noparse><</noparse>";
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '<')
+            out += kShownBracket;
+        else
+            out += c;
+    }
+    return out;
+}
+
 }  // namespace Engine::UI::RichText

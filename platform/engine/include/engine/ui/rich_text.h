@@ -14,5 +14,9 @@ int CharacterCount(std::string_view text);
 // The markup up to the `count`-th shown character (all tags before it kept, tags after it
 // dropped), as a typewriter reveal writes it. A count at or beyond CharacterCount gives the text.
 std::string Prefix(std::string_view text, int count);
+// Markup that shows `text` exactly as it is, tags included, however it is cut by Prefix: every
+// '<' is shown from inside a <noparse> of its own, so nothing the text holds can open a tag or end
+// the no-parse span. For text that does not come from the app itself (the relay, the child).
+std::string Escape(std::string_view text);
 
 }  // namespace Engine::UI::RichText

@@ -1,0 +1,35 @@
+#include "assistant_screen/chat/device_assistant_report_platform.h"
+
+#include <utility>
+
+#include "engine/log.h"
+
+namespace UI::Navigation::Scenes::Main::Screens::AssistantScreen {
+
+DeviceAssistantReportPlatform::DeviceAssistantReportPlatform(std::shared_ptr<QuilloSdk::Core::Quillo> quillo)
+    : quillo(std::move(quillo)) {}
+
+std::string DeviceAssistantReportPlatform::PlatformName() {
+#if defined(__ANDROID__)
+    return "Android";
+#else
+    return "LinuxPlayer";
+#endif
+}
+
+std::string DeviceAssistantReportPlatform::AdvertisingId() {
+    return quillo->IsInitialized() ? quillo->DeviceProps().GetIDFA() : std::string();
+}
+
+std::string DeviceAssistantReportPlatform::InstallId() {
+    return quillo->IsInitialized() ? quillo->DeviceProps().GetIDFQ() : std::string();
+}
+
+void DeviceAssistantReportPlatform::OpenLink(const std::string& link) {
+    const auto colon = link.find(':');
+    Engine::Debug::Log(
+        "[Assistant] open link: " + link.substr(0, colon == std::string::npos ? 0 : colon + 1) + " (" +
+        std::to_string(link.size()) + " bytes)");
+}
+
+}  // namespace UI::Navigation::Scenes::Main::Screens::AssistantScreen

@@ -1,0 +1,127 @@
+#pragma once
+// Fakes of the services the chat screen's components call: a chat service that holds a
+// conversation and a speech bridge and answers nothing by itself, and analytics that records.
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "assistant/i_assistant_service.h"
+#include "async/task.h"
+#include "foundation/testing/null_analytics_service.h"
+
+namespace ChatTest {
+
+using Services::TextSpeech::ApiContextEntry;
+using Services::TextSpeech::ApiRequestBody;
+using Services::TextSpeech::Response;
+
+class FakeAssistantService final : public Services::TextSpeech::IAssistantService {
+  public:
+    ApiRequestBody body;
+    std::optional<Response> lastResponse;
+    Services::TextSpeech::SpeechToText* speechToText = nullptr;
+    bool available = true;
+    // The tired line's request; none is used unless a test sets it.
+    std::function<Async::Task<std::optional<Response>>()> tiredRequest;
+    bool tiredAnimationWasPlayed = false;
+    std::int32_t responseCount = 0;
+
+    const std::function<void()>& OnTokensLimitPassed() const override { return _onTokensLimitPassed; }
+    void SetOnTokensLimitPassed(std::function<void()> callback) override {
+        _onTokensLimitPassed = std::move(callback);
+    }
+    const ApiRequestBody& CurrentBody() const override { return body; }
+    const std::optional<Response>& LastResponse() const override { return lastResponse; }
+    void SetLastResponse(std::optional<Response> response) override { lastResponse = std::move(response); }
+    std::int32_t AssistantDelay() const override { return 1; }
+    bool IsProcessing() const override { return false; }
+    Async::Task<Response> MakeRequest(std::string, Async::CancellationToken, std::string, bool,
+                                      bool) override {
+        return Unused<Response>();
+    }
+    Async::Task<> Bootstrap() override { return Async::CompletedTask(); }
+    void ClearContext() override { body.context.clear(); }
+    Async::Task<Response> MakeGreetPreFlyRequest() override { return Unused<Response>(); }
+    Async::Task<Response> MakeTutorialPreFlyRequest() override { return Unused<Response>(); }
+    Async::Task<std::optional<Response>> MakeTiredRequest() override {
+        return tiredRequest ? tiredRequest() : Unused<std::optional<Response>>();
+    }
+    Async::Task<Services::TextSpeech::OnBoardingResponsePtr> MakeGreetOnBoardingRequest(
+        GreetOnBoardingStep, bool, std::optional<Services::TextSpeech::GenerateTTSParameters>,
+        bool) override {
+        return Unused<Services::TextSpeech::OnBoardingResponsePtr>();
+    }
+    Services::TextSpeech::OnBoardingResponsePtr GetPreparedGreetOnBoardingRequest(
+        GreetOnBoardingStep) const override {
+        return nullptr;
+    }
+    const PreparedResponses& PreparedOnBoardingResponses() const override { return _prepared; }
+    Async::Task<Services::TextSpeech::OnBoardingResponsePtr> SetOnBoardingResponse(GreetOnBoardingStep,
+                                                                                   bool) override {
+        return Unused<Services::TextSpeech::OnBoardingResponsePtr>();
+    }
+    ResponseTasks SetOnBoardingResponsesBulk(const std::map<GreetOnBoardingStep, bool>&) override {
+        return {};
+    }
+    bool IsAvailable() override { return available; }
+    bool IsBootstrapped() const override { return true; }
+    void SetIsBootstrapped(bool) override {}
+    bool IsTiredAnimationWasPlayed() const override { return tiredAnimationWasPlayed; }
+    void SetIsTiredAnimationWasPlayed(bool value) override { tiredAnimationWasPlayed = value; }
+    std::int32_t ResponseCount() const override { return responseCount; }
+    Services::TextSpeech::SpeechToText* SpeechToText() const override { return speechToText; }
+    Services::TextSpeech::TextToSpeech* TextToSpeech() const override { return nullptr; }
+    const ResponsePreparedCallback& OnOnBoardingResponsePrepared() const override { return _onPrepared; }
+    void SetOnOnBoardingResponsePrepared(ResponsePreparedCallback callback) override {
+        _onPrepared = std::move(callback);
+    }
+
+  private:
+    template <class T>
+    static Async::Task<T> Unused() {
+        throw std::logic_error("not used by the chat components");
+    }
+
+    std::function<void()> _onTokensLimitPassed;
+    PreparedResponses _prepared;
+    ResponsePreparedCallback _onPrepared;
+};
+
+struct TrackedEvent {
+    std::string category;
+    std::string action;
+    std::map<std::string, std::string> parameters;
+    bool operator==(const TrackedEvent&) const = default;
+    friend void PrintTo(const TrackedEvent& event, std::ostream* os) {
+        *os << event.category << "/" << event.action;
+        for (const auto& [key, value] : event.parameters) *os << " " << key << "=" << value;
+    }
+};
+
+class RecordingAnalytics final : public Services::Analytics::Testing::NullAnalyticsService {
+  public:
+    std::vector<TrackedEvent> events;
+
+    void TrackEvent(const std::string& category, const std::string& action,
+                    Services::Analytics::AnalyticsParametersPtr parameters,
+                    Services::Analytics::AnalyticsParametersPtr) override {
+        TrackedEvent event{category, action, {}};
+        if (parameters)
+            for (const auto& [key, value] : *parameters) event.parameters[key] = value.ToText();
+        events.push_back(std::move(event));
+    }
+    // Every key and value sent, for checks that a text never left the device.
+    std::string Everything() const {
+        std::string all;
+        for (const auto& event : events)
+            for (const auto& [key, value] : event.parameters) all += key + "=" + value + "\n";
+        return all;
+    }
+};
+
+}  // namespace ChatTest
