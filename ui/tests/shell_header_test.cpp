@@ -7,7 +7,7 @@
 
 #include "engine/ui/canvas_group.h"
 #include "shell_test_world.h"
-#include "ui/settings/settings_screen.h"
+#include "ui/settings/settings_screen_base.h"
 #include "ui/shell/header/header.h"
 #include "ui/shell/header/header_installer.h"
 #include "ui/shell/header/header_offset_provider.h"
@@ -17,7 +17,7 @@ namespace ShellTest {
 namespace {
 
 using ::testing::ElementsAre;
-using UI::Navigation::Scenes::Main::Screens::SettingsScreen::SettingsScreen;
+using UI::Navigation::Scenes::Main::Screens::SettingsScreen::SettingsScreenBase;
 using UI::Shell::BootstrapUIScreen;
 using UI::Shell::Header;
 using UI::Shell::HeaderSetup;
@@ -178,9 +178,9 @@ TEST_F(HeaderBar, SettingsOpensTheSettingsScreenWithTheSetupsCloseAction) {
         Record("settings closed")));
     Settle();
     ui.Tap(header->SettingsButton());
-    ASSERT_TRUE(root->Current().As<SettingsScreen>());
+    ASSERT_TRUE(root->Current().As<SettingsScreenBase>());
     loop.RunFrame();
-    ui.Tap(root->Current().As<SettingsScreen>()->CloseButton());
+    ui.Tap(root->Current().As<SettingsScreenBase>()->CloseButton());
     EXPECT_THAT(log, ElementsAre("open, stack 0", "settings closed"));
     EXPECT_EQ(root->StackSize(), 0);
 }
@@ -188,14 +188,14 @@ TEST_F(HeaderBar, SettingsOpensTheSettingsScreenWithTheSetupsCloseAction) {
 TEST_F(HeaderBar, ASetupWithoutCloseActionHandsTheSettingsScreenNone) {
     // A screen below binds an "OnClose" of its own; it must not reach the settings screen.
     root->Push<CoverScreen>([this](Di::Container& c) {
-        c.Bind<Action>().WithId(SettingsScreen::OnCloseId).FromValue(Record("lower screen's action"));
+        c.Bind<Action>().WithId(SettingsScreenBase::OnCloseId).FromValue(Record("lower screen's action"));
     });
     header->AddVisualSetup(Setup(true, true));
     Settle();
     ui.Tap(header->SettingsButton());
-    ASSERT_TRUE(root->Current().As<SettingsScreen>());
+    ASSERT_TRUE(root->Current().As<SettingsScreenBase>());
     loop.RunFrame();
-    ui.Tap(root->Current().As<SettingsScreen>()->CloseButton());
+    ui.Tap(root->Current().As<SettingsScreenBase>()->CloseButton());
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(root->StackSize(), 1);
 }

@@ -14,12 +14,13 @@
 #include "engine/scenes/scene_catalog.h"
 #include "engine/testing/ui_world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/raycaster.h"
 #include "foundation/services/bootstrap/bootstrap_signals.h"
 #include "foundation/services/scenes/scenes_service_installer.h"
 #include "ui/navigation/navigator_ids.h"
 #include "ui/navigation/navigator_installer.h"
-#include "ui/settings/settings_screen.h"
+#include "ui/settings/settings_screen_base.h"
 #include "ui/shell/shell_templates.h"
 
 namespace ShellTest {
@@ -28,6 +29,25 @@ using namespace Zorbin::Navigation;
 
 // A plain root screen that stands on top of others.
 class CoverScreen final : public StackScreen {};
+
+// The settings page as the shell sees it: a close button at the top left.
+class SettingsFrame final : public UI::Navigation::Scenes::Main::Screens::SettingsScreen::SettingsScreenBase {
+};
+
+inline ScreenTemplate SettingsFrameTemplate() {
+    return MakeScreenTemplate<SettingsFrame>("Screens/SettingsScreen", [](SettingsFrame& screen) {
+        screen.GameObject().AddComponent<Engine::UI::GraphicRaycaster>();
+        auto close = Engine::GameObject::CreateRect("CloseButton", screen.Transform());
+        auto rect = close->GetComponent<Engine::RectTransform>();
+        rect->SetAnchorMin({0, 1});
+        rect->SetAnchorMax({0, 1});
+        rect->SetPivot({0, 1});
+        rect->SetAnchoredPosition({40, -200});
+        rect->SetSizeDelta({120, 120});
+        close->AddComponent<Engine::UI::Image>();
+        screen.SetCloseButton(close->AddComponent<Engine::UI::Button>());
+    });
+}
 
 class ShellWorld : public UiTest::UiWorld {
   public:
@@ -54,8 +74,7 @@ class ShellWorld : public UiTest::UiWorld {
             UI::NavigatorsIds::RootScreens,
             Templates(moreRootScreens,
                       {UI::Shell::Templates::BootstrapUIScreen(), UI::Shell::Templates::MoobleScreen(),
-                       UI::Navigation::Scenes::Main::Screens::SettingsScreen::SettingsScreenTemplate(),
-                       MakeScreenTemplate<CoverScreen>("Screens/Cover")}));
+                       SettingsFrameTemplate(), MakeScreenTemplate<CoverScreen>("Screens/Cover")}));
         AddNavigator<QueueNavigatorInstaller>(
             UI::NavigatorsIds::RootModals,
             Templates(moreModals, {UI::Shell::Templates::SkipTutorialModal(),

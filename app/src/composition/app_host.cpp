@@ -71,6 +71,8 @@ void AppHost::Compose(Di::Context& project) {
         if (_platform.credentials) c.Bind<Engine::ICredentialStore>().FromInstance(_platform.credentials);
         c.Bind<Sdk::IHaptics>().FromInstance(_platform.haptics);
         c.Bind<Sdk::Permissions::IPermissionPlatform>().FromInstance(_platform.permissions);
+        c.Bind<Sdk::ISystemLinks>().FromInstance(
+            _platform.links ? _platform.links : std::make_shared<Sdk::DesktopSystemLinks>());
         if (_platform.onComposed) _platform.onComposed(c);
     });
     project.AddInstaller<Configs::ConfigsInstaller>(_platform.configsFolder)

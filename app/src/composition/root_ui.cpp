@@ -17,7 +17,7 @@
 #include "ui/modals/rate_us/rate_us_templates.h"
 #include "ui/navigation/navigator_ids.h"
 #include "ui/navigation/navigator_installer.h"
-#include "ui/settings/settings_screen.h"
+#include "ui/settings/settings_templates.h"
 #include "ui/shell/age_check/age_check_alert_presenter.h"
 #include "ui/shell/age_check/age_check_templates.h"
 #include "ui/shell/header/header_installer.h"
@@ -80,7 +80,8 @@ void RootUi::Build(Di::Context& project) {
     AddNavigator<QueueNavigatorInstaller>(
         project, canvas, NavigatorsIds::RootModals,
         {UI::Root::Templates::PermissionRequestModal(), Shell::SkipTutorialModal(),
-         Shell::DiscardVideoModal(), UI::Root::Templates::RateUsModal()});
+         Shell::DiscardVideoModal(), UI::Root::Templates::RateUsModal(),
+         UI::Navigation::Scenes::Main::Screens::SettingsScreen::DeletePersonalizationModalCheckTemplate()});
     AddNavigator<QueueNavigatorInstaller>(
         project, canvas, NavigatorsIds::AlertsNavigator,
         {UI::Root::Templates::NetworkAlert(), Shell::LoaderAlert(), UI::Root::Templates::StartUpFailedAlert(),

@@ -6,8 +6,9 @@
 
 namespace UI::Navigation::Scenes::Main::Screens::AssistantScreen {
 
-DeviceAssistantReportPlatform::DeviceAssistantReportPlatform(std::shared_ptr<QuilloSdk::Core::Quillo> quillo)
-    : quillo(std::move(quillo)) {}
+DeviceAssistantReportPlatform::DeviceAssistantReportPlatform(std::shared_ptr<QuilloSdk::Core::Quillo> quillo,
+                                                             std::shared_ptr<Sdk::ISystemLinks> links)
+    : quillo(std::move(quillo)), links(std::move(links)) {}
 
 std::string DeviceAssistantReportPlatform::PlatformName() {
 #if defined(__ANDROID__)
@@ -18,14 +19,18 @@ std::string DeviceAssistantReportPlatform::PlatformName() {
 }
 
 std::string DeviceAssistantReportPlatform::AdvertisingId() {
-    return quillo->IsInitialized() ? quillo->DeviceProps().GetIDFA() : std::string();
+    return quillo && quillo->IsInitialized() ? quillo->DeviceProps().GetIDFA() : std::string();
 }
 
 std::string DeviceAssistantReportPlatform::InstallId() {
-    return quillo->IsInitialized() ? quillo->DeviceProps().GetIDFQ() : std::string();
+    return quillo && quillo->IsInitialized() ? quillo->DeviceProps().GetIDFQ() : std::string();
 }
 
 void DeviceAssistantReportPlatform::OpenLink(const std::string& link) {
+    if (links && !dynamic_cast<Sdk::DesktopSystemLinks*>(links.get())) {
+        links->OpenUrl(link);
+        return;
+    }
     const auto colon = link.find(':');
     Engine::Debug::Log(
         "[Assistant] open link: " + link.substr(0, colon == std::string::npos ? 0 : colon + 1) + " (" +

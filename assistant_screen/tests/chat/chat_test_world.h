@@ -17,12 +17,59 @@
 #include "engine/ui/text.h"
 #include "foundation/testing/scripted_remote_config.h"
 #include "speech/testing/scripted_speech_plugin.h"
+#include "ui/navigation/navigator_ids.h"
+#include "ui/navigation/navigator_installer.h"
+#include "ui/shell/age_check/age_check_alert_presenter.h"
+#include "ui/shell/age_check/age_check_templates.h"
 
 namespace ChatTest {
 
 using namespace UI::Navigation::Scenes::Main::Screens::AssistantScreen;
 
-class ChatWorld : public UiTest::UiWorld {
+// The root alerts queue over everything under `canvas`, holding the parental check, and its
+// presenter, installed into `container` as the app installs them.
+inline void InstallAgeCheck(Di::Container& container, Engine::Transform& canvas) {
+    auto alertsObject = Engine::GameObject::CreateRect("Alerts", canvas);
+    auto alertsRect = alertsObject->GetComponent<Engine::RectTransform>();
+    alertsRect->SetAnchorMin({0, 0});
+    alertsRect->SetAnchorMax({1, 1});
+    alertsRect->SetSizeDelta({0, 0});
+    auto installer = alertsObject->AddComponent<Zorbin::Navigation::QueueNavigatorInstaller>();
+    installer->SetNavigatorId(UI::NavigatorsIds::AlertsNavigator);
+    installer->Settings().ScreensPrefabs = {UI::Shell::Templates::AgeCheckAlert()};
+    container.Install(*installer);
+    container.Install<UI::Shell::AgeCheck::AgeCheckInstaller>();
+}
+
+// The log, the recogniser bridge over a scripted plugin, the fakes, and the container that holds
+// them for the components.
+struct ChatServices {
+    ChatServices() {
+        assistant->speechToText = &Services::TextSpeech::SpeechToText::Instance();
+        container->BindInstance<Services::TextSpeech::IAssistantService>(assistant);
+        container->BindInstance<Services::Analytics::IAnalyticsService>(analytics);
+        container->BindInstance<Services::RemoteConfig::IRemoteConfigService>(remote);
+    }
+
+    template <class As, class T>
+    static void BindObject(Di::Container& c, const char* id, const Engine::Ref<T>& object) {
+        c.Bind<As>().WithId(id).FromInstance(std::shared_ptr<As>(object.Lock()));
+    }
+
+    Engine::LogCapture log;
+    StorageTesting::TempDir cache;
+    std::shared_ptr<Speech::Testing::ScriptedSpeechPlugin> plugin =
+        std::make_shared<Speech::Testing::ScriptedSpeechPlugin>();
+    Speech::SpeechPluginBridge::Scope installed{plugin, cache.Path()};
+
+    std::shared_ptr<FakeAssistantService> assistant = std::make_shared<FakeAssistantService>();
+    std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
+    std::shared_ptr<Services::RemoteConfig::Testing::ScriptedRemoteConfig> remote =
+        std::make_shared<Services::RemoteConfig::Testing::ScriptedRemoteConfig>();
+    std::shared_ptr<Di::Container> container = Di::Container::Create();
+};
+
+class ChatWorld : public UiTest::UiWorld, protected ChatServices {
   protected:
     using Ids = AssistantScreenComponentsIds;
 
@@ -51,11 +98,7 @@ class ChatWorld : public UiTest::UiWorld {
         // The panels share the bottom area; the chat screen hides the error panel when it opens.
         errorContainer->GameObject().SetActive(false);
 
-        assistant->speechToText = &Services::TextSpeech::SpeechToText::Instance();
         BindTemplate(*container);
-        container->BindInstance<Services::TextSpeech::IAssistantService>(assistant);
-        container->BindInstance<Services::Analytics::IAnalyticsService>(analytics);
-        container->BindInstance<Services::RemoteConfig::IRemoteConfigService>(remote);
     }
 
     static Engine::Ref<Engine::UI::Text> MakeText(const std::string& name, Engine::Transform& parent,
@@ -86,28 +129,11 @@ class ChatWorld : public UiTest::UiWorld {
         BindObject<Engine::UI::Text>(c, Ids::EMOJI_FULL_TEXT, emojiFullText);
     }
 
-    template <class As, class T>
-    static void BindObject(Di::Container& c, const char* id, const Engine::Ref<T>& object) {
-        c.Bind<As>().WithId(id).FromInstance(std::shared_ptr<As>(object.Lock()));
-    }
-
     static bool Shown(const Engine::GameObject& object) { return object.ActiveInHierarchy(); }
     template <class T>
     static bool Shown(const Engine::Ref<T>& component) {
         return component->GameObject().ActiveInHierarchy();
     }
-
-    Engine::LogCapture log;
-    StorageTesting::TempDir cache;
-    std::shared_ptr<Speech::Testing::ScriptedSpeechPlugin> plugin =
-        std::make_shared<Speech::Testing::ScriptedSpeechPlugin>();
-    Speech::SpeechPluginBridge::Scope installed{plugin, cache.Path()};
-
-    std::shared_ptr<FakeAssistantService> assistant = std::make_shared<FakeAssistantService>();
-    std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
-    std::shared_ptr<Services::RemoteConfig::Testing::ScriptedRemoteConfig> remote =
-        std::make_shared<Services::RemoteConfig::Testing::ScriptedRemoteConfig>();
-    std::shared_ptr<Di::Container> container = Di::Container::Create();
 
     Engine::Ref<Engine::UI::Canvas> canvas;
     Engine::Ref<Engine::RectTransform> headerContainer, userResponseContainer, fullTextContainer,

@@ -10,14 +10,14 @@
 #include "assistant_screen/chat/assistant_error_component.h"
 #include "assistant_screen/chat/assistant_report.h"
 #include "assistant_screen/chat/assistant_retry_action.h"
+#include "assistant_screen/chat/device_assistant_report_platform.h"
 #include "chat_test_world.h"
 #include "engine/storage/app_info.h"
 #include "engine/storage/locale.h"
+#include "sdk/testing/recording_system_links.h"
 #include "ui/navigation/navigator_ids.h"
-#include "ui/navigation/navigator_installer.h"
 #include "ui/navigation/queue_navigator.h"
 #include "ui/shell/age_check/age_check_alert.h"
-#include "ui/shell/age_check/age_check_templates.h"
 
 namespace ChatTest {
 namespace {
@@ -58,17 +58,7 @@ ApiContextEntry Entry(std::string role, std::string content,
 class ErrorPanel : public ChatWorld {
   protected:
     ErrorPanel() {
-        // The alerts queue over the chat, with the parental check.
-        auto alertsObject = Engine::GameObject::CreateRect("Alerts", canvas->Transform());
-        auto alertsRect = alertsObject->GetComponent<Engine::RectTransform>();
-        alertsRect->SetAnchorMin({0, 0});
-        alertsRect->SetAnchorMax({1, 1});
-        alertsRect->SetSizeDelta({0, 0});
-        auto installer = alertsObject->AddComponent<Zorbin::Navigation::QueueNavigatorInstaller>();
-        installer->SetNavigatorId(UI::NavigatorsIds::AlertsNavigator);
-        installer->Settings().ScreensPrefabs = {UI::Shell::Templates::AgeCheckAlert()};
-        container->Install(*installer);
-        container->Install<UI::Shell::AgeCheck::AgeCheckInstaller>();
+        InstallAgeCheck(*container, canvas->Transform());
         container->BindInstance<IAssistantReportPlatform>(platform);
         container->Install<AssistantRetryActionInstaller>();
         container->Install<AssistantErrorComponentInstaller>();
@@ -275,6 +265,33 @@ INSTANTIATE_TEST_SUITE_P(
                    {Entry("system", "rules"), Entry("tool", "x"), Entry("user", "hi")},
                    "\nUser\nhi"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace ChatTest
+
+namespace ChatTest {
+namespace {
+
+// The system opener gets the report's link as it is; the desktop form, which writes whatever it
+// is given to the console, never sees the conversation: only the link's kind and size are logged.
+TEST(DeviceReportPlatform, HandsTheLinkToThePhoneAndLogsNoConversationOnTheDesktop) {
+    const std::string link = "mailto:support@mooble.example?subject=Report&body=User%0AI%20am%20Anna";
+    auto phone = std::make_shared<Sdk::Testing::RecordingSystemLinks>();
+    DeviceAssistantReportPlatform(nullptr, phone).OpenLink(link);
+    EXPECT_EQ(phone->opened, std::vector<std::string>{link});
+
+    for (std::shared_ptr<Sdk::ISystemLinks> desktop :
+         {std::shared_ptr<Sdk::ISystemLinks>(std::make_shared<Sdk::DesktopSystemLinks>()),
+          std::shared_ptr<Sdk::ISystemLinks>()}) {
+        Engine::LogCapture log;
+        DeviceAssistantReportPlatform platform(nullptr, desktop);
+        platform.OpenLink(link);
+        EXPECT_TRUE(log.Contains("mailto:")) << "said what kind of link";
+        EXPECT_FALSE(log.Contains("Anna"));
+        EXPECT_EQ(platform.AdvertisingId(), "") << "no identifiers without the service SDK";
+        EXPECT_EQ(platform.InstallId(), "");
+    }
+}
 
 }  // namespace
 }  // namespace ChatTest

@@ -148,7 +148,7 @@ TEST_F(MainScreenFlow, FirstOnTheSceneItsHeaderOffersTheSettingsInsteadOfBack) {
     EXPECT_FALSE(HeaderShowsBack());
     ui.Tap(header->SettingsButton());
     loop.RunFor(0.3);
-    EXPECT_TRUE(IsTop<UI::Navigation::Scenes::Main::Screens::SettingsScreen::SettingsScreen>(*root));
+    EXPECT_TRUE(IsTop<UI::Navigation::Scenes::Main::Screens::SettingsScreen::SettingsScreenBase>(*root));
     EXPECT_EQ(scene->StackSize(), 1);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The ads service as the start-up sees it.
+// The ads service as the start-up and the settings see it.
 #include "async/task.h"
 
 namespace Services::Ads {
@@ -13,6 +13,8 @@ class IAdsService {
     virtual Async::Task<> PreBootstrap() = 0;
     // Reads the ad settings from remote configuration and the profile.
     virtual void Bootstrap() = 0;
+    // Opens the mediation SDK's own debug menu. Callers keep it from children (developer tools).
+    virtual void ShowDebugMenu() = 0;
 };
 
 }  // namespace Services::Ads

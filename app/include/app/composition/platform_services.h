@@ -13,6 +13,7 @@
 #include "sdk/haptics.h"
 #include "sdk/permissions/permission_platform.h"
 #include "sdk/play_games/play_games_platform.h"
+#include "sdk/system_links.h"
 
 namespace App {
 
@@ -34,6 +35,8 @@ struct PlatformServices {
     // (<build>/assets/pet/catalog.json). Empty: none.
     std::filesystem::path assetCatalog;
     std::filesystem::path petCatalog;
+    // The opener of links and the clipboard. Null: the desktop form, which only logs the links.
+    std::shared_ptr<Sdk::ISystemLinks> links;
 };
 
 // The desktop forms over the data folder of `paths`: the SQLite preferences and credential

@@ -5,6 +5,7 @@
 #include "async/task.h"
 #include "di/container.h"
 #include "di/installer.h"
+#include "engine/log.h"
 
 namespace Services::Ads {
 
@@ -15,6 +16,7 @@ class InterimAdsService final : public IAdsService {
 
     Async::Task<> PreBootstrap() override { return Async::CompletedTask(); }
     void Bootstrap() override {}
+    void ShowDebugMenu() override { Engine::Debug::Log("[Ads] No mediation SDK: no debug menu to show"); }
 };
 
 class AdsServicesInstaller final : public Di::Installer {

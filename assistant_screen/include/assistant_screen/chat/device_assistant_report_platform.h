@@ -1,23 +1,25 @@
 #pragma once
 // The report's device side in the app: the runtime platform's name, the service SDK's advertising
-// and install identifiers, and the mail link handed on. This system has no mail app to hand it to:
-// the link is logged by its kind and size only (its body quotes the conversation), and no shell
-// command ever sees it.
+// and install identifiers (none without the SDK), and the mail link handed to the system's opener.
+// The link's body quotes the conversation: where the opener would only write it to the console
+// (the desktop form, or no opener), the link is logged by its kind and size instead.
 #include <memory>
 #include <string>
 
 #include "ads_analytics/quillo/quillo.h"
 #include "assistant_screen/chat/assistant_error_component.h"
 #include "di/injection.h"
+#include "sdk/system_links.h"
 
 namespace UI::Navigation::Scenes::Main::Screens::AssistantScreen {
 
 class DeviceAssistantReportPlatform final : public IAssistantReportPlatform {
   public:
     using Interfaces = Di::Interfaces<IAssistantReportPlatform>;
-    using Inject = Di::Args<QuilloSdk::Core::Quillo>;
+    using Inject = Di::Args<Di::Optional<QuilloSdk::Core::Quillo>, Di::Optional<Sdk::ISystemLinks>>;
 
-    explicit DeviceAssistantReportPlatform(std::shared_ptr<QuilloSdk::Core::Quillo> quillo);
+    DeviceAssistantReportPlatform(std::shared_ptr<QuilloSdk::Core::Quillo> quillo,
+                                  std::shared_ptr<Sdk::ISystemLinks> links);
 
     std::string PlatformName() override;
     std::string AdvertisingId() override;
@@ -26,6 +28,7 @@ class DeviceAssistantReportPlatform final : public IAssistantReportPlatform {
 
   private:
     std::shared_ptr<QuilloSdk::Core::Quillo> quillo;
+    std::shared_ptr<Sdk::ISystemLinks> links;
 };
 
 }  // namespace UI::Navigation::Scenes::Main::Screens::AssistantScreen

@@ -137,7 +137,7 @@ class BackendService final : public Game::BackendPlatform::BackendProvider,
     Async::Task<Json::Value> Save() override;
     // The containers whose keys `remoteData` holds take its values; the others keep theirs.
     Async::Task<> ReloadProfile(Json::Value remoteData);
-    Async::Task<> ShowAuthInvitation(bool reloadSceneOnPrevious);
+    Async::Task<> ShowAuthInvitation(bool reloadSceneOnPrevious) override;
 
     // ---- the token, in the protected credential store
     std::string BackendAuthToken() override;

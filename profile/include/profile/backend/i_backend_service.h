@@ -41,6 +41,10 @@ class IBackendService {
     // Registers the device for an anonymous account; the new token. One registration runs at a
     // time: callers that come while one is in flight share it.
     virtual Async::Task<std::string> Register() = 0;
+    // Shows the sign-in screen unless the remote "showLoginButton" is false, and marks the sign-in
+    // complete when it ends without error; a sign-in that took another profile reloads it and,
+    // with `reloadSceneOnPrevious`, restarts the app.
+    virtual Async::Task<> ShowAuthInvitation(bool reloadSceneOnPrevious) = 0;
 };
 
 }  // namespace Services::Backend

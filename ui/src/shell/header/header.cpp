@@ -6,7 +6,7 @@
 #include "di/container.h"
 #include "engine/exceptions.h"
 #include "ui/navigation/navigator_ids.h"
-#include "ui/settings/settings_screen.h"
+#include "ui/settings/settings_screen_base.h"
 
 namespace UI::Shell {
 
@@ -139,9 +139,9 @@ void Header::HandleSettingsButtonClick() {
     if (_activeSetup && _activeSetup->onSettingsOpen) _activeSetup->onSettingsOpen();
     // Bound even when empty, so that no "OnClose" of a screen below reaches the settings screen.
     Action onClose = _activeSetup ? _activeSetup->onSettingsClose : Action{};
-    using UI::Navigation::Scenes::Main::Screens::SettingsScreen::SettingsScreen;
-    ScreensNavigator()->Push<SettingsScreen>([onClose = std::move(onClose)](Di::Container& c) {
-        c.Bind<Action>().WithId(SettingsScreen::OnCloseId).FromValue(onClose);
+    using UI::Navigation::Scenes::Main::Screens::SettingsScreen::SettingsScreenBase;
+    ScreensNavigator()->Push<SettingsScreenBase>([onClose = std::move(onClose)](Di::Container& c) {
+        c.Bind<Action>().WithId(SettingsScreenBase::OnCloseId).FromValue(onClose);
     });
 }
 

@@ -1,15 +1,15 @@
 #pragma once
-// The parents' settings page on the root stack. For now it is the page's frame: its close button
-// calls the opener's "OnClose" callback (when one was bound) and then goes back on its navigator.
+// What the shell knows of the parents' settings page, which the header's settings button pushes on
+// the root stack: its "OnClose" parameter and its close. The page itself (ui/settings, library
+// ui_settings) builds on the account and onboarding services, which build on this library.
 #include "engine/objects/ref.h"
 #include "engine/ui/button.h"
 #include "ui/navigation/navigation_types.h"
-#include "ui/navigation/screen_template.h"
 #include "ui/navigation/stack_screen.h"
 
 namespace UI::Navigation::Scenes::Main::Screens::SettingsScreen {
 
-class SettingsScreen final : public Zorbin::Navigation::StackScreen {
+class SettingsScreenBase : public Zorbin::Navigation::StackScreen {
   public:
     static constexpr char OnCloseId[] = "OnClose";
 
@@ -21,6 +21,7 @@ class SettingsScreen final : public Zorbin::Navigation::StackScreen {
     }
     const Engine::Ref<Engine::UI::Button>& CloseButton() const noexcept { return _closeButton; }
 
+    // Calls the opener's "OnClose" (when one was bound), then goes back on its navigator.
     void Close();
 
   protected:
@@ -31,8 +32,5 @@ class SettingsScreen final : public Zorbin::Navigation::StackScreen {
     Engine::Ref<Engine::UI::Button> _closeButton;
     Zorbin::Navigation::Action onClose;
 };
-
-// A full-screen page with its close button at the top left, below the header strip.
-Zorbin::Navigation::ScreenTemplate SettingsScreenTemplate();
 
 }  // namespace UI::Navigation::Scenes::Main::Screens::SettingsScreen
