@@ -11,7 +11,6 @@
 #include "app/interim/interim_levels_rewards_service.h"
 #include "app/interim/interim_palette_service.h"
 #include "app/interim/interim_tutorial_service.h"
-#include "app/interim/interim_user_on_boarding_service.h"
 #include "di/context.h"
 #include "engine/log.h"
 #include "engine/testing/virtual_loop.h"
@@ -22,7 +21,6 @@ TEST(InterimServices, ComposeTogetherAndStartAtOnceWithNothingDue) {
     Engine::LogCapture log;
     Di::Context context("Project");
     context.AddBindings([](Di::Container& c) { Di::SignalBusInstaller::Install(c); })
-        .AddInstaller<Services::UserOnBoarding::UserOnBoardingServiceInstaller>()
         .AddInstaller<Services::Ads::AdsServicesInstaller>()
         .AddInstaller<Game::Services::AdsMonetization::AdsMonetizationServiceInstaller>()
         .AddInstaller<Game::Services::Customization::CustomizationServiceInstaller>()
@@ -36,10 +34,6 @@ TEST(InterimServices, ComposeTogetherAndStartAtOnceWithNothingDue) {
         .AddInstaller<Services::Debug::GameDebuggerInstaller>();
     context.Compose();
     auto& c = context.Container();
-
-    auto onBoarding = c.Resolve<Services::UserOnBoarding::IUserOnBoardingService>();
-    onBoarding->Bootstrap();
-    EXPECT_FALSE(onBoarding->IsOnBoardingEnabled());
 
     EXPECT_TRUE(c.Resolve<Services::Ads::IAdsService>()->PreBootstrap().IsCompleted());
     EXPECT_TRUE(c.Resolve<Game::Services::Customization::ICustomizationService>()->Bootstrap().IsCompleted());

@@ -329,6 +329,17 @@ class FakeOnBoarding final : public Services::UserOnBoarding::IUserOnBoardingSer
     bool IsOnBoardingSkipped() const override { return false; }
     bool IsWasGreetOnBoarding() const override { return false; }
     void SetIsWasGreetOnBoarding(bool) override {}
+    std::string DefaultChildName() const override { return "Friend"; }
+    void SetChildName(std::string) override {}
+    void SetParentWishes(std::string) override {}
+    void SetChildAge(std::int32_t) override {}
+    void SetTopics(std::vector<std::string>) override {}
+    void SetIsOnBoardingPassed(bool) override {}
+    void SetIsOnBoardingSkipped(bool) override {}
+    void SetIsOnBoardingEnabled(bool value) override { enabled = value; }
+    bool IsOnBoardingStarted() const override { return false; }
+    void SetIsOnBoardingStarted(bool) override {}
+    bool IsOnBoardingCanBeShowed() const override { return false; }
     std::string ChildName() const override { return {}; }
     std::int32_t ChildAge() const override { return 0; }
     std::string ParentWishes() const override { return {}; }

@@ -9,7 +9,7 @@
 #include "app/interim/interim_levels_rewards_service.h"
 #include "app/interim/interim_palette_service.h"
 #include "app/interim/interim_tutorial_service.h"
-#include "app/interim/interim_user_on_boarding_service.h"
+#include "assistant_screen/onboarding/user_on_boarding_service.h"
 #include "di/container.h"
 #include "pet/paint/paint_service_installer.h"
 

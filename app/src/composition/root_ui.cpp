@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "assistant_screen/questionnaire/questionnaire_templates.h"
 #include "di/container.h"
 #include "di/injection.h"
 #include "engine/objects/destroy.h"
@@ -74,7 +75,8 @@ void RootUi::Build(Di::Context& project) {
         {Shell::BootstrapUIScreen(), Shell::MoobleScreen(),
          UI::Navigation::Scenes::Main::Screens::SettingsScreen::SettingsScreenTemplate()});
     AddNavigator<StackNavigatorInstaller>(project, canvas, NavigatorsIds::RootOffers, {});
-    AddNavigator<StackNavigatorInstaller>(project, canvas, NavigatorsIds::OverlayScreens, {});
+    AddNavigator<StackNavigatorInstaller>(project, canvas, NavigatorsIds::OverlayScreens,
+                                          {UI::OnBoarding::Templates::OnBoardingScreen()});
     AddNavigator<StackNavigatorInstaller>(project, canvas, NavigatorsIds::RootStackModals,
                                           UI::Auth::Templates::AccountScreens());
     AddNavigator<QueueNavigatorInstaller>(

@@ -41,7 +41,9 @@ class RemoteConfigDefaults {
     std::optional<std::string> privacyUrl;
     std::optional<std::string> termsUrl;
     std::optional<std::string> mailUrl;
-    std::vector<int> ageCheckPlacements;  // age-gate placement numbers
+    // Age-gate placement numbers; the questionnaire (0) and the greeting's parent path (1) are
+    // gated unless a deployment says otherwise.
+    std::vector<int> ageCheckPlacements{0, 1};
     bool showAgeCheckScreenCloseButton = false;
 
     // Rate-us
@@ -89,7 +91,8 @@ class RemoteConfigDefaults {
     Json::Value adsShopItemData = Json::Value::object();
 
     // Onboarding and greeting
-    bool showOnBoarding = true;
+    // Off until a deployment asks for the questionnaire at session start.
+    bool showOnBoarding = false;
     OnBoardingPlacement onBoardingPlacement = OnBoardingPlacement::OnStart;
     std::vector<OnBoardingStepToEmotion> onBoardingStepToEmotion;
     bool isOnBoardingAppearanceEnabled = false;
