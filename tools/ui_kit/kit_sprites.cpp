@@ -240,6 +240,43 @@ KitSprite RatingStar(std::string name, Rgba light, Rgba face) {
     return s;
 }
 
+// The tutorials' pointing hand: a white cartoon glove with its index finger up, outlined so that
+// it shows on light and dark grounds; its fingertip is at (66, 12).
+KitSprite PointerHand() {
+    KitSprite s{"PointerHand", Picture(160, 208)};
+    const auto hand = [](Point p) {
+        float d = RoundBox(p, {86, 138}, {42, 38}, 26);
+        d = Union(d, Capsule(p, {66, 28}, {66, 112}, 32));
+        d = Union(d, Circle(p, {96, 106}, 15));
+        d = Union(d, Circle(p, {119, 114}, 14));
+        return Union(d, Capsule(p, {46, 140}, {26, 110}, 26));
+    };
+    const auto cuff = [](Point p) { return RoundBox(p, {90, 186}, {38, 12}, 8); };
+    const auto whole = [hand, cuff](Point p) { return Union(hand(p), cuff(p)); };
+    s.picture.Shadow(whole, {0, 6}, 8, kShadow);
+    const Rgba outline = Hex(0x5B3F6E);
+    s.picture.Fill([whole](Point p) { return whole(p) - 5; }, outline);
+    s.picture.Fill(hand, Vertical(kWhite, Hex(0xF3EEF8), 20, 180));
+    s.picture.Fill(cuff, Vertical(kCoralLight, kCoral, 174, 198));
+    // The curled fingers' creases and a shine on the finger.
+    s.picture.Fill([](Point p) { return Arc(p, {96, 106}, 15, 4, 3.5f, 5.9f); }, Hex(0x5B3F6E, 0.55f));
+    s.picture.Fill([](Point p) { return Arc(p, {119, 114}, 14, 4, 3.5f, 5.9f); }, Hex(0x5B3F6E, 0.55f));
+    s.picture.Fill([](Point p) { return Capsule(p, {58, 40}, {58, 66}, 7); }, Hex(0xFFFFFF, 0.9f));
+    return s;
+}
+
+// The ring that marks the hole of the tutorials' dimming frame: a soft white rim, nine-sliced.
+KitSprite TutorialHole() {
+    KitSprite s{"TutorialHole", Picture(96, 96), {40, 40, 40, 40}};
+    const auto rim = [](Point p) {
+        const float box = RoundBox(p, {48, 48}, {40, 40}, 28);
+        return Cut(box, box + 7);
+    };
+    s.picture.Shadow(rim, {0, 0}, 6, Hex(0xFFFFFF, 0.5f));
+    s.picture.Fill(rim, kWhite);
+    return s;
+}
+
 }  // namespace
 
 std::vector<KitSprite> DrawKit() {
@@ -266,6 +303,8 @@ std::vector<KitSprite> DrawKit() {
     kit.push_back(Mascot());
     kit.push_back(RatingStar("StarOn", Hex(0xFFE27A), Hex(0xFFB938)));
     kit.push_back(RatingStar("StarOff", kLavender, kLavenderDeep));
+    kit.push_back(PointerHand());
+    kit.push_back(TutorialHole());
     return kit;
 }
 

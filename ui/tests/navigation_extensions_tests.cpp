@@ -154,6 +154,31 @@ TEST_F(Awaiting, AScreenBeforeTheCancellationWins) {
     EXPECT_EQ(wait.GetResult().Identity(), elder.Identity());
 }
 
+TEST_F(Awaiting, TheScreenBaseCanBeNamedAndTheNavigatorPassedAsItIs) {
+    stack->Push<StackA>();
+    auto emptyByBase = Nav::AwaitEmpty<StackScreen>(stack);
+    auto emptyByReference = Nav::AwaitEmpty(*stack);
+    auto elderByBase = Nav::AwaitScreen<Elder, StackScreen>(stack);
+    auto elderByReference = Nav::AwaitScreen<Elder>(*stack);
+    Async::CancellationTokenSource source;
+    auto elderOrCancel = Nav::AwaitScreen<Elder, StackScreen>(*stack, source.Token(), false);
+    std::shared_ptr<BaseNavigator<QueueScreen>> queueBase = queue;
+    auto queued = Nav::AwaitScreen<QueueB>(queueBase);
+    EXPECT_EQ(Listeners(), 5u);
+
+    auto elder = stack->ReplaceWith<Elder>();
+    for (auto* wait : {&elderByBase, &elderByReference, &elderOrCancel}) {
+        ASSERT_TRUE(wait->IsCompleted());
+        EXPECT_EQ(wait->GetResult().Identity(), elder.Identity());
+    }
+    stack->Pop();
+    EXPECT_TRUE(emptyByBase.IsCompleted());
+    EXPECT_TRUE(emptyByReference.IsCompleted());
+    EXPECT_EQ(Listeners(), 0u);
+    queue->Enqueue<QueueB>();
+    EXPECT_TRUE(queued.IsCompleted());
+}
+
 TEST_F(Awaiting, AWaitOnANavigatorThatGoesIsDropped) {
     stack->Push<StackA>();
     auto empty = Nav::AwaitEmpty(stack);

@@ -107,6 +107,15 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
     return offset;
 }
 
+void ScrollRect::ShiftContent(Vector2 delta) {
+    auto content = _content.Lock();
+    if (!content) return;
+    content->SetAnchoredPosition(content->AnchoredPosition() + delta);
+    _prevPosition += delta;
+    *_contentStartPosition += delta;
+    UpdateBounds();
+}
+
 void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
     auto content = _content.Lock();
     if (!content) return;

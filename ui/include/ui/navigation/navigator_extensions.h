@@ -93,38 +93,74 @@ Async::Task<R> RaceCancellation(Async::Task<R> inner, Async::CancellationToken t
 
 }  // namespace Detail
 
+// Each wait comes in three forms: on a navigator reference with its screen base deduced or
+// named (`AwaitEmpty<StackScreen>(*navigator)`), and on a shared navigator, of the concrete type
+// or the base of the named screen type (`AwaitScreen<MainScreen, StackScreen>(navigator)`).
+
+template <class TScreenType>
+using NavigatorOf = Zorbin::Navigation::BaseNavigator<TScreenType>;
+
 // Completes when the navigator has no current screen: at once when it has none, else at the first
 // event that names none.
-template <class TNavigator>
-Async::Task<> AwaitEmpty(const std::shared_ptr<TNavigator>& navigator) {
-    using T = typename TNavigator::ScreenBase;
-    if (!navigator->Current().IsAssigned()) return Async::CompletedTask();
+template <class TScreenType>
+Async::Task<> AwaitEmpty(NavigatorOf<TScreenType>& navigator) {
+    using T = TScreenType;
+    if (!navigator.Current().IsAssigned()) return Async::CompletedTask();
     auto emptied = Detail::ActiveScreenWait<T, bool>::Start(
-        *navigator, [](const Engine::Ref<T>& screen) -> std::optional<bool> {
+        navigator, [](const Engine::Ref<T>& screen) -> std::optional<bool> {
             if (screen.IsAssigned()) return std::nullopt;
             return true;
         });
     return Detail::Discard(std::move(emptied));
 }
+template <class TScreenType>
+Async::Task<> AwaitEmpty(const std::shared_ptr<NavigatorOf<TScreenType>>& navigator) {
+    return AwaitEmpty<TScreenType>(*navigator);
+}
+template <class TNavigator>
+Async::Task<> AwaitEmpty(const std::shared_ptr<TNavigator>& navigator) {
+    return AwaitEmpty<typename TNavigator::ScreenBase>(*navigator);
+}
 
 // The first screen of type TAwaitScreen (or derived from it) that is, or becomes, the navigator's
 // current screen. Covered or waiting screens of that type do not count.
+template <class TAwaitScreen, class TScreenType>
+Async::Task<Engine::Ref<TAwaitScreen>> AwaitScreen(NavigatorOf<TScreenType>& navigator) {
+    using T = TScreenType;
+    if (auto current = Detail::AsAwaited<TAwaitScreen>(navigator.Current()))
+        return Async::Task<Engine::Ref<TAwaitScreen>>::FromResult(*current);
+    return Detail::ActiveScreenWait<T, Engine::Ref<TAwaitScreen>>::Start(navigator,
+                                                                         &Detail::AsAwaited<TAwaitScreen, T>);
+}
+template <class TAwaitScreen, class TScreenType>
+Async::Task<Engine::Ref<TAwaitScreen>> AwaitScreen(
+    const std::shared_ptr<NavigatorOf<TScreenType>>& navigator) {
+    return AwaitScreen<TAwaitScreen, TScreenType>(*navigator);
+}
 template <class TAwaitScreen, class TNavigator>
 Async::Task<Engine::Ref<TAwaitScreen>> AwaitScreen(const std::shared_ptr<TNavigator>& navigator) {
-    using T = typename TNavigator::ScreenBase;
-    if (auto current = Detail::AsAwaited<TAwaitScreen>(navigator->Current()))
-        return Async::Task<Engine::Ref<TAwaitScreen>>::FromResult(*current);
-    return Detail::ActiveScreenWait<T, Engine::Ref<TAwaitScreen>>::Start(*navigator,
-                                                                         &Detail::AsAwaited<TAwaitScreen, T>);
+    return AwaitScreen<TAwaitScreen, typename TNavigator::ScreenBase>(*navigator);
 }
 
 // As above, or ends when `token` is cancelled first: with OperationCanceledException when
 // `throwOnError`, else with an absent screen. The inner wait goes on until a matching screen
 // shows up, then unregisters; its result is dropped.
+template <class TAwaitScreen, class TScreenType>
+Async::Task<Engine::Ref<TAwaitScreen>> AwaitScreen(NavigatorOf<TScreenType>& navigator,
+                                                   Async::CancellationToken token, bool throwOnError) {
+    return Detail::RaceCancellation(AwaitScreen<TAwaitScreen, TScreenType>(navigator), std::move(token),
+                                    throwOnError);
+}
+template <class TAwaitScreen, class TScreenType>
+Async::Task<Engine::Ref<TAwaitScreen>> AwaitScreen(const std::shared_ptr<NavigatorOf<TScreenType>>& navigator,
+                                                   Async::CancellationToken token, bool throwOnError) {
+    return AwaitScreen<TAwaitScreen, TScreenType>(*navigator, std::move(token), throwOnError);
+}
 template <class TAwaitScreen, class TNavigator>
 Async::Task<Engine::Ref<TAwaitScreen>> AwaitScreen(const std::shared_ptr<TNavigator>& navigator,
                                                    Async::CancellationToken token, bool throwOnError) {
-    return Detail::RaceCancellation(AwaitScreen<TAwaitScreen>(navigator), std::move(token), throwOnError);
+    return AwaitScreen<TAwaitScreen, typename TNavigator::ScreenBase>(*navigator, std::move(token),
+                                                                      throwOnError);
 }
 
 }  // namespace Utils::NavigatorExtensions

@@ -90,6 +90,10 @@ class ScrollRect : public Cloneable<ScrollRect, UIBehaviour>,
 
     Engine::RectTransform& ViewRect() const;
     void SetContentAnchoredPosition(Vector2 position);
+    // Moves the content by `delta` as though it had been there all along, for a view that
+    // rearranges its content so that the picture stays: the move adds nothing to a drag's
+    // velocity.
+    void ShiftContent(Vector2 delta);
     void UpdateBounds() const;
     // How much the content must move (after moving it by `delta`) to be back within its limits.
     Vector2 CalculateOffset(Vector2 delta) const;
