@@ -2,6 +2,7 @@
 // The answer bubble in the chat screen's container: the drawn bubble, chips and bottom strip beside
 // the other components' template objects, the real sibling components, and scripted stand-ins for
 // the pet's animations and voice. Tests drive it on the virtual clock.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -154,7 +155,9 @@ class AnswerBubbleWorld : public ChatWorld {
     using Bubble = AssistantMoobleResponseComponent;
     static constexpr double kTextSpeed = 0.02;
 
-    AnswerBubbleWorld() {
+    // `installMore` binds what a test adds to the chat's container before it is initialised.
+    explicit AnswerBubbleWorld(
+        std::function<void(Di::Container&, Engine::Transform& root)> installMore = {}) {
         auto& root = canvas->GameObject().Transform();
         // A phone's chat: the answer above the chips, the bottom strip under the microphone.
         bottomBackground = MakeRect("BottomBackground", root, {0, 0, 1000, 160});
@@ -208,6 +211,7 @@ class AnswerBubbleWorld : public ChatWorld {
         container->Install<AssistantUserResponseComponentInstaller>();
         container->Install<AssistantErrorComponentInstaller>();
         container->Install<AssistantMoobleResponseComponentInstaller>();
+        if (installMore) installMore(*container, root);
         container->Initialize();
         component = container->Resolve<Bubble>();
         chips = container->Resolve<AssistantSuggestionsComponent>();

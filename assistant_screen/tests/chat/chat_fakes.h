@@ -30,6 +30,8 @@ class FakeAssistantService final : public Services::TextSpeech::IAssistantServic
     std::function<Async::Task<std::optional<Response>>()> tiredRequest;
     bool tiredAnimationWasPlayed = false;
     std::int32_t responseCount = 0;
+    // The greeting onboarding's lines; none unless a test scripts them.
+    std::function<ResponseTasks(const std::map<GreetOnBoardingStep, bool>&)> onBoardingResponses;
 
     const std::function<void()>& OnTokensLimitPassed() const override { return _onTokensLimitPassed; }
     void SetOnTokensLimitPassed(std::function<void()> callback) override {
@@ -65,8 +67,8 @@ class FakeAssistantService final : public Services::TextSpeech::IAssistantServic
                                                                                    bool) override {
         return Unused<Services::TextSpeech::OnBoardingResponsePtr>();
     }
-    ResponseTasks SetOnBoardingResponsesBulk(const std::map<GreetOnBoardingStep, bool>&) override {
-        return {};
+    ResponseTasks SetOnBoardingResponsesBulk(const std::map<GreetOnBoardingStep, bool>& steps) override {
+        return onBoardingResponses ? onBoardingResponses(steps) : ResponseTasks{};
     }
     bool IsAvailable() override { return available; }
     bool IsBootstrapped() const override { return true; }
