@@ -75,6 +75,8 @@ void AssistantOnBoardingComponent::Initialize() {
 // The service outlives the chat screen: its listener goes with the component.
 void AssistantOnBoardingComponent::Dispose() {
     _lifetime.Cancel();
+    // The stage belongs to the scene: a chat that goes mid-show leaves the pet in its room.
+    if (onBoardingEnvironmentController) onBoardingEnvironmentController->RestorePet();
     userOnBoardingService->OnPersonalizeRequest().RemoveListener(
         Engine::Delegate(this, &AssistantOnBoardingComponent::RestartOnBoarding));
     if (onBoardingParentButton)

@@ -43,6 +43,7 @@ class RecordingPetReactions final : public Game::Mooble::View::Reactions::IReact
   public:
     Async::Task<> PlayAnimation(AnimationTriggerName trigger, bool) override {
         animations.push_back(trigger);
+        if (failure) throw std::runtime_error(*failure);
         return Async::DelaySeconds(1);
     }
     Async::Task<> PlayTrigger(int trigger, Async::CancellationToken, bool, int) override {
@@ -87,6 +88,8 @@ class RecordingPetReactions final : public Game::Mooble::View::Reactions::IReact
     const std::vector<int>& TalkingAnimationTriggerHashes() const override { return noHashes; }
 
     std::vector<AnimationTriggerName> animations;
+    // Set: every animation fails with it.
+    std::optional<std::string> failure;
     std::optional<int> lastTrigger;
     int forceStops = 0;
     int stopLoops = 0;

@@ -175,10 +175,14 @@ class GreetingWorld : protected GreetingServices, public AnswerBubbleWorld {
     using Component = AssistantOnBoardingComponent;
     using Controller = OnBoardingEnvironmentController;
 
-    explicit GreetingWorld(std::map<std::string, std::string> remoteValues = {})
-        : AnswerBubbleWorld(
-              [services = static_cast<GreetingServices*>(this), remoteValues](
-                  Di::Container& c, Engine::Transform& root) { services->Install(c, root, remoteValues); }) {
+    // `bindMore` adds to the chat's container what a test's scene holds.
+    explicit GreetingWorld(std::map<std::string, std::string> remoteValues = {},
+                           std::function<void(Di::Container&)> bindMore = {})
+        : AnswerBubbleWorld([services = static_cast<GreetingServices*>(this), remoteValues, bindMore](
+                                Di::Container& c, Engine::Transform& root) {
+              if (bindMore) bindMore(c);
+              services->Install(c, root, remoteValues);
+          }) {
         greeting = container->Resolve<Component>();
         controller = container->Resolve<Controller>();
     }
