@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "assistant_screen/onboarding/on_boarding_response_config.h"
 #include "assistant_screen/onboarding/user_on_boarding_service.h"
 #include "engine/log.h"
 #include "foundation/testing/scripted_remote_config.h"
@@ -202,6 +203,22 @@ TEST_F(OnBoardingService, DeletingClearsTheChildsDataAndTheQuestionnaireFlagsOnc
     for (const auto& entry : log.Entries())
         for (const char* given : {"Quentin", "Zuzanna", "Dinosaurs", "Marigold"})
             EXPECT_EQ(entry.message.find(given), std::string::npos) << entry.message;
+}
+
+TEST(OnBoardingResponseConfigs, TheFirstConfigurationOfAStepAnswersAndAStepNoneCarriesHasNone) {
+    auto line = [](GreetOnBoardingStep step, const char* content) {
+        return OnBoardingResponseConfig{
+            std::make_shared<TextSpeech::OnBoardingResponse>(
+                step, content, std::vector<TextSpeech::Suggestion>{}, "", "", ::AssistantCommand::None),
+            nullptr};
+    };
+    OnBoardingResponseConfigsSet set;
+    set.onBoardingResponseConfigs = {line(GreetOnBoardingStep::Greet, "Hi"),
+                                     line(GreetOnBoardingStep::ForParent, "Hello, grown-up"),
+                                     line(GreetOnBoardingStep::Greet, "Hi again")};
+    ASSERT_NE(set.GetConfig(GreetOnBoardingStep::Greet), nullptr);
+    EXPECT_EQ(set.GetConfig(GreetOnBoardingStep::Greet)->onBoardingResponse->Content, "Hi");
+    EXPECT_EQ(set.GetConfig(GreetOnBoardingStep::ForChild), nullptr);
 }
 
 }  // namespace

@@ -124,21 +124,44 @@ ScreenTemplate InfoStep() {
         });
 }
 
+// A step with a text field: its title, a line that explains it, the field and continue.
+struct TextStepLook {
+    const char* title;
+    const char* explanation;
+    float explanationY;
+    const char* hint;
+    std::size_t limit;
+    bool multiLine;
+    Engine::Vector2 fieldSize;
+    float fieldY;
+};
+
+template <class TStep>
+ScreenTemplate TextStep(const char* address, TextStepLook look) {
+    return MakeScreenTemplate<TStep>(address, [look](TStep& screen) {
+        auto card = MakeCard(screen, look.title, true, "Skip");
+        card.parts.nameText = {};
+        Body(*card.panel, {820, 160}, look.explanationY, look.explanation);
+        OnBoardingStepWithInputField::FieldParts field;
+        field.inputField = Field(*card.panel, look.fieldSize, look.fieldY, look.hint, look.limit,
+                                 look.multiLine, field.inputFieldRectTransform);
+        field.continueButton =
+            Pill("ContinueButton", *card.panel, PrimaryY, ButtonStyle::Primary, "Continue");
+        screen.SetFieldParts(std::move(field));
+        screen.SetParts(std::move(card.parts));
+    });
+}
+
 ScreenTemplate NameStep() {
-    return MakeScreenTemplate<NameOnBoardingStepScreen>(
-        "Screens/OnBoarding/NameStep", [](NameOnBoardingStepScreen& screen) {
-            auto card = MakeCard(screen, "What is your child's name?", true, "Skip");
-            card.parts.nameText = {};
-            Body(*card.panel, {820, 160}, 380, "Mooble will call your child by it.");
-            OnBoardingStepWithInputField::FieldParts field;
-            field.inputField =
-                Field(*card.panel, {820, 170}, 150, "Name", Services::TextSpeech::ChildTextLimits::Name,
-                      false, field.inputFieldRectTransform);
-            field.continueButton =
-                Pill("ContinueButton", *card.panel, PrimaryY, ButtonStyle::Primary, "Continue");
-            screen.SetFieldParts(std::move(field));
-            screen.SetParts(std::move(card.parts));
-        });
+    return TextStep<NameOnBoardingStepScreen>("Screens/OnBoarding/NameStep",
+                                              {"What is your child's name?",
+                                               "Mooble will call your child by it.",
+                                               380,
+                                               "Name",
+                                               Services::TextSpeech::ChildTextLimits::Name,
+                                               false,
+                                               {820, 170},
+                                               150});
 }
 
 ScreenTemplate AgeStep() {
@@ -207,21 +230,15 @@ ScreenTemplate TopicsStep() {
 }
 
 ScreenTemplate WishesStep() {
-    return MakeScreenTemplate<
-        ParentsWishesOnBoardingScreen>("Screens/OnBoarding/WishesStep", [](ParentsWishesOnBoardingScreen&
-                                                                               screen) {
-        auto card = MakeCard(screen, "Anything Mooble should know?", true, "Skip");
-        card.parts.nameText = {};
-        Body(*card.panel, {820, 160}, 400, "For example: \"Help with reading\" or \"Be calm at bedtime\".");
-        OnBoardingStepWithInputField::FieldParts field;
-        field.inputField =
-            Field(*card.panel, {820, 520}, 20, "Your wishes", Services::TextSpeech::ChildTextLimits::Wishes,
-                  true, field.inputFieldRectTransform);
-        field.continueButton =
-            Pill("ContinueButton", *card.panel, PrimaryY, ButtonStyle::Primary, "Continue");
-        screen.SetFieldParts(std::move(field));
-        screen.SetParts(std::move(card.parts));
-    });
+    return TextStep<ParentsWishesOnBoardingScreen>(
+        "Screens/OnBoarding/WishesStep", {"Anything Mooble should know?",
+                                          "For example: \"Help with reading\" or \"Be calm at bedtime\".",
+                                          400,
+                                          "Your wishes",
+                                          Services::TextSpeech::ChildTextLimits::Wishes,
+                                          true,
+                                          {820, 520},
+                                          20});
 }
 
 ScreenTemplate MicrophoneStep() {
