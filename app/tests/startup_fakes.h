@@ -470,9 +470,12 @@ class FakeGameTasks final : public Game::Services::GameTasks::IGameTasksService 
     explicit FakeGameTasks(JournalPtr journal) : _journal(std::move(journal)) {}
     void Bootstrap() override { _journal->Call("GameTasks.Bootstrap"); }
     bool IsInitialized() const override { return true; }
+    const Game::Services::GameTasks::GameTaskList& Tasks() const override { return _none; }
+    const Game::Services::GameTasks::GameTaskList& PremiumTasks() const override { return _none; }
 
   private:
     JournalPtr _journal;
+    Game::Services::GameTasks::GameTaskList _none;
 };
 
 class FakeOrderLooks final : public Game::Services::Orders::IApplyCustomizationChangesOrderService {

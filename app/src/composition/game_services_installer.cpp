@@ -9,6 +9,8 @@
 #include "app/interim/interim_levels_rewards_service.h"
 #include "app/interim/interim_palette_service.h"
 #include "app/interim/interim_tutorial_service.h"
+#include "assistant_screen/chat/device_assistant_report_platform.h"
+#include "assistant_screen/offers/tokens_offer_screen.h"
 #include "assistant_screen/onboarding/user_on_boarding_service.h"
 #include "di/container.h"
 #include "pet/paint/paint_service_installer.h"
@@ -27,6 +29,9 @@ void GameServicesInstaller::InstallBindings(Di::Container& container) {
     container.Install<Game::Services::Tutorial::TutorialServiceInstaller>();
     container.Install<Game::Services::Orders::ApplyCustomizationChangesOrderServiceInstaller>();
     container.Install<Services::UserOnBoarding::UserOnBoardingServiceInstaller>();
+    container.Install<UI::Navigation::Screens::TokensOffer::TokensOfferInstaller>();
+    container.Install<
+        UI::Navigation::Scenes::Main::Screens::AssistantScreen::DeviceAssistantReportPlatformInstaller>();
 }
 
 }  // namespace App

@@ -1,5 +1,6 @@
 #include "app/composition/main_scene_commands.h"
 
+#include "app/composition/main_scene_screens.h"
 #include "assistant/command/assistant_command_installer.h"
 #include "assistant/command/disco_ball.h"
 #include "di/scene_loader.h"
@@ -55,6 +56,7 @@ void WireAssistantCommands(Engine::Scene& scene, const Game::Mooble::Scene::Main
 void WireMainSceneWithCommands(Engine::Scene& scene, const Game::Mooble::Scene::MainSceneObjects& main) {
     Game::Mooble::Scene::WireMainScene(scene, main);
     WireAssistantCommands(scene, main);
+    WireMainSceneScreens(scene);
 }
 
 }  // namespace App

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "assistant_screen/offers/offers_templates.h"
 #include "assistant_screen/questionnaire/questionnaire_templates.h"
 #include "di/container.h"
 #include "di/injection.h"
@@ -12,6 +13,7 @@
 #include "engine/objects/rect_transform.h"
 #include "engine/objects/scene_registry.h"
 #include "engine/ui/raycaster.h"
+#include "orders/presenter_screen.h"
 #include "profile/screens/account_screen_templates.h"
 #include "ui/modals/modal_templates.h"
 #include "ui/modals/network_alerts_navigator.h"
@@ -73,8 +75,12 @@ void RootUi::Build(Di::Context& project) {
     AddNavigator<StackNavigatorInstaller>(
         project, canvas, NavigatorsIds::RootScreens,
         {Shell::BootstrapUIScreen(), Shell::MoobleScreen(),
-         UI::Navigation::Scenes::Main::Screens::SettingsScreen::SettingsScreenTemplate()});
-    AddNavigator<StackNavigatorInstaller>(project, canvas, NavigatorsIds::RootOffers, {});
+         UI::Navigation::Scenes::Main::Screens::SettingsScreen::SettingsScreenTemplate(),
+         // The rewards' presentation, pushed by a rewarded video's grant among others.
+         Zorbin::Navigation::MakeScreenTemplate<Game::Orders::PresenterScreen>("Root/Presenter")});
+    AddNavigator<StackNavigatorInstaller>(
+        project, canvas, NavigatorsIds::RootOffers,
+        {UI::Navigation::Screens::TokensOffer::Templates::TokensOfferScreen()});
     AddNavigator<StackNavigatorInstaller>(project, canvas, NavigatorsIds::OverlayScreens,
                                           {UI::OnBoarding::Templates::OnBoardingScreen()});
     AddNavigator<StackNavigatorInstaller>(project, canvas, NavigatorsIds::RootStackModals,

@@ -16,7 +16,7 @@
 #include "tween/ease.h"
 #include "tween/transform_tweens.h"
 #include "tween/tween.h"
-#include "ui/settings/settings_screen.h"
+#include "ui/settings/settings_screen_base.h"
 
 namespace UI::Navigation::Scenes::Main::Screens::AssistantScreen {
 
@@ -183,9 +183,9 @@ Async::Task<> AssistantMoobleResponseComponent::ShowThinking() {
     errorComponent->SetReportButtonActive(false);
     SetReplayAndSkipButtonsActive(false, false);
     dotsAnimator->AnimateDots(token);
-    if (co_await AwaitUnlessCanceled(reactionsView->PlayAnimation(AnimationTriggerName::Thinking, true),
-                                     token))
-        throw Async::OperationCanceledException();
+    const bool stopped = co_await AwaitUnlessCanceled(
+        reactionsView->PlayAnimation(AnimationTriggerName::Thinking, true), token);
+    if (stopped) throw Async::OperationCanceledException();
 }
 
 void AssistantMoobleResponseComponent::CancelThinking() {
@@ -210,10 +210,11 @@ Async::Task<> AssistantMoobleResponseComponent::ProcessResponse(ResponsePtr resp
     Engine::Debug::Log("[Assistant] Start processing response");
     errorComponent->SetReportButtonActive(false);
     if (!force && !withDelay) {
-        if (co_await AwaitUnlessCanceled(Async::DelaySeconds(assistantService->AssistantDelay(), false,
+        const bool canceled =
+            co_await AwaitUnlessCanceled(Async::DelaySeconds(assistantService->AssistantDelay(), false,
                                                              Async::PlayerLoopTiming::Update, processing),
-                                         processing))
-            co_return;
+                                         processing);
+        if (canceled) co_return;
     }
 
     // The pet's words stay out of the log: their size tells enough.
@@ -234,7 +235,7 @@ Async::Task<> AssistantMoobleResponseComponent::ProcessResponse(ResponsePtr resp
     }
     if (auto navigator = _screensNavigator.lock()) {
         auto current = navigator->Current().Lock();
-        if (dynamic_cast<SettingsScreen::SettingsScreen*>(current.get())) force = true;
+        if (dynamic_cast<SettingsScreen::SettingsScreenBase*>(current.get())) force = true;
     }
 
     if (!force) {
@@ -422,10 +423,11 @@ Async::Task<> AssistantMoobleResponseComponent::PlayGreetingGesture(int emotionH
     auto self = shared_from_this();
     co_await reactionsView->ForceStop();
     reactionsView->PlayAnimation(AnimationTriggerName::Greetings, true).Forget();
-    if (co_await AwaitUnlessCanceled(Async::Delay(std::chrono::milliseconds(1500), false,
+    const bool gone =
+        co_await AwaitUnlessCanceled(Async::Delay(std::chrono::milliseconds(1500), false,
                                                   Async::PlayerLoopTiming::Update, _lifetime.Token()),
-                                     _lifetime.Token()))
-        co_return;
+                                     _lifetime.Token());
+    if (gone) co_return;
     if (IsGestureOrTalking(emotionHash)) reactionsView->ForceStop().Forget();
 }
 

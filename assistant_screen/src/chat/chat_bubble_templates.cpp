@@ -15,7 +15,7 @@ namespace {
 namespace Kit = UI::Shell::Kit;
 namespace Layout = UI::Shell::Layout;
 
-constexpr float kChipHeight = 120;
+constexpr float kChipHeight = 150;
 const Engine::Color kCoral{0.973f, 0.475f, 0.420f, 1};
 
 Layout::Area Inset(float left, float bottom, float right, float top) {
@@ -68,10 +68,11 @@ Engine::Template SuggestionChip() {
         Kit::MakePanel(*bg);
         auto button = object->AddComponent<Engine::UI::Button>();
         button->SetTargetGraphic(bg);
-        auto emoji = Kit::Title("Emoji", rect, Layout::MiddleLeft({110, kChipHeight}, {20, 0}), "");
+        // The card lies inside the sprite's soft shadow; both labels keep to it.
+        auto emoji = Kit::Title("Emoji", rect, Layout::MiddleLeft({100, kChipHeight}, {44, 4}), "");
         emoji->SetFontSize(56);
         emoji->SetRaycastTarget(false);
-        auto text = Kit::Title("Text", rect, Inset(130, 10, 40, 10), "");
+        auto text = Kit::Title("Text", rect, Inset(150, 14, 56, 6), "");
         text->SetFontSize(46);
         text->SetAlignment(Engine::UI::TextAnchor::MiddleLeft);
         text->SetWordWrapping(false);
@@ -99,10 +100,10 @@ AnswerBubble MakeAnswerBubble(Engine::RectTransform& area) {
     bubble.responseText->SetAlignment(Engine::UI::TextAnchor::UpperLeft);
     bubble.responseText->SetRaycastTarget(false);
 
-    auto dots = Layout::Rect("Dots", area, Layout::Centered({240, 80}, {0, 20}));
+    auto dots = Layout::Rect("Dots", area, Layout::Centered({330, 120}, {0, 10}));
     for (int i = 0; i < 3; ++i) {
         auto dot =
-            Kit::Icon("Dot" + std::to_string(i), *dots, Layout::MiddleLeft({44, 44}, {18 + 80.0f * i, 0}),
+            Kit::Icon("Dot" + std::to_string(i), *dots, Layout::Centered({54, 54}, {110.0f * (i - 1), 0}),
                       "IconButton", Kit::Palette::SoftInk);
         dot->SetPreserveAspect(false);
     }
@@ -110,8 +111,9 @@ AnswerBubble MakeAnswerBubble(Engine::RectTransform& area) {
     bubble.dots->SetDotsContainer(Engine::Ref<Engine::Transform>(dots.Get()));
     dots->GameObject().SetActive(false);
 
+    // Inside the card's lower right corner, clear of the text.
     const Layout::Area replayPlace{
-        {1, 0}, {1, 0}, {1, 0}, {-40, 12}, {Kit::RoundButtonSize * 0.6f, Kit::RoundButtonSize * 0.6f}};
+        {1, 0}, {1, 0}, {1, 0}, {-30, 24}, {Kit::RoundButtonSize, Kit::RoundButtonSize}};
     bubble.replayButton = RoundButton("ReplayButton", area, replayPlace, "IconRetry");
     bubble.skipButton = RoundButton("SkipButton", area, replayPlace, "IconClose");
     bubble.replayButton->GameObject().SetActive(false);

@@ -196,5 +196,49 @@ TEST_F(AnswerBubble, ATiredLineWaitsWhileTheRewardsArePresented) {
     EXPECT_EQ(FailureOf(flow), "no failure");
 }
 
+Services::TextSpeech::OnBoardingResponsePtr GreetingLine(
+    std::string content, std::vector<Services::TextSpeech::Suggestion> s = {}) {
+    auto line = std::make_shared<Services::TextSpeech::OnBoardingResponse>();
+    line->Step = Configs::GreetOnBoardingStep::Greet;
+    line->Content = std::move(content);
+    line->Suggestions = std::move(s);
+    return line;
+}
+
+// A greeting line is the chat's last answer; the microphone and the request area come back only
+// when the child has replies to choose from; a scripted line is no answered turn.
+TEST_F(AnswerBubble, AGreetingLineBringsTheControlsBackOnlyWithSuggestions) {
+    for (bool withSuggestions : {false, true}) {
+        std::vector<Services::TextSpeech::Suggestion> replies;
+        if (withSuggestions) replies.push_back({"👋", "Hello!", {}});
+        auto line = GreetingLine("Hi, I am Mooble!", replies);
+        auto flow = component->ProcessOnBoardingResponse(line, false, true, true);
+        RunThrough(line->Content);
+        EXPECT_EQ(FailureOf(flow), "no failure");
+        EXPECT_EQ(ShownAnswer(), line->Content);
+        EXPECT_EQ(Shown(record->RecordButton()), withSuggestions);
+        EXPECT_EQ(Shown(bottomBackground), withSuggestions);
+        EXPECT_EQ(Shown(userResponseContainer), withSuggestions);
+        ASSERT_TRUE(assistant->lastResponse);
+        EXPECT_EQ(assistant->lastResponse->Content, line->Content);
+    }
+    EXPECT_EQ(presented.size(), 2u);
+    EXPECT_TRUE(received.empty());
+}
+
+TEST_F(AnswerBubble, DuringTheGreetingReplayTellsTheGreetingLineAgain) {
+    auto line = GreetingLine("Welcome to my room!");
+    auto greeting = component->ProcessOnBoardingResponse(line, false, true, true);
+    RunThrough(line->Content);
+    auto chat = component->ProcessResponse(Answer("Something else"), false, true);
+    RunThrough("Something else");
+    container->Resolve<MainAssistantScreenStateData>()->IsOnBoardingGreet = true;
+
+    ui.Tap(bubble.replayButton);
+    RunThrough(line->Content);
+    EXPECT_EQ(ShownAnswer(), line->Content);
+    EXPECT_EQ(presented.back(), line->Content);
+}
+
 }  // namespace
 }  // namespace ChatTest

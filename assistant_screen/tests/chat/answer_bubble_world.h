@@ -27,11 +27,7 @@
 #include "pet/reactions/animation_trigger_name.h"
 #include "pet/reactions/i_reactions_view.h"
 #include "ui/navigation/navigator_ids.h"
-#include "ui/navigation/navigator_installer.h"
-#include "ui/navigation/queue_navigator.h"
 #include "ui/navigation/stack_navigator.h"
-#include "ui/shell/age_check/age_check_alert_presenter.h"
-#include "ui/shell/age_check/age_check_templates.h"
 
 namespace ChatTest {
 
@@ -184,12 +180,7 @@ class AnswerBubbleWorld : public ChatWorld {
         container->BindInstance<DotsAnimator>(bubble.dots.Lock());
 
         // The parental check of the error panel's report, on the alerts queue over the chat.
-        auto alertsObject = Engine::GameObject::CreateRect("Alerts", canvas->Transform());
-        auto installer = alertsObject->AddComponent<Zorbin::Navigation::QueueNavigatorInstaller>();
-        installer->SetNavigatorId(UI::NavigatorsIds::AlertsNavigator);
-        installer->Settings().ScreensPrefabs = {UI::Shell::Templates::AgeCheckAlert()};
-        container->Install(*installer);
-        container->Install<UI::Shell::AgeCheck::AgeCheckInstaller>();
+        InstallAgeCheck(*container, canvas->Transform());
         container->BindInstance<IAssistantReportPlatform>(std::make_shared<NoReports>());
 
         container->Install<Di::SignalBusInstaller>();

@@ -70,11 +70,7 @@ class ScriptedGreetingOnBoarding final : public Services::UserOnBoarding::IUserO
     std::optional<std::string> GetEmotionByStep(GreetOnBoardingStep) const override { return {}; }
 
   private:
-    class Raisable : public Utils::Events::Event<> {
-      public:
-        void Invoke() { listeners.Invoke(); }
-    };
-    Raisable _dataUpdated, _personalize;
+    Utils::Events::InvokableEvent<> _dataUpdated, _personalize;
 };
 
 class CountingBanner final : public Game::Services::AdsMonetization::IAdsMonetizationService {

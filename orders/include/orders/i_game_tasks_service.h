@@ -1,6 +1,13 @@
 #pragma once
-// The game tasks (orders, daily task, premium tasks) as the game start-up sees them.
+// The game tasks (orders, daily task, premium tasks) as the game start-up and the screens see them.
+#include <memory>
+#include <vector>
+
+#include "orders/game_task.h"
+
 namespace Game::Services::GameTasks {
+
+using GameTaskList = std::vector<std::shared_ptr<GameTask>>;
 
 class IGameTasksService {
   public:
@@ -11,6 +18,10 @@ class IGameTasksService {
     virtual void Bootstrap() = 0;
     // True once Bootstrap has finished.
     virtual bool IsInitialized() const = 0;
+
+    // The current standard and premium tasks.
+    virtual const GameTaskList& Tasks() const = 0;
+    virtual const GameTaskList& PremiumTasks() const = 0;
 };
 
 }  // namespace Game::Services::GameTasks

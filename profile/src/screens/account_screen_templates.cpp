@@ -40,15 +40,6 @@ Engine::Ref<Engine::UI::Button> Pill(const std::string& name, Engine::Transform&
     return button;
 }
 
-Engine::Ref<Engine::UI::Text> Label(const std::string& name, Engine::Transform& parent, const Area& area,
-                                    const std::string& text, float size, Engine::Color colour) {
-    auto label = Kit::Message(name, parent, area, text);
-    label->SetFontSize(size);
-    label->SetColor(colour);
-    label->SetRaycastTarget(false);
-    return label;
-}
-
 // A row's count: a coloured dot (shown on the chosen row), the number and what it counts.
 Engine::Ref<Engine::UI::Text> Count(const std::string& name, Engine::Transform& row, float x,
                                     const std::string& what, Engine::Color colour,
@@ -57,7 +48,7 @@ Engine::Ref<Engine::UI::Text> Count(const std::string& name, Engine::Transform& 
     auto count = Kit::Title(name, row, Centered({120, 70}, {x + 10, -62}), "0");
     count->SetFontSize(54);
     count->SetRaycastTarget(false);
-    Label(name + "Label", row, Centered({240, 50}, {x, -112}), what, 34, Kit::Palette::SoftInk);
+    Kit::Message(name + "Label", row, Centered({240, 50}, {x, -112}), what, 34, Kit::Palette::SoftInk);
     return count;
 }
 
@@ -90,8 +81,9 @@ Engine::Ref<SaveDataView> Row(const std::string& name, Engine::Transform& panel,
     heading->SetFontSize(52);
     heading->SetAlignment(Engine::UI::TextAnchor::MiddleLeft);
     heading->SetRaycastTarget(false);
-    view->date = Label("Date", row, TopRight({40, 30}, {270, 56}), "01.01.2024", 40, Kit::Palette::Ink);
-    view->time = Label("Time", row, TopRight({40, 84}, {270, 50}), "00:00", 38, Kit::Palette::SoftInk);
+    view->date =
+        Kit::Message("Date", row, TopRight({40, 30}, {270, 56}), "01.01.2024", 40, Kit::Palette::Ink);
+    view->time = Kit::Message("Time", row, TopRight({40, 84}, {270, 50}), "00:00", 38, Kit::Palette::SoftInk);
     view->items = Count("Items", row, -250, "items", Coral, view->itemsIcon);
     view->slots = Count("Slots", row, 0, "looks", Sky, view->slotsIcon);
     view->palettes = Count("Palettes", row, 250, "colours", Sun, view->palettesIcon);

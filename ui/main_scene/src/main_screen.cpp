@@ -26,6 +26,10 @@ void MainScreen::Inject(Di::Container& container) {
     header = container.TryResolve<UI::Shell::Header>();
     adsMonetizationService = container.TryResolve<Game::Services::AdsMonetization::IAdsMonetizationService>();
     analyticsService = container.TryResolve<Services::Analytics::IAnalyticsService>();
+    cameraAdjuster = container.TryResolve<Game::CameraKeypoints::ICameraByKeypointsAdjuster<
+        Game::CameraKeypoints::MainSceneCameraKeypointType>>();
+    if (auto assistant = container.TryResolve<::UI::Navigation::Scenes::Main::MainAssistantScreenType>())
+        _assistantScreen = *assistant;
     _navigator = container.TryResolveId<Zorbin::Navigation::StackNavigator>(UI::NavigatorsIds::MainSceneTabs);
     if (!_navigator && tabsArea_) {
         // The tab area's own navigator: its container is a child of this screen's, so the tabs see
@@ -53,6 +57,10 @@ void MainScreen::OnDestroy() {
 
 void MainScreen::OnAppear(Zorbin::Navigation::Action onComplete) {
     if (buttonPanel_) buttonPanel_->GameObject().SetActive(true);
+    if (cameraAdjuster) {
+        cameraAdjuster->PopKeypoint();
+        cameraAdjuster->PushKeypoint(Game::CameraKeypoints::MainSceneCameraKeypointType::Default);
+    }
     ToggleButton(homeButton);
     OpenHomeTab();
     isAppeared = true;
@@ -71,15 +79,20 @@ void MainScreen::OpenHomeTab() {
 }
 
 void MainScreen::OnBecameActive(Zorbin::Navigation::Action onComplete) {
+    BecomeActive(std::move(onComplete)).Forget();
+}
+
+Async::Task<> MainScreen::BecomeActive(Zorbin::Navigation::Action onComplete) {
+    auto self = Engine::StrongRef(this);
     if (header) {
         if (!headerSetup) {
-            // Back while there is a screen to go back to (the chat screen is not in the scene
-            // yet); otherwise the header's settings button, so that back never leaves the scene.
+            // Back while there is somewhere to go back to; otherwise the header's settings button,
+            // so that back never leaves the scene empty.
             Zorbin::Navigation::Action back;
-            if (auto navigator = Navigator(); navigator && navigator->StackSize() > 1) {
-                Engine::Ref<MainScreen> self(this);
-                back = [self] {
-                    if (auto screen = self.Lock()) screen->Back();
+            if (HasBack()) {
+                Engine::Ref<MainScreen> weak(this);
+                back = [weak] {
+                    if (auto screen = weak.Lock()) screen->Back();
                 };
             }
             const bool settings = !back;
@@ -93,15 +106,24 @@ void MainScreen::OnBecameActive(Zorbin::Navigation::Action onComplete) {
         headerSetupAdded = true;
     }
     GameObject().SetActive(true);
+    if (fadeAnimation) co_await fadeAnimation->PlayAsync();
+    if (IsDestroyed()) co_return;  // gone with its scene while fading
     if (_graphicRaycaster) _graphicRaycaster->SetEnabled(true);
     SetTabActive(true);
     StackScreen::OnBecameActive(std::move(onComplete));
 }
 
 void MainScreen::OnBecameInactive(Zorbin::Navigation::Action onComplete) {
+    BecomeInactive(std::move(onComplete)).Forget();
+}
+
+Async::Task<> MainScreen::BecomeInactive(Zorbin::Navigation::Action onComplete) {
+    auto self = Engine::StrongRef(this);
     if (_graphicRaycaster) _graphicRaycaster->SetEnabled(false);
     SetTabActive(false);
     RemoveHeaderSetup();
+    if (fadeAnimation) co_await fadeAnimation->PlayBackwardsAsync();
+    if (IsDestroyed()) co_return;
     GameObject().SetActive(false);
     StackScreen::OnBecameInactive(std::move(onComplete));
 }
@@ -129,10 +151,19 @@ void MainScreen::ToggleButton(const ButtonRef& button) {
     if (_activeButton) _activeButton->SetInteractable(false);
 }
 
-void MainScreen::Back() {
-    // The chat screen is not in the scene yet: back goes to the screen below, when there is one.
+bool MainScreen::HasBack() const {
+    if (_assistantScreen.type) return true;
     auto navigator = Navigator();
-    if (navigator && navigator->StackSize() > 1) navigator->Back();
+    return navigator && navigator->StackSize() > 1;
+}
+
+void MainScreen::Back() {
+    auto navigator = Navigator();
+    if (!navigator) return;
+    if (_assistantScreen.type)
+        navigator->ReplaceWith(*_assistantScreen.type, {});
+    else if (navigator->StackSize() > 1)
+        navigator->Back();
 }
 
 void MainScreen::HomeClicked() {

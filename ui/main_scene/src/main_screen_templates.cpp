@@ -3,10 +3,12 @@
 #include <array>
 #include <string>
 
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/raycaster.h"
 #include "shell/shell_layout.h"
 #include "shell/ui_kit.h"
 #include "ui/main_scene/main_screen.h"
+#include "ui/main_scene/tab_screens/available_tasks_marker.h"
 #include "ui/main_scene/tab_screens/home_screen.h"
 #include "ui/main_scene/tab_screens/part_buttons_tab.h"
 #include "ui/navigation/navigator_ids.h"
@@ -54,6 +56,54 @@ Engine::Ref<Engine::UI::Button> LabelledButton(const std::string& name, Engine::
     return button;
 }
 
+namespace Animations = UI::Animations;
+
+// The screen's whole view fades; `playOnEnable` leaves the play to the screen when false.
+Engine::Ref<Animations::ComponentFadeAnimation> Fade(Engine::Component& screen, bool playOnEnable) {
+    auto& object = screen.GameObject();
+    if (!object.GetComponent<Engine::UI::CanvasGroup>()) object.AddComponent<Engine::UI::CanvasGroup>();
+    auto fade = object.AddComponent<Animations::ComponentFadeAnimation>();
+    fade->activateOnEnable = playOnEnable;
+    fade->duration = 0.2f;
+    fade->ease = Tween::Ease::OutQuad;
+    return fade;
+}
+
+// A tab's panel grows into place a little as the tab opens.
+Engine::Ref<Animations::ComponentScaleAnimation> Grow(Engine::Transform& panel) {
+    auto scale = panel.GameObject().AddComponent<Animations::ComponentScaleAnimation>();
+    scale->fromScale = 0.9f;
+    scale->duration = 0.25f;
+    return scale;
+}
+
+// A badge on the calendar's lower corner (its top carries the "Soon" tag for now), hidden until the marker
+// finds an open task; then it pulses.
+void AddTasksMarker(Engine::Transform& button) {
+    auto badge = Layout::Image("AvailableTasksMarker", button, Layout::Centered({64, 64}, {66, -46}));
+    badge->SetSprite(Kit::Sprite("IconButton"));
+    badge->SetColor({0.957f, 0.361f, 0.459f, 1});
+    badge->SetRaycastTarget(false);
+    auto mark = Kit::Title("Text", badge->Transform(), Layout::Stretched(), "!");
+    mark->SetColor(Kit::Palette::OnPrimary);
+    mark->SetFontSize(44);
+    auto& object = badge->GameObject();
+    object.AddComponent<Engine::UI::CanvasGroup>()->SetAlpha(0);
+    auto fade = object.AddComponent<Animations::ComponentFadeAnimation>();
+    fade->activateOnEnable = false;
+    fade->duration = 0.25f;
+    fade->ease = Tween::Ease::OutQuad;
+    auto pulse = object.AddComponent<Animations::ComponentScaleAnimation>();
+    pulse->fromScale = 1;
+    pulse->toScale = 1.15f;
+    pulse->duration = 0.6f;
+    pulse->ease = Tween::Ease::InOutSine;
+    pulse->loops = -1;
+    pulse->loopType = Tween::LoopType::Yoyo;
+    pulse->SetEnabled(false);
+    object.AddComponent<Main::TabScreens::HomeScreen::AvailableTasksMarker>()->SetAnimations(fade, pulse);
+}
+
 template <class TTab>
 Zorbin::Navigation::ScreenTemplate PartsTab(const char* address, const std::string& title,
                                             const std::array<const char*, 6>& names) {
@@ -69,6 +119,7 @@ Zorbin::Navigation::ScreenTemplate PartsTab(const char* address, const std::stri
             buttons[i] = LabelledButton(names[i], panel->Transform(), {x, y}, names[i], "", /*soon=*/true);
         }
         screen.SetButtons(buttons);
+        screen.SetAnimations(Fade(screen, true), Grow(panel->Transform()));
     });
 }
 
@@ -84,6 +135,7 @@ Zorbin::Navigation::ScreenTemplate MainScreen() {
             tabsArea->Settings().ScreensPrefabs = {Templates::HomeScreen(), Templates::MakeUpScreen(),
                                                    Templates::ClothesScreen()};
             screen.SetTabsArea(tabsArea);
+            screen.SetFadeAnimation(Fade(screen, false));
 
             auto bar = Layout::Image("ButtonPanel", root, BottomStrip(kBarHeight));
             bar->SetColor(Kit::Palette::Cream);
@@ -104,8 +156,11 @@ Zorbin::Navigation::ScreenTemplate HomeScreen() {
     return Zorbin::Navigation::MakeScreenTemplate<Home>("Screens/Main/HomeScreen", [](Home& screen) {
         auto& root = Layout::MakeInteractive(screen);
         auto panel = Layout::Rect("Panel", root, Layout::TopRight({40, 260}, {240, 280}));
-        auto calendar = LabelledButton("CalendarButton", *panel, {0, 0}, "Tasks", "", false);
+        // The tasks screen comes with the orders.
+        auto calendar = LabelledButton("CalendarButton", *panel, {0, 0}, "Tasks", "", true);
+        AddTasksMarker(calendar->Transform());
         screen.SetFields(calendar, panel);
+        screen.SetAnimations(Fade(screen, true), Grow(*panel));
     });
 }
 

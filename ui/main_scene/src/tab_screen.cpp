@@ -14,4 +14,18 @@ void TabScreen::OnNavigatorBecameInactive() {
     if (graphicRaycaster) graphicRaycaster->SetEnabled(false);
 }
 
+void TabScreen::OnBecameInactive(Zorbin::Navigation::Action onComplete) {
+    PlayOut(std::move(onComplete)).Forget();
+}
+
+Async::Task<> TabScreen::PlayOut(Zorbin::Navigation::Action onComplete) {
+    auto self = Engine::StrongRef(this);
+    auto fade = fadeAnimation ? fadeAnimation->PlayBackwardsAsync() : Async::Task<>::CompletedTask();
+    auto scale = scaleAnimation ? scaleAnimation->PlayBackwardsAsync() : Async::Task<>::CompletedTask();
+    co_await fade;
+    co_await scale;
+    if (IsDestroyed()) co_return;
+    StackScreen::OnBecameInactive(std::move(onComplete));
+}
+
 }  // namespace UI::Navigation::Scenes::Main::Screens::Main

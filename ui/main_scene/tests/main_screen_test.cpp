@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "main_screen_test_world.h"
+#include "ui/main_scene/tab_screens/available_tasks_marker.h"
 #include "ui/main_scene/tab_screens/home_screen.h"
 #include "ui/main_scene/tab_screens/part_buttons_tab.h"
 
@@ -89,11 +90,14 @@ TEST_F(MainScreenFlow, ClothesFromHomeThenHomeIsPressableAgain) {
 
 TEST_F(MainScreenFlow, ButtonsWithoutTheirScreensYetShowSoonAndDoNothing) {
     auto main = PushMainScreen();
+    auto calendar = main->TabsNavigator()->Current()->GetComponent<HomeScreen>()->CalendarButton();
+    EXPECT_FALSE(calendar->Interactable());
+    EXPECT_TRUE(calendar->Transform().Find("Soon"));
+    Tap(calendar);
     Tap(main->MakeupButton());
     auto makeup = Engine::Ref<MakeUpScreen>(main->TabsNavigator()->Current()->GetComponent<MakeUpScreen>());
     std::vector<Engine::Ref<Engine::UI::Button>> soon{main->CameraButton(), main->SlotsButton()};
     for (auto type : MakeUpScreen::Parts) soon.push_back(makeup->GetButtonByType(type));
-    ads->placements.clear();
     for (const auto& button : soon) {
         EXPECT_FALSE(button->Interactable()) << button->GameObject().Name();
         EXPECT_TRUE(button->Transform().Find("Soon")) << button->GameObject().Name();
@@ -101,12 +105,14 @@ TEST_F(MainScreenFlow, ButtonsWithoutTheirScreensYetShowSoonAndDoNothing) {
     }
     EXPECT_EQ(scene->StackSize(), 1);
     EXPECT_EQ(root->StackSize(), 0);
-    EXPECT_TRUE(ads->placements.empty());
+    EXPECT_THAT(ads->placements, ElementsAre("MakeupOnHome"));
 }
 
+// Once the tasks screen is there to open.
 TEST_F(MainScreenFlow, TheCalendarOpensTheTasksOnTheRootStack) {
     auto main = PushMainScreen();
     auto home = main->TabsNavigator()->Current()->GetComponent<HomeScreen>();
+    home->CalendarButton()->SetInteractable(true);
     Tap(home->CalendarButton());
     EXPECT_TRUE(IsTop<Game::Orders::OrdersScreen>(*root));
 }
@@ -168,6 +174,93 @@ TEST_F(OutlivingTabs, EveryAppearanceLeavesOneHomeTab) {
         scene->Pop();
         loop.RunFor(0.3);
     }
+}
+
+}  // namespace
+}  // namespace MainSceneTest
+
+namespace MainSceneTest {
+namespace {
+
+// Each appearance puts the scene's camera back on its default framing, on top of what the screen
+// it replaces left.
+TEST_F(MainScreenFlow, AppearingFramesTheCameraOnItsDefault) {
+    PushMainScreen();
+    EXPECT_THAT(cameraAdjuster->calls, ElementsAre("pop", "push 0"));
+}
+
+// The screen fades in as it becomes active and, covered, fades out before its object goes off.
+TEST_F(MainScreenFlow, ItFadesInWhenActiveAndOutWhenCovered) {
+    auto main = PushMainScreen();
+    auto group = main->GetComponent<Engine::UI::CanvasGroup>();
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->Alpha(), 1);
+    scene->Push<ShellTest::CoverScreen>();
+    loop.RunFrame();
+    EXPECT_TRUE(main->GameObject().ActiveSelf()) << "still fading";
+    loop.RunFor(0.3);
+    EXPECT_FALSE(main->GameObject().ActiveSelf());
+    EXPECT_LT(group->Alpha(), 0.01f);
+}
+
+using Game::Services::GameTasks::GameTask;
+using Game::Services::GameTasks::GameTaskList;
+using UI::Navigation::Scenes::Main::Screens::Main::TabScreens::HomeScreen::AvailableTasksMarker;
+
+Engine::Ref<AvailableTasksMarker> MarkerOf(const MainScreen& main) {
+    auto home = main.TabsNavigator()->Current()->GetComponent<HomeScreen>();
+    return home->CalendarButton()->GetComponentInChildren<AvailableTasksMarker>();
+}
+
+GameTaskList Tasks(std::initializer_list<bool> completed) {
+    GameTaskList list;
+    for (bool done : completed) list.push_back(std::make_shared<GameTask>(done));
+    return list;
+}
+
+struct MarkerCase {
+    const char* name;
+    GameTaskList tasks, premiumTasks;
+    bool on;
+};
+
+class TasksMarker : public MainScreenFlow, public ::testing::WithParamInterface<MarkerCase> {};
+
+// A second after the home tab opens the badge shows (faded in and pulsing) while any task is open.
+TEST_P(TasksMarker, ShowsWhileATaskIsOpen) {
+    tasks->tasks = GetParam().tasks;
+    tasks->premiumTasks = GetParam().premiumTasks;
+    auto main = PushMainScreen();
+    auto marker = MarkerOf(*main);
+    ASSERT_TRUE(marker);
+    auto badge = marker->GetComponent<Engine::UI::CanvasGroup>();
+    auto pulse = marker->GetComponent<UI::Animations::ComponentScaleAnimation>();
+    loop.RunFor(1.5);
+    EXPECT_EQ(marker->IsOn(), GetParam().on);
+    EXPECT_EQ(badge->Alpha(), GetParam().on ? 1 : 0);
+    EXPECT_EQ(pulse->Enabled(), GetParam().on);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , TasksMarker,
+    ::testing::Values(MarkerCase{"NoTasks", {}, {}, false},
+                      MarkerCase{"AllDone", Tasks({true, true}), Tasks({true}), false},
+                      MarkerCase{"OneOpenTask", Tasks({true, false}), Tasks({true}), true},
+                      MarkerCase{"OneOpenPremiumTask", Tasks({true}), Tasks({false}), true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainScreenFlow, TheTasksMarkerWaitsForTheTaskServiceThenASecond) {
+    tasks->initialized = false;
+    tasks->tasks = Tasks({false});
+    auto main = PushMainScreen();
+    auto marker = MarkerOf(*main);
+    loop.RunFor(3);
+    EXPECT_FALSE(marker->IsOn());
+    tasks->initialized = true;
+    loop.RunFor(0.8);
+    EXPECT_FALSE(marker->IsOn());
+    loop.RunFor(0.4);
+    EXPECT_TRUE(marker->IsOn());
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The shell's world with the main scene's stack beside the root navigators: the main screen's
 // drawn template and a plain screen to cover it, the header above them, a recording ads policy and
-// analytics, and the canvas scaled from the shell's reference resolution.
+// analytics, scripted tasks, a recording camera adjuster, and the canvas scaled from the shell's
+// reference resolution.
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +11,10 @@
 #include "di/injection.h"
 #include "engine/ui/canvas_group.h"
 #include "foundation/testing/null_analytics_service.h"
+#include "orders/i_game_tasks_service.h"
 #include "orders/orders_screen.h"
+#include "pet/camera/i_camera_by_keypoints_adjuster.h"
+#include "pet/camera/main_scene_camera_keypoint_type.h"
 #include "shell_test_world.h"
 #include "ui/main_scene/main_screen.h"
 #include "ui/main_scene/main_screen_templates.h"
@@ -42,13 +46,36 @@ class RecordingAnalytics final : public Services::Analytics::Testing::NullAnalyt
     std::vector<std::string> events;
 };
 
+// The camera's framings as the main scene's adjuster would be asked for them.
+class RecordingCameraAdjuster final : public Game::CameraKeypoints::ICameraByKeypointsAdjuster<
+                                          Game::CameraKeypoints::MainSceneCameraKeypointType> {
+  public:
+    Tween::TweenPtr PushKeypoint(Game::CameraKeypoints::MainSceneCameraKeypointType point) override {
+        calls.push_back("push " + std::to_string(static_cast<int>(point)));
+        return nullptr;
+    }
+    Tween::TweenPtr PopKeypoint() override {
+        calls.push_back("pop");
+        return nullptr;
+    }
+    std::vector<std::string> calls;
+};
+
+class ScriptedGameTasks final : public Game::Services::GameTasks::IGameTasksService {
+  public:
+    void Bootstrap() override { initialized = true; }
+    bool IsInitialized() const override { return initialized; }
+    const Game::Services::GameTasks::GameTaskList& Tasks() const override { return tasks; }
+    const Game::Services::GameTasks::GameTaskList& PremiumTasks() const override { return premiumTasks; }
+
+    bool initialized = true;
+    Game::Services::GameTasks::GameTaskList tasks, premiumTasks;
+};
+
 class MainSceneWorld : public ShellTest::ShellWorld {
   protected:
     // `outlivingTabs`: the tab navigator is bound in the project, so it outlives each main screen.
     void ComposeMainScene(bool outlivingTabs = false) {
-        Engine::Screen::SetSize(1080, 1920);
-        UI::Shell::Templates::ScaleWithScreen(canvas->GameObject());
-        moreRootScreens = {MakeScreenTemplate<Game::Orders::OrdersScreen>("Screens/OrdersScreen")};
         namespace T = UI::Navigation::Scenes::Main::Screens::Templates;
         AddNavigator<StackNavigatorInstaller>(
             UI::NavigatorsIds::MainSceneScreens,
@@ -56,6 +83,16 @@ class MainSceneWorld : public ShellTest::ShellWorld {
         if (outlivingTabs)
             AddNavigator<StackNavigatorInstaller>(UI::NavigatorsIds::MainSceneTabs,
                                                   {T::HomeScreen(), T::MakeUpScreen(), T::ClothesScreen()});
+        ComposeShell();
+        scene = app.Container().ResolveId<StackNavigator>(UI::NavigatorsIds::MainSceneScreens);
+        loop.RunFor(0.3);
+    }
+
+    // The shell with its header, the recording services and the orders' root screen.
+    void ComposeShell() {
+        Engine::Screen::SetSize(1080, 1920);
+        UI::Shell::Templates::ScaleWithScreen(canvas->GameObject());
+        moreRootScreens = {MakeScreenTemplate<Game::Orders::OrdersScreen>("Screens/OrdersScreen")};
         Compose(
             [this](Di::Context& context) {
                 auto object = Engine::Instantiate(UI::Shell::Templates::Header(), canvas->Transform());
@@ -64,6 +101,10 @@ class MainSceneWorld : public ShellTest::ShellWorld {
                 context.AddBindings([this](Di::Container& c) {
                     c.Bind<Game::Services::AdsMonetization::IAdsMonetizationService>().FromInstance(ads);
                     c.Bind<Services::Analytics::IAnalyticsService>().FromInstance(analytics);
+                    c.Bind<Game::Services::GameTasks::IGameTasksService>().FromInstance(tasks);
+                    c.Bind<Game::CameraKeypoints::ICameraByKeypointsAdjuster<
+                        Game::CameraKeypoints::MainSceneCameraKeypointType>>()
+                        .FromInstance(cameraAdjuster);
                 });
             },
             [this] {
@@ -71,8 +112,6 @@ class MainSceneWorld : public ShellTest::ShellWorld {
                 for (auto& component : header->GameObject().GetComponentsInChildren<Engine::Component>(true))
                     inject(*component);
             });
-        scene = app.Container().ResolveId<StackNavigator>(UI::NavigatorsIds::MainSceneScreens);
-        loop.RunFor(0.3);
     }
 
     Engine::Ref<MainScreen> PushMainScreen() {
@@ -94,6 +133,8 @@ class MainSceneWorld : public ShellTest::ShellWorld {
 
     std::shared_ptr<RecordingAds> ads = std::make_shared<RecordingAds>();
     std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
+    std::shared_ptr<ScriptedGameTasks> tasks = std::make_shared<ScriptedGameTasks>();
+    std::shared_ptr<RecordingCameraAdjuster> cameraAdjuster = std::make_shared<RecordingCameraAdjuster>();
     Engine::Ref<UI::Shell::Header> header;
     std::shared_ptr<StackNavigator> scene;
 };

@@ -136,6 +136,18 @@ class ScriptedOnBoarding final : public Services::UserOnBoarding::IUserOnBoardin
         _dataUpdated.Invoke();
     }
     void RequestPersonalization() override { calls.push_back("RequestPersonalization"); }
+    // The rest of the interface: the questionnaire's and the greeting's, which the page never asks.
+    std::string DefaultChildName() const override { return "Friend"; }
+    void SetChildName(std::string) override {}
+    void SetParentWishes(std::string) override {}
+    void SetChildAge(std::int32_t) override {}
+    void SetTopics(std::vector<std::string>) override {}
+    void SetIsOnBoardingPassed(bool value) override { passed = value; }
+    void SetIsOnBoardingSkipped(bool value) override { skipped = value; }
+    void SetIsOnBoardingEnabled(bool value) override { enabled = value; }
+    bool IsOnBoardingStarted() const override { return false; }
+    void SetIsOnBoardingStarted(bool) override {}
+    bool IsOnBoardingCanBeShowed() const override { return enabled && !passed && !skipped && !wasGreet; }
     Utils::Events::Event<>& OnPersonalizeRequest() override { return _personalizeRequest; }
 
     void Update() { _dataUpdated.Invoke(); }

@@ -112,4 +112,14 @@ Engine::Ref<Engine::UI::Text> Message(const std::string& name, Engine::Transform
     return label;
 }
 
+Engine::Ref<Engine::UI::Text> Message(const std::string& name, Engine::Transform& parent,
+                                      const Layout::Area& area, const std::string& text, float size,
+                                      Engine::Color colour) {
+    auto label = Message(name, parent, area, text);
+    label->SetFontSize(size);
+    label->SetColor(colour);
+    label->SetRaycastTarget(false);
+    return label;
+}
+
 }  // namespace UI::Shell::Kit

@@ -62,5 +62,9 @@ Engine::Ref<Engine::UI::Text> Title(const std::string& name, Engine::Transform& 
                                     const Layout::Area& area, const std::string& text);
 Engine::Ref<Engine::UI::Text> Message(const std::string& name, Engine::Transform& parent,
                                       const Layout::Area& area, const std::string& text);
+// A message of its own size and colour that lets taps through to what lies below.
+Engine::Ref<Engine::UI::Text> Message(const std::string& name, Engine::Transform& parent,
+                                      const Layout::Area& area, const std::string& text, float size,
+                                      Engine::Color colour);
 
 }  // namespace UI::Shell::Kit

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "async/task.h"
+#include "foundation/services/analytics/i_analytics_service.h"
 
 namespace Game::Services::AdsMonetization {
 
@@ -19,6 +20,15 @@ class IAdsMonetizationService {
     virtual void ShowBanner() {}
     // Shows an interstitial for the placement when the policy allows it; false when refused.
     virtual Async::Task<bool> TryShowInterstitial(std::string placement, bool ignoreTimeout) = 0;
+    // Shows a rewarded video for the placement when the policy and the network have one; true
+    // only when it was watched to the end. The parameters travel with the video's analytics
+    // events. A policy without rewarded videos answers false.
+    virtual Async::Task<bool> TryShowRewarded(
+        std::string placement, ::Services::Analytics::AnalyticsParametersPtr analyticsParameters) {
+        (void)placement;
+        (void)analyticsParameters;
+        return Async::FromResult(false);
+    }
 };
 
 }  // namespace Game::Services::AdsMonetization

@@ -9,7 +9,7 @@ namespace App {
 
 void WireAssistantCommands(Engine::Scene& scene, const Game::Mooble::Scene::MainSceneObjects& main);
 
-// The pet's scene wiring and the commands'.
+// The pet's scene wiring, the commands' and the scene's screens'.
 void WireMainSceneWithCommands(Engine::Scene& scene, const Game::Mooble::Scene::MainSceneObjects& main);
 
 }  // namespace App

@@ -7,16 +7,22 @@
 #include "async/task.h"
 #include "di/container.h"
 #include "di/installer.h"
+#include "engine/log.h"
 
 namespace Game::Services::AdsMonetization {
 
-// Starts at once and refuses every interstitial.
+// Starts at once, refuses every interstitial and has no rewarded video.
 class InterimAdsMonetizationService final : public IAdsMonetizationService {
   public:
     using Interfaces = Di::Interfaces<IAdsMonetizationService>;
 
     void Bootstrap() override {}
     Async::Task<bool> TryShowInterstitial(std::string, bool) override { return Async::FromResult(false); }
+    Async::Task<bool> TryShowRewarded(std::string placement,
+                                      ::Services::Analytics::AnalyticsParametersPtr) override {
+        Engine::Debug::Log("[Ads] no video available for \"" + placement + "\"");
+        return Async::FromResult(false);
+    }
 };
 
 class AdsMonetizationServiceInstaller final : public Di::Installer {

@@ -1,5 +1,7 @@
 // Stands in for the game tasks until orders, tasks and rewards are built.
 #pragma once
+#include <utility>
+
 #include "di/container.h"
 #include "di/installer.h"
 #include "orders/game_task_signals.h"
@@ -7,15 +9,23 @@
 
 namespace Game::Services::GameTasks {
 
-// Holds no tasks; initialised once started.
+// Holds no tasks unless given some; initialised once started.
 class InterimGameTasksService final : public IGameTasksService {
   public:
     using Interfaces = Di::Interfaces<IGameTasksService>;
     void Bootstrap() override { _isInitialized = true; }
     bool IsInitialized() const override { return _isInitialized; }
+    const GameTaskList& Tasks() const override { return _tasks; }
+    const GameTaskList& PremiumTasks() const override { return _premiumTasks; }
+
+    void SetTasks(GameTaskList tasks, GameTaskList premiumTasks) {
+        _tasks = std::move(tasks);
+        _premiumTasks = std::move(premiumTasks);
+    }
 
   private:
     bool _isInitialized = false;
+    GameTaskList _tasks, _premiumTasks;
 };
 
 class GameTasksServiceInstaller final : public Di::Installer {

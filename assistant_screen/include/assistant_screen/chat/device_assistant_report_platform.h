@@ -8,7 +8,9 @@
 
 #include "ads_analytics/quillo/quillo.h"
 #include "assistant_screen/chat/assistant_error_component.h"
+#include "di/container.h"
 #include "di/injection.h"
+#include "di/installer.h"
 #include "sdk/system_links.h"
 
 namespace UI::Navigation::Scenes::Main::Screens::AssistantScreen {
@@ -29,6 +31,15 @@ class DeviceAssistantReportPlatform final : public IAssistantReportPlatform {
   private:
     std::shared_ptr<QuilloSdk::Core::Quillo> quillo;
     std::shared_ptr<Sdk::ISystemLinks> links;
+};
+
+// Binds the device side for the error panel's reports, where the chat screen's container can
+// reach it.
+class DeviceAssistantReportPlatformInstaller final : public Di::Installer {
+  public:
+    void InstallBindings(Di::Container& container) override {
+        container.BindInterfacesTo<DeviceAssistantReportPlatform>().AsSingle();
+    }
 };
 
 }  // namespace UI::Navigation::Scenes::Main::Screens::AssistantScreen
