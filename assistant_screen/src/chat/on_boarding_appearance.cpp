@@ -5,6 +5,7 @@
 
 #include "assistant_screen/chat/assistant_on_boarding_component.h"
 #include "async/waits.h"
+#include "engine/log.h"
 #include "tween/await.h"
 #include "tween/transform_tweens.h"
 
@@ -22,6 +23,11 @@ Async::Task<bool> AssistantOnBoardingComponent::ShowOnBoardingAppearance(Respons
     auto self = shared_from_this();
     auto* controller = onBoardingEnvironmentController.get();
     if (!controller || !controller->IsOnBoardingAppearanceEnabled()) co_return false;
+    if (!controller->BubbleGum()) {
+        // A scene without the gum cannot stage the show; the relay's greeting stands in.
+        Engine::Debug::LogWarning("[Assistant] The first appearance has no gum to blow");
+        co_return false;
+    }
     _responseConfigs = std::move(responseConfigs);
     auto lifetime = _lifetime.Token();
     const auto& bubble = moobleResponseComponent->Container();
