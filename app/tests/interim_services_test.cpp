@@ -6,7 +6,6 @@
 #include "app/interim/interim_apply_customization_changes_order_service.h"
 #include "app/interim/interim_customization_preview_service.h"
 #include "app/interim/interim_customization_service.h"
-#include "app/interim/interim_game_debugger.h"
 #include "app/interim/interim_game_tasks_service.h"
 #include "app/interim/interim_levels_rewards_service.h"
 #include "app/interim/interim_palette_service.h"
@@ -30,8 +29,7 @@ TEST(InterimServices, ComposeTogetherAndStartAtOnceWithNothingDue) {
         .AddInstaller<Game::Services::Orders::ApplyCustomizationChangesOrderServiceInstaller>()
         .AddInstaller<Game::Services::LevelsRewards::LevelsRewardsServiceInstaller>()
         .AddInstaller<Game::Services::Tutorial::TutorialServiceInstaller>()
-        .AddInstaller<Game::Services::Paint::PaintServiceInstaller>()
-        .AddInstaller<Services::Debug::GameDebuggerInstaller>();
+        .AddInstaller<Game::Services::Paint::PaintServiceInstaller>();
     context.Compose();
     auto& c = context.Container();
 
@@ -48,8 +46,7 @@ TEST(InterimServices, ComposeTogetherAndStartAtOnceWithNothingDue) {
                           c.HasBinding<Game::Services::Palette::IPaletteService>(),
                           c.HasBinding<Game::Services::Customization::ICustomizationPreviewService>(),
                           c.HasBinding<Game::Services::Tutorial::ITutorialService>(),
-                          c.HasBinding<Game::Services::Paint::IPaintService>(),
-                          c.HasBinding<Services::Debug::IGameDebugger>()})
+                          c.HasBinding<Game::Services::Paint::IPaintService>()})
         EXPECT_TRUE(resolved);
     context.Dispose();
 }

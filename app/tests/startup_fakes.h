@@ -181,7 +181,6 @@ class FakeBackend final : public Services::Backend::IBackendService {
     }
     Async::Task<bool> RestoreProfile() override { return Async::FromResult(false); }
     Async::Task<std::string> Register() override { return Async::FromResult(std::string()); }
-    Async::Task<> ShowAuthInvitation(bool) override { return Async::CompletedTask(); }
 
   private:
     JournalPtr _journal;
@@ -369,7 +368,6 @@ class FakeAds final : public Services::Ads::IAdsService {
     explicit FakeAds(JournalPtr journal) : _journal(std::move(journal)) {}
     Async::Task<> PreBootstrap() override { return _journal->Await("Ads.PreBootstrap"); }
     void Bootstrap() override { _journal->Call("Ads.Bootstrap"); }
-    void ShowDebugMenu() override { _journal->Call("Ads.ShowDebugMenu"); }
 
   private:
     JournalPtr _journal;

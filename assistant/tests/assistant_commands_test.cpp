@@ -138,6 +138,7 @@ TEST_F(Dance, TheChildsStopEndsItAtOnce) {
     EXPECT_EQ(FailureOf(action), "no failure");
     EXPECT_EQ(sceneNavigator->StackSize(), 0);
     EXPECT_FALSE(Ball()->IsShown());
+    EXPECT_FALSE(discoLights.IsAlive()) << "the overlay's own lights go with it";
     ExpectRestored();
 }
 

@@ -131,8 +131,11 @@ class CommandWorld : public UiTest::UiWorld {
                                      }),
                                  Zorbin::Navigation::MakeScreenTemplate<DanceCommandScreen>(
                                      "Screens/DanceCommandScreen",
-                                     [](DanceCommandScreen& screen) {
+                                     [this](DanceCommandScreen& screen) {
                                          screen.GameObject().AddComponent<Engine::UI::GraphicRaycaster>();
+                                         // The overlay's own party lights, gone with it.
+                                         discoLights = Engine::GameObject::Create("DiscoLights");
+                                         screen.SetDiscoInstance(discoLights);
                                          screen.SetStopButton(MakeButton(
                                              "Stop", Engine::Ref<Engine::Transform>(&screen.Transform()),
                                              {{450, 450}, {100, 100}}));
@@ -221,6 +224,7 @@ class CommandWorld : public UiTest::UiWorld {
     std::shared_ptr<Services::SavingService::Testing::TextSavingService> saving =
         std::make_shared<Services::SavingService::Testing::TextSavingService>(savedTexts);
     Engine::Ref<UI::Shell::Header> header;
+    Engine::Ref<Engine::GameObject> discoLights;
     std::shared_ptr<Services::Assistant::Command::AssistantCommandFactory> factory;
 };
 

@@ -28,8 +28,7 @@ namespace App {
 
 AppHost::AppHost(Engine::PlayerLoop& loop, PlatformServices platform,
                  std::shared_ptr<Engine::Input::IInputSource> input)
-    : _loop(loop),
-      _platform(std::move(platform)),
+    : _platform(std::move(platform)),
       _scenes(&loop),
       _input(loop, input ? std::move(input) : std::make_shared<Engine::Input::ScriptedInput>()),
       _events(loop),

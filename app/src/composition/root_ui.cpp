@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "app/composition/debug_panels.h"
 #include "assistant_screen/offers/offers_templates.h"
 #include "assistant_screen/questionnaire/questionnaire_templates.h"
 #include "di/container.h"
@@ -23,6 +24,7 @@
 #include "ui/settings/settings_templates.h"
 #include "ui/shell/age_check/age_check_alert_presenter.h"
 #include "ui/shell/age_check/age_check_templates.h"
+#include "ui/shell/developer_tools/developer_tools_service.h"
 #include "ui/shell/header/header_installer.h"
 #include "ui/shell/shell_templates.h"
 
@@ -96,6 +98,7 @@ void RootUi::Build(Di::Context& project) {
          Shell::AgeCheckAlert()});
     project.AddInstaller<UI::Root::AlertsNavigator::NetworkAlertInstaller>();
     project.AddInstaller<UI::Shell::AgeCheck::AgeCheckInstaller>();
+    project.AddInstaller<Utils::DeveloperTools::DeveloperToolsInstaller>();
 
     // Above the navigators' screens.
     auto header = Engine::Instantiate(Shell::Header(), canvas);
@@ -106,6 +109,7 @@ void RootUi::Build(Di::Context& project) {
         for (auto& component : headerObject->GetComponentsInChildren<Engine::Component>(true))
             inject(*component);
     });
+    AddDebugPanels(project, canvas);
 }
 
 }  // namespace App

@@ -75,6 +75,14 @@ void AssistantErrorComponent::Initialize() {
     reportButtonBottom->OnClick().AddListener({this, &AssistantErrorComponent::HandleReportButtonClick});
 }
 
+void AssistantErrorComponent::Dispose() {
+    if (retryButton.IsAlive())
+        retryButton->OnClick().RemoveListener({this, &AssistantErrorComponent::HandleRetryButtonClick});
+    for (const auto* button : {&reportButton, &reportButtonBottom})
+        if (button->IsAlive())
+            (*button)->OnClick().RemoveListener({this, &AssistantErrorComponent::HandleReportButtonClick});
+}
+
 std::string AssistantErrorComponent::FriendlyErrorText(const std::string& language) {
     if (language == "ru")
         return "\xD0\x9E\xD0\xB9! \xD0\xA7\xD1\x82\xD0\xBE-\xD1\x82\xD0\xBE "

@@ -16,9 +16,21 @@ AssistantHeaderComponent::AssistantHeaderComponent(std::shared_ptr<Engine::UI::B
       headerContainer(headerContainer) {}
 
 void AssistantHeaderComponent::Setup(Handler onClothClick, Handler onTokensClick) {
-    clothButton->OnClick().AddListener([this, onClothClick = std::move(onClothClick)] { Run(onClothClick); });
-    tokensIndicatorButton->OnClick().AddListener(
-        [this, onTokensClick = std::move(onTokensClick)] { Run(onTokensClick); });
+    Dispose();
+    clothClick =
+        Engine::Delegate<void()>([this, onClothClick = std::move(onClothClick)] { Run(onClothClick); });
+    tokensClick =
+        Engine::Delegate<void()>([this, onTokensClick = std::move(onTokensClick)] { Run(onTokensClick); });
+    clothButton->OnClick().AddListener(clothClick);
+    tokensIndicatorButton->OnClick().AddListener(tokensClick);
+}
+
+void AssistantHeaderComponent::Dispose() {
+    if (clothClick && clothButton.IsAlive()) clothButton->OnClick().RemoveListener(clothClick);
+    if (tokensClick && tokensIndicatorButton.IsAlive())
+        tokensIndicatorButton->OnClick().RemoveListener(tokensClick);
+    clothClick = nullptr;
+    tokensClick = nullptr;
 }
 
 void AssistantHeaderComponent::Run(const Handler& handler) {

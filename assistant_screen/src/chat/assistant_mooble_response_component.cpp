@@ -68,6 +68,15 @@ std::string MessageOf(const std::exception_ptr& error) {
     }
 }
 
+// A voice that fails as it starts fails its task, like one that fails later.
+Async::Task<> Started(const std::function<Async::Task<>()>& start) {
+    try {
+        return start();
+    } catch (...) {
+        return Async::Task<>::FromException(std::current_exception());
+    }
+}
+
 float ValueOr(const std::shared_ptr<float>& value, float fallback) {
     return value ? *value : fallback;
 }
@@ -358,25 +367,21 @@ Async::Task<> AssistantMoobleResponseComponent::ProcessText(
 Async::Task<> AssistantMoobleResponseComponent::PlayOnTextProcess(ResponsePtr response,
                                                                   Async::CancellationToken token,
                                                                   ProcessCallback onProcess) {
-    auto self = shared_from_this();
     auto follow = FollowVoice(std::move(onProcess));
-    std::exception_ptr failure;
-    try {
-        co_await textToSpeechPlayer->Play(response, token, follow);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    reactionsView->SetFloat(AnimationParam::JawOpen, 0);
-    if (failure) std::rethrow_exception(failure);
+    return CloseJawAfter(Started([&] { return textToSpeechPlayer->Play(response, token, follow); }));
 }
 
 Async::Task<> AssistantMoobleResponseComponent::PlayAudioClipOnTextProcess(
     std::shared_ptr<Engine::AudioClip> clip, Async::CancellationToken token, ProcessCallback onProcess) {
-    auto self = shared_from_this();
     auto follow = FollowVoice(std::move(onProcess));
+    return CloseJawAfter(Started([&] { return textToSpeechPlayer->Play(clip, token, follow); }));
+}
+
+Async::Task<> AssistantMoobleResponseComponent::CloseJawAfter(Async::Task<> playing) {
+    auto self = shared_from_this();
     std::exception_ptr failure;
     try {
-        co_await textToSpeechPlayer->Play(clip, token, follow);
+        co_await playing;
     } catch (...) {
         failure = std::current_exception();
     }

@@ -82,10 +82,17 @@ void AssistantRecordComponent::Dispose() {
             {this, &AssistantRecordComponent::HandleSpeechToTextResult});
     }
     subscribedBridge = {};
+    if (applyButton.IsAlive())
+        applyButton->OnClick().RemoveListener({this, &AssistantRecordComponent::HandleApplyButtonClick});
+    if (recordButton.IsAlive() && recordClick) recordButton->OnClick().RemoveListener(recordClick);
+    recordClick = nullptr;
 }
 
 void AssistantRecordComponent::Setup(std::function<void()> onRecordClick) {
-    recordButton->OnClick().AddListener(std::move(onRecordClick));
+    if (recordClick) recordButton->OnClick().RemoveListener(recordClick);
+    if (!onRecordClick) return;
+    recordClick = Engine::Delegate<void()>(std::move(onRecordClick));
+    recordButton->OnClick().AddListener(recordClick);
 }
 
 void AssistantRecordComponent::SetRecognizedText(const std::string& text) {

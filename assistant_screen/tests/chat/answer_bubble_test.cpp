@@ -110,6 +110,20 @@ TEST_F(AnswerBubble, TheAnswerStaysOnTheDeviceAndAFailedVoiceOffersRetry) {
     EXPECT_EQ(analytics->Everything().find("Zebrafish"), std::string::npos) << analytics->Everything();
 }
 
+// The parents' settings page over the chat when the voice is ready: the answer is shown at once,
+// without voice and as no answered turn.
+TEST_F(AnswerBubble, UnderTheSettingsPageTheAnswerIsShownAtOnceWithoutVoice) {
+    rootScreens->Push<SettingsPage>();
+    loop.RunFrame();
+    auto flow = component->ProcessResponse(Answer("Quietly now"), false, true);
+    loop.RunFrames(2);
+    EXPECT_EQ(FailureOf(flow), "no failure");
+    EXPECT_EQ(ShownAnswer(), "Quietly now");
+    EXPECT_EQ(voice->plays, 0);
+    EXPECT_TRUE(received.empty());
+    EXPECT_EQ(presented, std::vector<std::string>{"Quietly now"});
+}
+
 TEST_F(AnswerBubble, AnAnswerThatArrivesAfterANewRequestIsNeverPresented) {
     voice->prepared = false;
     auto flow = component->ProcessResponse(Answer("An old answer"), false, true);

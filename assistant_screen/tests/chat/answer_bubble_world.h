@@ -27,7 +27,9 @@
 #include "pet/reactions/animation_trigger_name.h"
 #include "pet/reactions/i_reactions_view.h"
 #include "ui/navigation/navigator_ids.h"
+#include "ui/navigation/screen_template.h"
 #include "ui/navigation/stack_navigator.h"
+#include "ui/settings/settings_screen_base.h"
 
 namespace ChatTest {
 
@@ -185,9 +187,17 @@ class AnswerBubbleWorld : public ChatWorld {
 
         container->Install<Di::SignalBusInstaller>();
         container->DeclareSignal<Services::TextSpeech::AssistantResponseReceived>().OptionalSubscriber();
+        // The root stack, where the header opens the settings page over the chat.
+        auto rootContainer = container->CreateSubContainer();
+        auto rootManager = std::make_shared<Zorbin::Navigation::StackScreensInstancesManager>(
+            rootContainer,
+            std::vector<Zorbin::Navigation::ScreenTemplate>{
+                Zorbin::Navigation::MakeScreenTemplate<SettingsPage>("Root/Settings")},
+            MakeRect("RootScreens", root, {0, 0, 1000, 1000}));
+        rootScreens = std::make_shared<Zorbin::Navigation::StackNavigator>(rootContainer, rootManager);
         container->Bind<Zorbin::Navigation::StackNavigator>()
             .WithId(UI::NavigatorsIds::RootScreens)
-            .FromInstance(std::shared_ptr<Zorbin::Navigation::StackNavigator>());
+            .FromInstance(rootScreens);
         container->Bind<Zorbin::Navigation::StackNavigator>()
             .WithId(UI::NavigatorsIds::MainSceneScreens)
             .FromInstance(std::shared_ptr<Zorbin::Navigation::StackNavigator>());
@@ -240,6 +250,9 @@ class AnswerBubbleWorld : public ChatWorld {
         loop.RunFor(voice->frames / 60.0 + kTextSpeed * static_cast<double>(text.size()) + 0.2);
     }
 
+    class SettingsPage final
+        : public UI::Navigation::Scenes::Main::Screens::SettingsScreen::SettingsScreenBase {};
+
     class NoReports final : public IAssistantReportPlatform {
       public:
         std::string PlatformName() override { return "Android"; }
@@ -254,6 +267,7 @@ class AnswerBubbleWorld : public ChatWorld {
     std::shared_ptr<ScriptedVoice> voice = std::make_shared<ScriptedVoice>();
     std::shared_ptr<Game::Services::LevelsRewards::Testing::QueuedRewards> rewards =
         std::make_shared<Game::Services::LevelsRewards::Testing::QueuedRewards>();
+    std::shared_ptr<Zorbin::Navigation::StackNavigator> rootScreens;
     std::shared_ptr<Bubble> component;
     std::shared_ptr<AssistantSuggestionsComponent> chips;
     std::shared_ptr<AssistantErrorComponent> errorPanel;

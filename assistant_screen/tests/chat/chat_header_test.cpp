@@ -75,5 +75,13 @@ TEST_F(ChatHeader, AFlowThatFailsOrIsCancelledLetsTheNextTapThrough) {
     EXPECT_EQ(started, (std::vector<std::string>{"wardrobe", "wardrobe", "tokens", "tokens"}));
 }
 
+// The buttons may outlive the container by a frame: a tap then reaches no component.
+TEST_F(ChatHeader, AGoneContainerLetsGoOfTheButtons) {
+    container->Dispose();
+    ui.Tap(clothButton);
+    ui.Tap(tokensButton);
+    EXPECT_TRUE(started.empty());
+}
+
 }  // namespace
 }  // namespace ChatTest

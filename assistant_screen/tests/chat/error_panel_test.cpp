@@ -157,6 +157,10 @@ TEST_F(ErrorPanel, RetryHidesThePanelAndRunsTheLastStoredActionEachTime) {
     }
     EXPECT_EQ(ran, (std::vector<std::string>{"send again", "send again"}));
     EXPECT_EQ(analytics->events.back(), (TrackedEvent{"assist", "try_again_press", {}}));
+    panel->ShowError("Connection refused", "send");
+    container->Dispose();
+    ui.Tap(retryButton);
+    EXPECT_EQ(ran.size(), 2u) << "a gone container's panel is no longer wired";
 }
 
 // A parent past the gate mails the latest conversation, newest first, with the device's

@@ -133,13 +133,17 @@ TEST_F(MicrophonePanel, ASecondRecordingStartsFreshAndAnAnswerWithoutSuggestions
     EXPECT_EQ(finished, (std::vector<std::string>{"one two", "three"}));
 }
 
-// The recogniser outlives the chat screen's container: once the container is gone its results
-// reach nobody (and touch no freed panel).
+// The recogniser and the buttons outlive the chat screen's container: once the container is gone
+// their results and taps reach nobody (and touch no freed panel).
 TEST_F(MicrophonePanel, AGoneContainerLetsGoOfTheRecogniser) {
     ui.Tap(recordButton);
     container->Dispose();
     Hear("onResults", "late words");
     EXPECT_TRUE(finished.empty());
+    ui.Tap(applyButton);
+    ui.Tap(recordButton);
+    EXPECT_TRUE(plugin->CallsOf("StopRecording").empty());
+    EXPECT_EQ(plugin->CallsOf("StartRecording").size(), 1u);
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/math/mathf.h"
 #include "text_test_support.h"
 
 namespace Engine::Text {
@@ -175,6 +178,64 @@ TEST(TextLayout, EmojiTakeTheColourFace) {
             coloured |= p.a > 200 && (p.r != p.g || p.g != p.b);
         }
     EXPECT_TRUE(coloured);
+}
+
+struct Span {
+    float left = Mathf::Infinity, right = -Mathf::Infinity;
+    void Add(float low, float high) {
+        left = std::min(left, low);
+        right = std::max(right, high);
+    }
+    float Center() const { return (left + right) / 2; }
+};
+
+// Across, in the rect's units: the layout's quads, and the pixels they draw (alpha over a quarter).
+std::pair<Span, Span> BoxesAndInk(const TextLayout& layout, const GlyphAtlas& atlas) {
+    Span boxes, ink;
+    for (const GlyphQuad& quad : layout.quads) {
+        boxes.Add(quad.rect.x, quad.rect.XMax());
+        const PixelBuffer& page = atlas.Page(quad.page);
+        const int x0 = static_cast<int>(std::lround(quad.uv.x * page.Width())),
+                  y0 = static_cast<int>(std::lround(quad.uv.y * page.Height())),
+                  width = static_cast<int>(std::lround(quad.uv.width * page.Width())),
+                  height = static_cast<int>(std::lround(quad.uv.height * page.Height()));
+        const float unit = quad.rect.width / static_cast<float>(width);
+        for (int y = y0; y < y0 + height; ++y)
+            for (int x = x0; x < x0 + width; ++x)
+                if (page.Get(x, y).a > 64)
+                    ink.Add(quad.rect.x + (x - x0) * unit, quad.rect.x + (x - x0 + 1) * unit);
+    }
+    return {boxes, ink};
+}
+
+// A label of an emoji alone (a round button's) shows it where its alignment says, as it does
+// when the emoji sits between letters: the colour face's advance is as wide as its picture.
+TEST(TextLayout, EmojiSitWhereTheAlignmentPutsThem) {
+    GlyphAtlas atlas;
+    const Rect rect(10, 20, 200, 100);
+    const char* texts[] = {"👗", "👗\uFE0F", "o🦕o"};
+    const TextAnchor anchors[] = {TextAnchor::MiddleLeft, TextAnchor::MiddleCenter, TextAnchor::MiddleRight};
+    for (const char* text : texts)
+        for (TextAnchor anchor : anchors) {
+            SCOPED_TRACE(std::string(text) + " " + std::to_string(static_cast<int>(anchor)));
+            TextSettings settings = Settings(text);
+            settings.fontSize = 48;
+            settings.rect = rect;
+            settings.alignment = anchor;
+            TextLayout layout = LayoutText(settings, Fonts(), atlas);
+            ASSERT_EQ(layout.lines.size(), 1u);
+            const auto [boxes, ink] = BoxesAndInk(layout, atlas);
+            // The edge the alignment names, within the side bearings of the glyphs there.
+            constexpr float kBearing = 3;
+            if (anchor == TextAnchor::MiddleLeft) {
+                EXPECT_NEAR(boxes.left, rect.x, kBearing);
+            } else if (anchor == TextAnchor::MiddleRight) {
+                EXPECT_NEAR(boxes.right, rect.XMax(), kBearing);
+            } else {
+                EXPECT_NEAR(ink.Center(), rect.Center().x, 1.5f);
+            }
+            EXPECT_NEAR(layout.lines[0].right - layout.lines[0].left, boxes.right - boxes.left, 2 * kBearing);
+        }
 }
 
 TEST(TextLayout, BestFitShrinksUntilTheTextFits) {

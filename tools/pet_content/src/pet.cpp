@@ -12,8 +12,6 @@ Json::Value Triple(Vector3 v) {
     return Json::Value::array({v.x, v.y, v.z});
 }
 
-constexpr float kLidLift = 0.006f;
-
 // A smile that is a little open: corners up, the middle lowest.
 Vector2 MouthPlace(float s, float w) {
     const float x = (s * 2 - 1) * 0.19f;

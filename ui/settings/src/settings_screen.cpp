@@ -35,7 +35,7 @@ void SettingsScreen::Inject(Di::Container& container) {
     rootModals = container.TryResolveId<Zorbin::Navigation::QueueNavigator>(UI::NavigatorsIds::RootModals);
     _ageCheckAlertPresenter = container.TryResolve<UI::Shell::AgeCheck::AgeCheckAlertPresenter>();
     _links = container.TryResolve<Sdk::ISystemLinks>();
-    _developerToolsAllowed = container.ValueOr<DeveloperToolsAllowed>(DeveloperToolsAllowedId, {});
+    _developerTools = container.TryResolve<Utils::DeveloperTools::IDeveloperTools>();
 
     if (_settingsService) {
         if (_controls.sound) _controls.sound->SetState(_settingsService->GetMusicStatus());
@@ -64,40 +64,34 @@ void SettingsScreen::Awake() {
             if (auto screen = self.Lock(); screen && screen->_settingsService)
                 screen->_settingsService->SetVibrationStatus(state);
         });
-    const auto listen = [this](const Engine::Ref<Engine::UI::Button>& button,
-                               void (SettingsScreen::*handler)()) {
+    ForEachButton([this](const Engine::Ref<Engine::UI::Button>& button, Handler handler) {
         if (button) button->OnClick().AddListener({this, handler});
-    };
-    listen(_controls.headerButton, &SettingsScreen::HeaderClicked);
-    listen(_controls.loginButton, &SettingsScreen::LoginClicked);
-    listen(_controls.supportButton, &SettingsScreen::SupportClicked);
-    listen(_controls.termsButton, &SettingsScreen::TermsClicked);
-    listen(_controls.policyButton, &SettingsScreen::PolicyClicked);
-    listen(_controls.userIdButton, &SettingsScreen::UserIdClicked);
-    listen(_controls.deletePersonalizationButton, &SettingsScreen::DeleteClicked);
-    listen(_controls.rePersonalizeButton, &SettingsScreen::RePersonalizeClicked);
+    });
 }
 
 void SettingsScreen::OnDestroy() {
     if (_soundSubscription) _soundSubscription->Dispose();
     if (_vibrationsSubscription) _vibrationsSubscription->Dispose();
-    const auto unlisten = [this](const Engine::Ref<Engine::UI::Button>& button,
-                                 void (SettingsScreen::*handler)()) {
+    ForEachButton([this](const Engine::Ref<Engine::UI::Button>& button, Handler handler) {
         if (auto locked = button.Lock()) locked->OnClick().RemoveListener({this, handler});
-    };
-    unlisten(_controls.headerButton, &SettingsScreen::HeaderClicked);
-    unlisten(_controls.loginButton, &SettingsScreen::LoginClicked);
-    unlisten(_controls.supportButton, &SettingsScreen::SupportClicked);
-    unlisten(_controls.termsButton, &SettingsScreen::TermsClicked);
-    unlisten(_controls.policyButton, &SettingsScreen::PolicyClicked);
-    unlisten(_controls.userIdButton, &SettingsScreen::UserIdClicked);
-    unlisten(_controls.deletePersonalizationButton, &SettingsScreen::DeleteClicked);
-    unlisten(_controls.rePersonalizeButton, &SettingsScreen::RePersonalizeClicked);
+    });
     if (userOnBoardingService && _dataUpdatedListening)
         userOnBoardingService->DataUpdated().RemoveListener(
             {this, &SettingsScreen::RefreshPersonalizationButtons});
     _dataUpdatedListening = false;
     SettingsScreenBase::OnDestroy();
+}
+
+void SettingsScreen::ForEachButton(
+    const std::function<void(const Engine::Ref<Engine::UI::Button>&, Handler)>& visit) const {
+    visit(_controls.headerButton, &SettingsScreen::HeaderClicked);
+    visit(_controls.loginButton, &SettingsScreen::LoginClicked);
+    visit(_controls.supportButton, &SettingsScreen::SupportClicked);
+    visit(_controls.termsButton, &SettingsScreen::TermsClicked);
+    visit(_controls.policyButton, &SettingsScreen::PolicyClicked);
+    visit(_controls.userIdButton, &SettingsScreen::UserIdClicked);
+    visit(_controls.deletePersonalizationButton, &SettingsScreen::DeleteClicked);
+    visit(_controls.rePersonalizeButton, &SettingsScreen::RePersonalizeClicked);
 }
 
 void SettingsScreen::OnBecameActive(Zorbin::Navigation::Action onComplete) {
@@ -226,9 +220,16 @@ Async::Task<> SettingsScreen::OpenDebugMenu() {
     auto ads = _adsService;
     if (!ads) co_return;
     if (!_debugBuild) {
-        // A child tapping the title ten times must not reach developer tools.
-        if (!_developerToolsAllowed || !_developerToolsAllowed()) co_return;
-        if (!co_await PassGate(AgeCheckPlacement::LinkOut)) co_return;
+        // A child tapping the title ten times must not reach developer tools: the switch asks the
+        // parents' check before it turns on, and an open switch still asks it here.
+        auto tools = _developerTools;
+        if (!tools) co_return;
+        if (!tools->IsAllowed()) {
+            if (!co_await tools->RequestAccess()) co_return;
+        } else if (!co_await PassGate(AgeCheckPlacement::LinkOut)) {
+            co_return;
+        }
+        if (IsDestroyed()) co_return;
     }
     ads->ShowDebugMenu();
 }

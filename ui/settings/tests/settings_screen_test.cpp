@@ -91,6 +91,7 @@ struct GatedCase {
     const char* name;
     Engine::Ref<Engine::UI::Button> SettingsScreen::Controls::*button;
     bool notPassed;  // the questionnaire state that shows the button
+    friend void PrintTo(const GatedCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FailedGate : public Settings, public ::testing::WithParamInterface<GatedCase> {};
@@ -167,6 +168,7 @@ struct LoginCase {
     const char* remote;
     AuthScreenState state;
     bool shown;
+    friend void PrintTo(const LoginCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LoginButton : public Settings, public ::testing::WithParamInterface<LoginCase> {};
@@ -195,6 +197,7 @@ struct LinkCase {
     const char* key;
     const char* value;
     std::optional<std::string> opened;
+    friend void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RemoteLinks : public Settings, public ::testing::WithParamInterface<LinkCase> {};
@@ -275,33 +278,43 @@ TEST_F(Settings, InADebugBuildTheTenthTitlePressOpensTheAdsDebugMenu) {
 
 struct ReleaseCase {
     const char* name;
-    std::optional<bool> toggle;  // none: the debug hooks bound no toggle
+    std::optional<bool> toggle;  // none: no developer switch in the app
+    bool grantOnRequest;         // a grown-up turns the switch on when it asks
+    int requests;
     bool gateAsked;
     bool passGate;
     int menus;
+    friend void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ReleaseDebugMenu : public SettingsWorld, public ::testing::WithParamInterface<ReleaseCase> {};
 
-TEST_P(ReleaseDebugMenu, NeedsTheDeveloperToggleAndTheGate) {
+TEST_P(ReleaseDebugMenu, NeedsTheDeveloperSwitchAndTheGate) {
     const auto& c = GetParam();
-    if (c.toggle) developerToolsAllowed = [on = *c.toggle] { return on; };
+    if (c.toggle) {
+        developerTools = std::make_shared<ScriptedDeveloperTools>();
+        developerTools->allowed = *c.toggle;
+        developerTools->grantOnRequest = c.grantOnRequest;
+    }
     ComposeSettings();
     auto screen = Open();
     screen->SetDebugBuild(false);
     for (int press = 0; press < SettingsScreen::HeaderPressesForDebugMenu; ++press)
         Tap(screen->GetControls().headerButton);
+    EXPECT_EQ(developerTools ? developerTools->requests : 0, c.requests);
     EXPECT_EQ(static_cast<bool>(Gate()), c.gateAsked);
     if (c.gateAsked) c.passGate ? PassGate() : FailGate();
     EXPECT_EQ(ads->debugMenus, c.menus);
 }
 
-INSTANTIATE_TEST_SUITE_P(, ReleaseDebugMenu,
-                         ::testing::Values(ReleaseCase{"NoToggle", std::nullopt, false, false, 0},
-                                           ReleaseCase{"ToggleOff", false, false, false, 0},
-                                           ReleaseCase{"ToggleOnGateFailed", true, true, false, 0},
-                                           ReleaseCase{"ToggleOnGatePassed", true, true, true, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , ReleaseDebugMenu,
+    ::testing::Values(ReleaseCase{"NoSwitch", std::nullopt, false, 0, false, false, 0},
+                      ReleaseCase{"SwitchOffAndRefused", false, false, 1, false, false, 0},
+                      ReleaseCase{"SwitchTurnedOnWhenAsked", false, true, 1, false, false, 1},
+                      ReleaseCase{"SwitchOnGateFailed", true, false, 0, true, false, 0},
+                      ReleaseCase{"SwitchOnGatePassed", true, false, 0, true, true, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace SettingsTest

@@ -13,6 +13,7 @@
 #include "async/completion_source.h"
 #include "engine/log.h"
 #include "foundation/services/settings/i_settings_service.h"
+#include "foundation/utils/developer_tools/i_developer_tools.h"
 #include "modals_fakes.h"
 #include "profile/backend/backend_service.h"
 #include "profile/backend/i_backend_service.h"
@@ -99,6 +100,26 @@ class ScriptedBackend final : public Services::Backend::IBackendService {
     std::shared_ptr<Services::SavingService::ISavingService> _saving;
 };
 
+// The developer switch: on or off, and whether a grown-up turns it on when asked.
+class ScriptedDeveloperTools final : public Utils::DeveloperTools::IDeveloperTools {
+  public:
+    bool IsAllowed() const override { return allowed; }
+    Utils::Events::Event<bool>& OnAllowedChange() override { return _change; }
+    Async::Task<bool> RequestAccess() override {
+        ++requests;
+        if (grantOnRequest) allowed = true;
+        return Async::FromResult(allowed);
+    }
+    void TurnOff() override { allowed = false; }
+
+    bool allowed = false;
+    bool grantOnRequest = false;
+    int requests = 0;
+
+  private:
+    Utils::Events::InvokableEvent<bool> _change;
+};
+
 class ScriptedOnBoarding final : public Services::UserOnBoarding::IUserOnBoardingService {
   public:
     bool enabled = true, passed = true, skipped = false, wasGreet = true;
@@ -136,7 +157,8 @@ class ScriptedOnBoarding final : public Services::UserOnBoarding::IUserOnBoardin
         _dataUpdated.Invoke();
     }
     void RequestPersonalization() override { calls.push_back("RequestPersonalization"); }
-    // The rest of the interface: the questionnaire's and the greeting's, which the page never asks.
+    Utils::Events::Event<>& OnPersonalizeRequest() override { return _personalizeRequest; }
+
     std::string DefaultChildName() const override { return "Friend"; }
     void SetChildName(std::string) override {}
     void SetParentWishes(std::string) override {}
@@ -147,8 +169,7 @@ class ScriptedOnBoarding final : public Services::UserOnBoarding::IUserOnBoardin
     void SetIsOnBoardingEnabled(bool value) override { enabled = value; }
     bool IsOnBoardingStarted() const override { return false; }
     void SetIsOnBoardingStarted(bool) override {}
-    bool IsOnBoardingCanBeShowed() const override { return enabled && !passed && !skipped && !wasGreet; }
-    Utils::Events::Event<>& OnPersonalizeRequest() override { return _personalizeRequest; }
+    bool IsOnBoardingCanBeShowed() const override { return false; }
 
     void Update() { _dataUpdated.Invoke(); }
 
@@ -184,10 +205,8 @@ class SettingsWorld : public ShellTest::ShellWorld {
                 container.BindInstance<Services::SavingService::ISavingService>(saving);
                 container.BindInstance<Services::UserOnBoarding::IUserOnBoardingService>(onBoarding);
                 container.BindInstance<Sdk::ISystemLinks>(links);
-                if (developerToolsAllowed)
-                    container.Bind<SettingsScreen::DeveloperToolsAllowed>()
-                        .WithId(SettingsScreen::DeveloperToolsAllowedId)
-                        .FromValue(developerToolsAllowed);
+                if (developerTools)
+                    container.BindInstance<Utils::DeveloperTools::IDeveloperTools>(developerTools);
             });
             c.AddInstaller<UI::Shell::AgeCheck::AgeCheckInstaller>();
         });
@@ -245,7 +264,7 @@ class SettingsWorld : public ShellTest::ShellWorld {
     std::shared_ptr<ScriptedOnBoarding> onBoarding = std::make_shared<ScriptedOnBoarding>();
     std::shared_ptr<Sdk::Testing::RecordingSystemLinks> links =
         std::make_shared<Sdk::Testing::RecordingSystemLinks>();
-    SettingsScreen::DeveloperToolsAllowed developerToolsAllowed;
+    std::shared_ptr<ScriptedDeveloperTools> developerTools;
     int closes = 0;
 };
 

@@ -13,8 +13,9 @@ class IAdsService {
     virtual Async::Task<> PreBootstrap() = 0;
     // Reads the ad settings from remote configuration and the profile.
     virtual void Bootstrap() = 0;
-    // Opens the mediation SDK's own debug menu. Callers keep it from children (developer tools).
-    virtual void ShowDebugMenu() = 0;
+    // Opens the mediation SDK's own debug menu; callers keep it from children (developer tools).
+    // Without a mediation SDK nothing opens.
+    virtual void ShowDebugMenu() {}
 };
 
 }  // namespace Services::Ads

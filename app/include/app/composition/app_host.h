@@ -45,7 +45,6 @@ class AppHost {
     void Compose(Di::Context& project);
     void WatchStartUp(Di::Container& container);
 
-    Engine::PlayerLoop& _loop;
     PlatformServices _platform;
     Engine::SceneRegistry _scenes;
     Engine::SceneCatalog _catalog;

@@ -17,6 +17,7 @@
 #include "di/injection.h"
 #include "di/installer.h"
 #include "di/lifecycle.h"
+#include "engine/disposable.h"
 #include "engine/objects/game_object.h"
 #include "engine/objects/ref.h"
 #include "engine/objects/transform.h"
@@ -41,7 +42,7 @@ class IAssistantReportPlatform {
     virtual void OpenLink(const std::string& link) = 0;
 };
 
-class AssistantErrorComponent final : public Di::IInitializable {
+class AssistantErrorComponent final : public Di::IInitializable, public System::IDisposable {
   public:
     using Ids = AssistantScreenComponentsIds;
     using Info = std::map<std::string, std::string>;
@@ -73,6 +74,8 @@ class AssistantErrorComponent final : public Di::IInitializable {
 
     // Wires the retry button and both report buttons.
     void Initialize() override;
+    // Unwires them: the buttons may outlive the container by a frame.
+    void Dispose() override;
 
     const Engine::Ref<Engine::UI::Button>& RetryButton() const { return retryButton; }
     const Engine::Ref<Engine::Transform>& ErrorContainer() const { return errorContainer; }

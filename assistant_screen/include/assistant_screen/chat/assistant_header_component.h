@@ -12,18 +12,20 @@
 #include "di/injection.h"
 #include "di/installer.h"
 #include "di/lifecycle.h"
+#include "engine/delegate.h"
+#include "engine/disposable.h"
 #include "engine/objects/rect_transform.h"
 #include "engine/objects/ref.h"
 #include "engine/ui/button.h"
 
 namespace UI::Navigation::Scenes::Main::Screens::AssistantScreen {
 
-class AssistantHeaderComponent final : public Di::IInitializable {
+class AssistantHeaderComponent final : public Di::IInitializable, public System::IDisposable {
   public:
     using Ids = AssistantScreenComponentsIds;
     // A button's flow; the next tap counts once it has ended (whichever way).
     using Handler = std::function<Async::Task<>()>;
-    using Interfaces = Di::Interfaces<Di::IInitializable>;
+    using Interfaces = Di::Interfaces<Di::IInitializable, System::IDisposable>;
     using Inject = Di::Args<Di::Id<Engine::UI::Button, Ids::CLOTH_BUTTON>,
                             Di::Id<Engine::UI::Button, Ids::TOKENS_BUTTON>,
                             Di::Id<Engine::RectTransform, Ids::HEADER_CONTAINER>>;
@@ -34,6 +36,8 @@ class AssistantHeaderComponent final : public Di::IInitializable {
 
     // Nothing to set up: the buttons get their handlers from Setup.
     void Initialize() override {}
+    // Unwires the buttons, which may outlive the container by a frame.
+    void Dispose() override;
 
     const Engine::Ref<Engine::RectTransform>& Container() const { return headerContainer; }
     const Engine::Ref<Engine::UI::Button>& ClothButton() const { return clothButton; }
@@ -51,6 +55,8 @@ class AssistantHeaderComponent final : public Di::IInitializable {
     Engine::Ref<Engine::UI::Button> clothButton;
     Engine::Ref<Engine::UI::Button> tokensIndicatorButton;
     Engine::Ref<Engine::RectTransform> headerContainer;
+    Engine::Delegate<void()> clothClick;
+    Engine::Delegate<void()> tokensClick;
     // Shared with the running flow, which may end after the component went.
     std::shared_ptr<bool> navigating = std::make_shared<bool>(false);
 };

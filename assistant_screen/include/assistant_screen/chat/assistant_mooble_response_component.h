@@ -181,6 +181,8 @@ class AssistantMoobleResponseComponent final
                                     ProcessCallback onProcess);
     Async::Task<> PlayAudioClipOnTextProcess(std::shared_ptr<Engine::AudioClip> clip,
                                              Async::CancellationToken token, ProcessCallback onProcess);
+    // However the voice ends, the jaw closes.
+    Async::Task<> CloseJawAfter(Async::Task<> playing);
     void PlayAnimationOnTextProcess(const std::string& emotion, float volume, bool stopAnim,
                                     Async::CancellationToken token);
     ProcessCallback FollowVoice(ProcessCallback onProcess);

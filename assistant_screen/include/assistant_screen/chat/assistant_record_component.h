@@ -17,6 +17,7 @@
 #include "di/injection.h"
 #include "di/installer.h"
 #include "di/lifecycle.h"
+#include "engine/delegate.h"
 #include "engine/disposable.h"
 #include "engine/listener_list.h"
 #include "engine/objects/ref.h"
@@ -52,7 +53,8 @@ class AssistantRecordComponent final : public Di::IInitializable, public System:
     // Hides the panel and the record button, wires the apply button and the recogniser's
     // partial and final results.
     void Initialize() override;
-    // Lets go of the recogniser's callbacks: the recogniser outlives the chat screen.
+    // Lets go of the recogniser's callbacks (the recogniser outlives the chat screen) and of the
+    // buttons, which may outlive the container by a frame.
     void Dispose() override;
 
     const Engine::Ref<Engine::Transform>& Container() const { return container; }
@@ -96,6 +98,7 @@ class AssistantRecordComponent final : public Di::IInitializable, public System:
     Engine::Ref<Engine::UI::Text> recognizedText;
     Engine::Ref<Engine::UI::Text> placeholderText;
 
+    Engine::Delegate<void()> recordClick;
     bool isWasManualStopped = false;
     Async::CancellationTokenSource recordingCancellationToken;
     // The bridge whose callbacks this panel listens to, while it does.

@@ -38,9 +38,11 @@ std::unique_ptr<FontFace::Native> Load(const std::shared_ptr<void>& library, FT_
     hb_face_t* hbFace = hb_face_create(blob, static_cast<unsigned>(index));
     hb_blob_destroy(blob);
     native->font = hb_font_create(hbFace);
+    // From the font's head table: FreeType gives 0 for bitmap-only faces (the colour emoji), whose
+    // advances would otherwise be read in thousandths and come out twice as wide as the picture.
+    native->upem = static_cast<float>(hb_face_get_upem(hbFace));
     hb_face_destroy(hbFace);
     FT_Face face = native->face;
-    native->upem = face->units_per_EM > 0 ? face->units_per_EM : 1000;
     native->color = FT_HAS_COLOR(face);
     hb_font_extents_t extents{};
     hb_font_get_h_extents(native->font, &extents);

@@ -43,8 +43,11 @@ class IBackendService {
     virtual Async::Task<std::string> Register() = 0;
     // Shows the sign-in screen unless the remote "showLoginButton" is false, and marks the sign-in
     // complete when it ends without error; a sign-in that took another profile reloads it and,
-    // with `reloadSceneOnPrevious`, restarts the app.
-    virtual Async::Task<> ShowAuthInvitation(bool reloadSceneOnPrevious) = 0;
+    // with `reloadSceneOnPrevious`, restarts the app. An account without a sign-in screen shows
+    // nothing.
+    virtual Async::Task<> ShowAuthInvitation(bool /*reloadSceneOnPrevious*/) {
+        return Async::CompletedTask();
+    }
 };
 
 }  // namespace Services::Backend

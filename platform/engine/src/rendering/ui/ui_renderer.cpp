@@ -6,6 +6,7 @@
 #include "engine/math/matrix4x4.h"
 #include "engine/rendering/camera.h"
 #include "engine/rendering/material.h"
+#include "engine/rendering/screen_overlay.h"
 #include "engine/ui/screen.h"
 #include "rendering/gl/material_binding.h"
 
@@ -72,9 +73,23 @@ UiRenderer::~UiRenderer() {
 int UiRenderer::Render(const Gl::Target& target) {
     _batches.Clear();
     _collector.Collect(_batches);
+    AddOverlay();
     const auto width = static_cast<float>(target.width), height = static_cast<float>(target.height);
     return DrawBatches(
         {&target, {0, 0, target.width, target.height}, Matrix4x4::Ortho(0, width, 0, height, -1, 1), {}});
+}
+
+void UiRenderer::AddOverlay() {
+    for (const OverlayDraw& draw : ScreenOverlay::Draws()) {
+        if (draw.clipWidth <= 0 || draw.clipHeight <= 0) continue;
+        _scratch.clear();
+        for (const OverlayVertex& vertex : draw.vertices)
+            _scratch.push_back(MakeVertex(vertex.position, vertex.uv, vertex.color));
+        DrawState state;
+        state.texture = draw.texture.get();
+        state.clip = ClipRect{draw.clipX, draw.clipY, draw.clipWidth, draw.clipHeight};
+        _batches.Add(state, draw.texture, nullptr, _scratch, Matrix4x4::Identity());
+    }
 }
 
 int UiRenderer::Render(const Camera& camera, const Gl::Target& target, ClipRect viewport) {

@@ -3,7 +3,8 @@
 // straight alpha blended. Graphics draw with their material's shader ("UI/Default", vertex colour
 // times texture, when they have none); such a shader takes the material's properties, the
 // graphic's texture as "_MainTex", and, when it reads "mooble_BackdropTexture", a copy (with a
-// mip chain) of what the target holds when the graphic is met. Returns the draw calls it made.
+// mip chain) of what the target holds when the graphic is met. The screen overlay
+// (engine/rendering/screen_overlay.h) draws last. Returns the draw calls it made.
 #include "rendering/gl/shader_library.h"
 #include "rendering/gl/texture_cache.h"
 #include "rendering/ui/batch_list.h"
@@ -34,6 +35,8 @@ class UiRenderer {
         Matrix4x4 world;
         float scaleX = 1, scaleY = 1;
     };
+    // The immediate-mode tools' triangles, after every canvas.
+    void AddOverlay();
     int DrawBatches(const Pass& pass);
     void Draw(const Batch& batch, const Pass& pass);
     // The program a batch draws with, ready to draw.
@@ -44,6 +47,7 @@ class UiRenderer {
     TextSource _text;
     CanvasCollector _collector{_text};
     BatchList _batches;
+    Vertices _scratch;
     GLuint _vertexArray = 0;
     GLuint _buffer = 0;
     // The projection the default program was last given in this pass; null: not in use.

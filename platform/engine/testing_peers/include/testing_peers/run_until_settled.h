@@ -12,9 +12,11 @@
 namespace Engine::Testing {
 
 // Steps frames until `condition` holds. Loopback peers and worker threads answer in real time,
-// however fast the frames go, so the safety bound is generous real time rather than a frame count.
+// however fast the frames go, so the safety bound is generous real time rather than a frame count:
+// a frame drawn by a software rasteriser on a machine busy with a parallel test run can take a
+// tenth of a second, and a start-up takes hundreds of frames.
 inline void RunUntilSettled(VirtualLoop& loop, const std::function<bool()>& condition,
-                            std::chrono::seconds safety = std::chrono::seconds(20)) {
+                            std::chrono::seconds safety = std::chrono::seconds(90)) {
     auto deadline = std::chrono::steady_clock::now() + safety;
     loop.RunUntil(
         [&] {

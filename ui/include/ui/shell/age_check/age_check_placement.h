@@ -13,6 +13,8 @@ enum class AgeCheckPlacement : std::int32_t {
     SignIn = 3,
     RePersonalize = 4,
     LinkOut = 5,
+    // The hidden switch of the testers' tools.
+    DeveloperTools = 6,
 };
 
 // Only Passed lets a parental flow go on; NotRequired only where the placement is not checked.
@@ -20,7 +22,8 @@ enum class AgeCheckResult { NotRequired, Passed, Failed };
 
 constexpr bool IsParental(AgeCheckPlacement placement) {
     return placement == AgeCheckPlacement::DeletePersonalData || placement == AgeCheckPlacement::SignIn ||
-           placement == AgeCheckPlacement::RePersonalize || placement == AgeCheckPlacement::LinkOut;
+           placement == AgeCheckPlacement::RePersonalize || placement == AgeCheckPlacement::LinkOut ||
+           placement == AgeCheckPlacement::DeveloperTools;
 }
 
 }  // namespace UI::Shell::AgeCheck

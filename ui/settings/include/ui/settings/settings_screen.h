@@ -7,8 +7,8 @@
 // answering again, signing in and each link out. Links come from remote configuration and open only
 // when they pass Utils::Links (https pages, a valid mail address); anything else is logged and
 // nothing opens. From the tenth press on the title, each press opens the ads SDK's debug menu, but
-// only where developer tools are allowed: in debug builds, or when the debug hooks' developer
-// toggle (bound under DeveloperToolsAllowedId) says so and the gate is passed.
+// only where developer tools are allowed: in debug builds; elsewhere when the developer switch is
+// on and the gate is passed, or when a grown-up turns the switch on there (its own parents' check).
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +22,7 @@
 #include "engine/ui/text.h"
 #include "foundation/services/remote_config/i_remote_config_service.h"
 #include "foundation/services/settings/i_settings_service.h"
+#include "foundation/utils/developer_tools/i_developer_tools.h"
 #include "profile/backend/i_backend_service.h"
 #include "profile/saving/i_saving_service.h"
 #include "sdk/system_links.h"
@@ -38,9 +39,6 @@ class SettingsScreen final : public SettingsScreenBase, public UI::Shell::IHeade
     // The page draws its own title and close button: the bar hides while it is the top.
     UI::Shell::HeaderSetupPtr HeaderSetup() const override { return _headerSetup; }
 
-    // Whether this device may open developer tools; asked at the title's tenth press and after.
-    using DeveloperToolsAllowed = std::function<bool()>;
-    static constexpr char DeveloperToolsAllowedId[] = "SettingsScreen/DEVELOPER_TOOLS_ALLOWED";
     static constexpr int HeaderPressesForDebugMenu = 10;
 
     struct Controls {
@@ -76,6 +74,10 @@ class SettingsScreen final : public SettingsScreenBase, public UI::Shell::IHeade
     void OnDestroy() override;
 
   private:
+    using Handler = void (SettingsScreen::*)();
+    // Each button with its click handler, for wiring and unwiring alike.
+    void ForEachButton(
+        const std::function<void(const Engine::Ref<Engine::UI::Button>&, Handler)>& visit) const;
     void RefreshPersonalizationButtons();
     void RefreshLoginButton();
 
@@ -120,7 +122,7 @@ class SettingsScreen final : public SettingsScreenBase, public UI::Shell::IHeade
     std::shared_ptr<Zorbin::Navigation::QueueNavigator> rootModals;
     std::shared_ptr<UI::Shell::AgeCheck::AgeCheckAlertPresenter> _ageCheckAlertPresenter;
     std::shared_ptr<Sdk::ISystemLinks> _links;
-    DeveloperToolsAllowed _developerToolsAllowed;
+    std::shared_ptr<Utils::DeveloperTools::IDeveloperTools> _developerTools;
     std::shared_ptr<System::IDisposable> _soundSubscription;
     std::shared_ptr<System::IDisposable> _vibrationsSubscription;
     bool _dataUpdatedListening = false;
