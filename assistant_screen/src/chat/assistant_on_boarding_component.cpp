@@ -124,8 +124,7 @@ int AssistantOnBoardingComponent::DialogueRequestCount() const {
 
 void AssistantOnBoardingComponent::SetUIElementsActive(std::initializer_list<Engine::GameObject*> elements,
                                                        bool isActive) {
-    for (auto* element : elements)
-        if (element) element->SetActive(isActive);
+    AssistantMoobleResponseComponent::SetUIElementsActive(elements, isActive);
 }
 
 Engine::GameObject* AssistantOnBoardingComponent::RecordButtonObject() const {
