@@ -62,8 +62,9 @@ AssistantOnBoardingComponent::AssistantOnBoardingComponent(
       greetOnBoardingButtonsContainer(greetOnBoardingButtonsContainer) {}
 
 void AssistantOnBoardingComponent::Initialize() {
-    userOnBoardingService->OnPersonalizeRequest().AddListener(
-        Engine::Delegate(this, &AssistantOnBoardingComponent::RestartOnBoarding));
+    if (userOnBoardingService)
+        userOnBoardingService->OnPersonalizeRequest().AddListener(
+            Engine::Delegate(this, &AssistantOnBoardingComponent::RestartOnBoarding));
     if (onBoardingParentButton)
         onBoardingParentButton->OnClick().AddListener(
             Engine::Delegate(this, &AssistantOnBoardingComponent::HandleParentClick));
@@ -77,8 +78,9 @@ void AssistantOnBoardingComponent::Dispose() {
     _lifetime.Cancel();
     // The stage belongs to the scene: a chat that goes mid-show leaves the pet in its room.
     if (onBoardingEnvironmentController) onBoardingEnvironmentController->RestorePet();
-    userOnBoardingService->OnPersonalizeRequest().RemoveListener(
-        Engine::Delegate(this, &AssistantOnBoardingComponent::RestartOnBoarding));
+    if (userOnBoardingService)
+        userOnBoardingService->OnPersonalizeRequest().RemoveListener(
+            Engine::Delegate(this, &AssistantOnBoardingComponent::RestartOnBoarding));
     if (onBoardingParentButton)
         onBoardingParentButton->OnClick().RemoveListener(
             Engine::Delegate(this, &AssistantOnBoardingComponent::HandleParentClick));
@@ -101,6 +103,7 @@ void AssistantOnBoardingComponent::HandleRoleClick(bool parent) {
 }
 
 bool AssistantOnBoardingComponent::TryToStartGreetOnBoarding(std::function<void()> greetAfterOnBoarding) {
+    if (!userOnBoardingService || !ageCheckAlertPresenter) return false;
     if (userOnBoardingService->OnBoardingPlacement() != OnBoardingPlacement::OnGreet) return false;
     if (!userOnBoardingService->IsOnBoardingCanBeShowed()) return false;
     if (screenStateData->IsOnBoardingGreet) return false;
@@ -202,7 +205,7 @@ Async::Task<> AssistantOnBoardingComponent::RunGreetOnBoarding(std::function<voi
     auto self = shared_from_this();
     auto lifetime = _lifetime.Token();
     auto* controller = onBoardingEnvironmentController.get();
-    if (controller->HideBannerOnOnBoardingGreeting() && !_bannerHidden) {
+    if (controller->HideBannerOnOnBoardingGreeting() && adsMonetizationService && !_bannerHidden) {
         adsMonetizationService->HideBanner();
         _bannerHidden = true;
     }

@@ -190,7 +190,8 @@ Async::Task<> MainAssistantScreen::BecomeActive(Zorbin::Navigation::Action onCom
     GameObject().SetActive(true);
     if (auto error = errorComponent->ErrorContainer()) error->GameObject().SetActive(false);
 
-    co_await Async::NextFrame(Async::PlayerLoopTiming::Update, Lifetime());
+    auto lifetime = Lifetime();
+    co_await Async::NextFrame(Async::PlayerLoopTiming::Update, lifetime);
     if (active.IsCancellationRequested()) co_return;
     screenStateData->IsActive = true;
     PushCameraKeypoint();
@@ -207,8 +208,10 @@ Async::Task<> MainAssistantScreen::BecomeActive(Zorbin::Navigation::Action onCom
     bool ok;
     if (assistantService->IsTiredAnimationWasPlayed() && _isAssistantMiniShopEnabled)
         ok = co_await MiniShopFlow();
-    else
-        ok = co_await CheckTokensAvailability(true);
+    else {
+        auto check = CheckTokensAvailability(true);
+        ok = co_await check;
+    }
     if (!ok || active.IsCancellationRequested()) co_return;
 
     if (assistantService->LastResponse() && !(_isAssistantMiniShopEnabled && limitPassed))
@@ -314,14 +317,18 @@ Async::Task<> MainAssistantScreen::Greet() {
         Engine::Debug::Log("[Assistant] make prefly request");
         // The assistant tutorial is not in the app: the greeting is always the usual one.
         auto request = assistantService->MakeGreetPreFlyRequest();
-        co_await WaitWhileRewardsShow(token);
+        auto rewardsShown = WaitWhileRewardsShow(token);
+        co_await rewardsShown;
         reactionsView->PlayAnimation(AnimationTriggerName::Greetings, false).ForgetQuietly();
         co_await Async::Delay(std::chrono::milliseconds(1500), false, Async::PlayerLoopTiming::Update, token);
         moobleResponseComponent->ShowThinking().Forget();
         auto answer = co_await Detail::AwaitResultUnlessCanceled(request, token);
         if (!answer) co_return;
         auto response = std::make_shared<Response>(std::move(*answer));
-        if (textToSpeechPlayer) co_await textToSpeechPlayer->Prepare(response, {});
+        if (textToSpeechPlayer) {
+            auto preparing = textToSpeechPlayer->Prepare(response, {});
+            co_await preparing;
+        }
         if (token.IsCancellationRequested()) co_return;
         Engine::Debug::Log("[Assistant] make start process response");
         moobleResponseComponent->ProcessResponse(response, false, true).Forget();
@@ -400,9 +407,11 @@ Async::Task<> MainAssistantScreen::ShowMiniShop() {
 Async::Task<> MainAssistantScreen::WaitForTokens(Async::CancellationToken token) {
     auto self = Engine::StrongRef(this);
     auto assistant = assistantService;
-    co_await Detail::AwaitUnlessCanceled(Async::WaitUntil([assistant] { return assistant->IsAvailable(); },
-                                                          Async::PlayerLoopTiming::Update, token),
-                                         token);
+    // Named first: GCC 12 destroys temporaries made for an awaited call's arguments twice.
+    std::function<bool()> available = [assistant] { return assistant->IsAvailable(); };
+    auto wait = Async::WaitUntil(available, Async::PlayerLoopTiming::Update, token);
+    auto waiting = Detail::AwaitUnlessCanceled(wait, token);
+    co_await waiting;
     tokensOfferComponent->Hide();
     if (auto chips = suggestionsComponent->Container()) chips->GameObject().SetActive(true);
 }
@@ -448,7 +457,9 @@ Async::Task<> MainAssistantScreen::OnTokensButtonClick() {
     auto screen = presenter.Present("assistant_header");
     if (auto shown = screen.Lock()) {
         auto closed = shown->GetAwaiter();
-        co_await Detail::AwaitUnlessCanceled(closed, Lifetime());
+        auto lifetime = Lifetime();
+        auto waiting = Detail::AwaitUnlessCanceled(closed, lifetime);
+        co_await waiting;
     }
     if (IsDestroyed()) co_return;
     co_await BecomeActive({});

@@ -101,7 +101,7 @@ void BuildChat(MainAssistantScreen& screen) {
     Place(*request.userResponseContainer, BottomBand(kTopAreaBottom, 300));
 
     // The pet's answer under the pet, its chips below it.
-    auto answerArea = Layout::Rect("MoobleResponseContainer", body, BottomBand(kTopAreaBottom, 360));
+    auto answerArea = Layout::Rect("MoobleResponseContainer", body, BottomBand(kTopAreaBottom - 80, 440));
     auto answer = MakeAnswerBubble(*answerArea);
     o.moobleResponseContainer = answer.container;
     o.moobleResponseScroll = answer.scroll;
@@ -112,9 +112,9 @@ void BuildChat(MainAssistantScreen& screen) {
     o.reportButton = ReportButton(body);
     // Below the bubble's right edge.
     Place(*o.reportButton->GetComponent<Engine::RectTransform>(),
-          Area{{1, 0}, {1, 0}, {1, 1}, {-40, kTopAreaBottom - 10}, {128, 128}});
+          Area{{1, 0}, {1, 0}, {1, 1}, {-40, kTopAreaBottom - 90}, {128, 128}});
 
-    auto chipArea = Layout::Rect("SuggestionContainer", body, BottomBand(350, 390));
+    auto chipArea = Layout::Rect("SuggestionContainer", body, BottomBand(330, 550));
     auto chips = MakeSuggestionsArea(*chipArea);
     o.suggestionContainer = chips.container;
     o.suggestionInstancesContainer = chips.instancesContainer;

@@ -36,17 +36,24 @@ void MainAssistantScreen::HandleRecordButtonClick() {
 
 Async::Task<> MainAssistantScreen::RecordFlow() {
     auto self = Engine::StrongRef(this);
-    if (!co_await CheckPermission(PermissionType::Microphone)) {
+    // Awaited into named values: GCC 12 mishandles a co_await inside a condition.
+    const bool permitted = co_await CheckPermission(PermissionType::Microphone);
+    if (!permitted) {
         Engine::Debug::Log("[Assistant] no mic permission");
         co_return;
     }
     auto* speech = SpeechToText();
-    if (!speech || !co_await speech->RequestPermissionStatusAsync()) {
+    bool speechPermitted = false;
+    if (speech) speechPermitted = co_await speech->RequestPermissionStatusAsync();
+    if (!speechPermitted) {
         Engine::Debug::Log("[Assistant] No speech to text permission");
         co_return;
     }
-    if (!co_await CheckTokensAvailability(!assistantService->IsTiredAnimationWasPlayed())) co_return;
-    co_await WaitWhileRewardsShow(Lifetime());
+    const bool available = co_await CheckTokensAvailability(!assistantService->IsTiredAnimationWasPlayed());
+    if (!available) co_return;
+    auto lifetime = Lifetime();
+    auto rewardsShown = WaitWhileRewardsShow(lifetime);
+    co_await rewardsShown;
     screenStateData->IsRecording = true;
     moobleResponseComponent->CancelAll();
     moobleResponseComponent->SetReplayAndSkipButtonsActive(false, false);
@@ -96,7 +103,8 @@ Async::Task<> MainAssistantScreen::OnRecordFinished(std::string text) {
         co_return;
     }
     SetFinalText(text, "");
-    if (!co_await CheckTokensAvailability(true)) {
+    const bool available = co_await CheckTokensAvailability(true);
+    if (!available) {
         ReturnToIdleLayout();
         SetBottomInteractable(true);
         co_return;
@@ -105,7 +113,8 @@ Async::Task<> MainAssistantScreen::OnRecordFinished(std::string text) {
     recordComponent->LastPartialResult.clear();
     moobleResponseComponent->SetResponseTextActive(false);
     suggestionsComponent->DeactivateInstances();
-    co_await Send(Pending{std::move(text), "", "micro"});
+    auto sending = Send(Pending{std::move(text), "", "micro"});
+    co_await sending;
     recordComponent->SetApplyButtonActive(true);
     SetBottomInteractable(true);
 }
@@ -126,7 +135,8 @@ void MainAssistantScreen::OnSuggestionSelected(const std::string& text, const st
 Async::Task<> MainAssistantScreen::SuggestionFlow(std::string text, std::string emoji, CommandPtr command) {
     auto self = Engine::StrongRef(this);
     if (command) {
-        co_await RunCommand(std::move(command));
+        auto running = RunCommand(std::move(command));
+        co_await running;
         co_return;
     }
     if (_requestInFlight) {
@@ -137,9 +147,14 @@ Async::Task<> MainAssistantScreen::SuggestionFlow(std::string text, std::string 
     try {
         moobleResponseComponent->ResponseTypingCancellationTokenSource().Cancel();
         moobleResponseComponent->ResponseProcessingCancellationToken().Cancel();
-        if (co_await CheckTokensAvailability(!assistantService->IsTiredAnimationWasPlayed())) {
-            co_await WaitWhileRewardsShow(Lifetime());
-            co_await Send(Pending{std::move(text), std::move(emoji), "suggest"});
+        const bool available =
+            co_await CheckTokensAvailability(!assistantService->IsTiredAnimationWasPlayed());
+        if (available) {
+            auto lifetime = Lifetime();
+            auto rewardsShown = WaitWhileRewardsShow(lifetime);
+            co_await rewardsShown;
+            auto sending = Send(Pending{std::move(text), std::move(emoji), "suggest"});
+            co_await sending;
         }
     } catch (const std::exception& error) {
         Engine::Debug::LogException(error);
@@ -185,26 +200,25 @@ void MainAssistantScreen::TrackRequest(const Pending& pending) {
 
 Async::Task<> MainAssistantScreen::Send(Pending pending) {
     auto self = Engine::StrongRef(this);
-    std::optional<Pending> next = std::move(pending);
-    while (next && !IsDestroyed()) {
-        Pending current = std::move(*next);
-        next.reset();
-        if (current.type == "suggest") SetFinalText(current.text, current.emoji);
-        TrackRequest(current);
-        co_await SendRequest(current.text);
-        // Words that came while this request ran are the next request.
-        next = std::move(_queued);
-        _queued.reset();
-        if (next) {
-            SetFinalText(next->text, next->emoji);
-            moobleResponseComponent->SetResponseTextActive(false);
-            suggestionsComponent->DeactivateInstances();
-            if (!assistantService->IsAvailable()) {
-                co_await CheckTokensAvailability(!assistantService->IsTiredAnimationWasPlayed());
-                break;
-            }
-        }
+    if (pending.type == "suggest") SetFinalText(pending.text, pending.emoji);
+    TrackRequest(pending);
+    // Arguments of awaited calls are named first (GCC 12 may destroy such temporaries twice).
+    auto request = SendRequest(pending.text);
+    co_await request;
+    // Words that came while this request ran are the next request.
+    if (IsDestroyed() || !_queued) co_return;
+    Pending next = std::move(*_queued);
+    _queued.reset();
+    SetFinalText(next.text, next.emoji);
+    moobleResponseComponent->SetResponseTextActive(false);
+    suggestionsComponent->DeactivateInstances();
+    if (!assistantService->IsAvailable()) {
+        auto check = CheckTokensAvailability(!assistantService->IsTiredAnimationWasPlayed());
+        co_await check;
+        co_return;
     }
+    auto sending = Send(std::move(next));
+    co_await sending;
 }
 
 Async::Task<> MainAssistantScreen::SendRequest(std::string text) {
@@ -233,18 +247,20 @@ Async::Task<> MainAssistantScreen::SendRequest(std::string text) {
         co_await reactionsView->StopLoop();
         SayHm();
         auto request = assistantService->MakeRequest(text, typing, "user", true, true);
-        if (adsMonetizationService)
-            co_await adsMonetizationService->TryShowInterstitial("AssistantRequest", false);
+        if (adsMonetizationService) {
+            auto interstitial = adsMonetizationService->TryShowInterstitial("AssistantRequest", false);
+            co_await interstitial;
+        }
         moobleResponseComponent->ShowThinking().Forget();
         auto answer = co_await Detail::AwaitResultUnlessCanceled(request, processing);
         if (!answer || processing.IsCancellationRequested()) {
             canceled = true;
         } else {
             moobleResponseComponent->SetResponseTextActive(false);
-            canceled = co_await Detail::AwaitUnlessCanceled(
-                moobleResponseComponent->ProcessResponse(std::make_shared<Response>(std::move(*answer)),
-                                                         false, true),
-                processing);
+            auto presenting = moobleResponseComponent->ProcessResponse(
+                std::make_shared<Response>(std::move(*answer)), false, true);
+            auto presented = Detail::AwaitUnlessCanceled(presenting, processing);
+            canceled = co_await presented;
         }
     } catch (const Async::OperationCanceledException&) {
         canceled = true;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assistant/i_assistant_service.h"
+#include "async/completion_source.h"
 #include "async/task.h"
 #include "foundation/testing/null_analytics_service.h"
 
@@ -32,6 +33,14 @@ class FakeAssistantService final : public Services::TextSpeech::IAssistantServic
     std::int32_t responseCount = 0;
     // The greeting onboarding's lines; none unless a test scripts them.
     std::function<ResponseTasks(const std::map<GreetOnBoardingStep, bool>&)> onBoardingResponses;
+    // The chat screen's turns: each request waits for the test to answer it from `pending`, and
+    // the service is processing meanwhile, as the real one is.
+    std::vector<std::string> requested;
+    std::vector<Async::CancellationToken> requestTokens;
+    bool processing = false;
+    std::vector<std::shared_ptr<Async::CompletionSource<Response>>> pending;
+    // How often the tokens were asked about.
+    int availableChecks = 0;
 
     const std::function<void()>& OnTokensLimitPassed() const override { return _onTokensLimitPassed; }
     void SetOnTokensLimitPassed(std::function<void()> callback) override {
@@ -41,10 +50,14 @@ class FakeAssistantService final : public Services::TextSpeech::IAssistantServic
     const std::optional<Response>& LastResponse() const override { return lastResponse; }
     void SetLastResponse(std::optional<Response> response) override { lastResponse = std::move(response); }
     std::int32_t AssistantDelay() const override { return 1; }
-    bool IsProcessing() const override { return false; }
-    Async::Task<Response> MakeRequest(std::string, Async::CancellationToken, std::string, bool,
+    bool IsProcessing() const override { return processing; }
+    Async::Task<Response> MakeRequest(std::string input, Async::CancellationToken token, std::string, bool,
                                       bool) override {
-        return Unused<Response>();
+        requested.push_back(std::move(input));
+        requestTokens.push_back(token);
+        pending.push_back(std::make_shared<Async::CompletionSource<Response>>());
+        processing = true;
+        return Answered(pending.back()->Task(), &processing);
     }
     Async::Task<> Bootstrap() override { return Async::CompletedTask(); }
     void ClearContext() override { body.context.clear(); }
@@ -70,7 +83,10 @@ class FakeAssistantService final : public Services::TextSpeech::IAssistantServic
     ResponseTasks SetOnBoardingResponsesBulk(const std::map<GreetOnBoardingStep, bool>& steps) override {
         return onBoardingResponses ? onBoardingResponses(steps) : ResponseTasks{};
     }
-    bool IsAvailable() override { return available; }
+    bool IsAvailable() override {
+        ++availableChecks;
+        return available;
+    }
     bool IsBootstrapped() const override { return true; }
     void SetIsBootstrapped(bool) override {}
     bool IsTiredAnimationWasPlayed() const override { return tiredAnimationWasPlayed; }
@@ -84,6 +100,15 @@ class FakeAssistantService final : public Services::TextSpeech::IAssistantServic
     }
 
   private:
+    // Holds the answer's task only: the source stays the fake's, so an unanswered request goes
+    // with it.
+    static Async::Task<Response> Answered(Async::Task<Response> answer, bool* processing) {
+        struct Done {
+            bool* processing;
+            ~Done() { *processing = false; }
+        } done{processing};
+        co_return co_await answer;
+    }
     template <class T>
     static Async::Task<T> Unused() {
         throw std::logic_error("not used by the chat components");

@@ -141,6 +141,18 @@ class ScriptedOnBoarding final : public Services::UserOnBoarding::IUserOnBoardin
     std::int32_t ChildAge() const override { return passed ? 5 : 0; }
     std::string ParentWishes() const override { return ""; }
     std::vector<std::string> Topics() const override { return {}; }
+    // The rest of the onboarding interface, which the settings page does not use.
+    std::string DefaultChildName() const override { return ""; }
+    void SetChildName(std::string) override {}
+    void SetParentWishes(std::string) override {}
+    void SetChildAge(std::int32_t) override {}
+    void SetTopics(std::vector<std::string>) override {}
+    void SetIsOnBoardingPassed(bool value) override { passed = value; }
+    void SetIsOnBoardingSkipped(bool value) override { skipped = value; }
+    void SetIsOnBoardingEnabled(bool value) override { enabled = value; }
+    bool IsOnBoardingStarted() const override { return false; }
+    void SetIsOnBoardingStarted(bool) override {}
+    bool IsOnBoardingCanBeShowed() const override { return enabled && !wasGreet; }
     Utils::Events::Event<>& DataUpdated() override { return _dataUpdated; }
     std::optional<std::string> GetEmotionByStep(Configs::GreetOnBoardingStep) const override { return {}; }
     void Bootstrap() override {}

@@ -62,12 +62,13 @@ class AssistantOnBoardingComponent final : public Di::IInitializable,
     using ResponseConfigs = OnBoardingEnvironmentController::ResponseConfigs;
     using Interfaces = Di::Interfaces<Di::IInitializable, System::IDisposable>;
     using Inject = Di::Args<
-        IUserOnBoardingService, IAdsMonetizationService, IAssistantService, ITextToSpeechPlayerWrapper,
-        Di::Optional<OnBoardingEnvironmentController>, MainAssistantScreenStateData,
-        AssistantMoobleResponseComponent, AssistantUserResponseComponent, AssistantSuggestionsComponent,
-        AssistantRecordComponent, AssistantHeaderComponent, Di::Optional<UI::Shell::Header>, DotsAnimator,
-        Di::Optional<IAmbientSoundController>, AgeCheckAlertPresenter, AssistantRetryAction,
-        AssistantErrorComponent, Di::Id<Engine::GameObject, Ids::BOTTOM_BACKGROUND>,
+        Di::Optional<IUserOnBoardingService>, Di::Optional<IAdsMonetizationService>, IAssistantService,
+        ITextToSpeechPlayerWrapper, Di::Optional<OnBoardingEnvironmentController>,
+        MainAssistantScreenStateData, AssistantMoobleResponseComponent, AssistantUserResponseComponent,
+        AssistantSuggestionsComponent, AssistantRecordComponent, AssistantHeaderComponent,
+        Di::Optional<UI::Shell::Header>, DotsAnimator, Di::Optional<IAmbientSoundController>,
+        Di::Optional<AgeCheckAlertPresenter>, AssistantRetryAction, AssistantErrorComponent,
+        Di::Id<Engine::GameObject, Ids::BOTTOM_BACKGROUND>,
         Di::Id<Engine::RectTransform, Ids::BODY_CONTAINER>, Di::Id<Engine::UI::Button, Ids::PARENT_BUTTON>,
         Di::Id<Engine::UI::Button, Ids::CHILD_BUTTON>,
         Di::Id<Engine::GameObject, Ids::ON_BOARDING_BUTTONS_CONTAINER>>;
@@ -99,7 +100,8 @@ class AssistantOnBoardingComponent final : public Di::IInitializable,
     void Initialize() override;
     void Dispose() override;
 
-    // Starts the greeting onboarding when it is due; true when it has taken over the screen.
+    // Starts the greeting onboarding when it is due; true when it has taken over the screen. Without
+    // the onboarding service, the scene's stage or the age gate it never starts.
     bool TryToStartGreetOnBoarding(std::function<void()> greetAfterOnBoarding);
     // Never fails: a failure restores the chat screen and offers a retry.
     Async::Task<> GreetOnBoarding(std::function<void()> greetAfterOnBoarding);
