@@ -3,6 +3,7 @@
 #include "app/composition/main_scene_screens.h"
 #include "assistant/command/assistant_command_installer.h"
 #include "assistant/command/disco_ball.h"
+#include "assistant_screen/greeting/on_boarding_environment_controller.h"
 #include "di/scene_loader.h"
 #include "engine/audio/audio_source.h"
 #include "pet/scene/main_scene_wiring.h"
@@ -56,6 +57,11 @@ void WireAssistantCommands(Engine::Scene& scene, const Game::Mooble::Scene::Main
 void WireMainSceneWithCommands(Engine::Scene& scene, const Game::Mooble::Scene::MainSceneObjects& main) {
     Game::Mooble::Scene::WireMainScene(scene, main);
     WireAssistantCommands(scene, main);
+    // The greeting onboarding's stage and its answers asked for ahead; the chat screens find it.
+    if (main.pet.IsAssigned())
+        Di::SceneContext::Of(scene)
+            .AddInstaller<UI::Navigation::Scenes::Main::Screens::AssistantScreen::
+                              OnBoardingAppearanceComponentInstaller>();
     WireMainSceneScreens(scene);
 }
 

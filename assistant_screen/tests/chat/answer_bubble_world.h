@@ -2,6 +2,7 @@
 // The answer bubble in the chat screen's container: the drawn bubble, chips and bottom strip beside
 // the other components' template objects, the real sibling components, and scripted stand-ins for
 // the pet's animations and voice. Tests drive it on the virtual clock.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,7 @@ class RecordingPetReactions final : public Game::Mooble::View::Reactions::IReact
   public:
     Async::Task<> PlayAnimation(AnimationTriggerName trigger, bool) override {
         animations.push_back(trigger);
+        if (failure) throw std::runtime_error(*failure);
         return Async::DelaySeconds(1);
     }
     Async::Task<> PlayTrigger(int trigger, Async::CancellationToken, bool, int) override {
@@ -84,6 +86,8 @@ class RecordingPetReactions final : public Game::Mooble::View::Reactions::IReact
     const std::vector<int>& TalkingAnimationTriggerHashes() const override { return noHashes; }
 
     std::vector<AnimationTriggerName> animations;
+    // Set: every animation fails with it.
+    std::optional<std::string> failure;
     std::optional<int> lastTrigger;
     int forceStops = 0;
     int stopLoops = 0;
@@ -152,7 +156,9 @@ class AnswerBubbleWorld : public ChatWorld {
     using Bubble = AssistantMoobleResponseComponent;
     static constexpr double kTextSpeed = 0.02;
 
-    AnswerBubbleWorld() {
+    // `installMore` binds what a test adds to the chat's container before it is initialised.
+    explicit AnswerBubbleWorld(
+        std::function<void(Di::Container&, Engine::Transform& root)> installMore = {}) {
         auto& root = canvas->GameObject().Transform();
         // A phone's chat: the answer above the chips, the bottom strip under the microphone.
         bottomBackground = MakeRect("BottomBackground", root, {0, 0, 1000, 160});
@@ -209,6 +215,7 @@ class AnswerBubbleWorld : public ChatWorld {
         container->Install<AssistantUserResponseComponentInstaller>();
         container->Install<AssistantErrorComponentInstaller>();
         container->Install<AssistantMoobleResponseComponentInstaller>();
+        if (installMore) installMore(*container, root);
         container->Initialize();
         component = container->Resolve<Bubble>();
         chips = container->Resolve<AssistantSuggestionsComponent>();

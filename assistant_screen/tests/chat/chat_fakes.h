@@ -31,6 +31,8 @@ class FakeAssistantService final : public Services::TextSpeech::IAssistantServic
     std::function<Async::Task<std::optional<Response>>()> tiredRequest;
     bool tiredAnimationWasPlayed = false;
     std::int32_t responseCount = 0;
+    // The greeting onboarding's lines; none unless a test scripts them.
+    std::function<ResponseTasks(const std::map<GreetOnBoardingStep, bool>&)> onBoardingResponses;
     // The chat screen's turns: each request waits for the test to answer it from `pending`, and
     // the service is processing meanwhile, as the real one is.
     std::vector<std::string> requested;
@@ -78,8 +80,8 @@ class FakeAssistantService final : public Services::TextSpeech::IAssistantServic
                                                                                    bool) override {
         return Unused<Services::TextSpeech::OnBoardingResponsePtr>();
     }
-    ResponseTasks SetOnBoardingResponsesBulk(const std::map<GreetOnBoardingStep, bool>&) override {
-        return {};
+    ResponseTasks SetOnBoardingResponsesBulk(const std::map<GreetOnBoardingStep, bool>& steps) override {
+        return onBoardingResponses ? onBoardingResponses(steps) : ResponseTasks{};
     }
     bool IsAvailable() override {
         ++availableChecks;
