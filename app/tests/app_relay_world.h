@@ -73,6 +73,16 @@ class AppRelayWorld : public RelayPeers, public AppWorld {
     // no questionnaire covers the chat.
     void StartTalking(bool voiceOnServer = true) {
         SeedReturningFamily(*preferences);
+        Start(TalkingPlatform(voiceOnServer));
+        AwaitTheRelay();
+    }
+    // The same in the desktop window of `output`.
+    void StartTalkingInTheWindow(App::FrameOutput& output) {
+        StartWithThePetInTheWindow(output, TalkingPlatform(true));
+        AwaitTheRelay();
+    }
+
+    App::PlatformServices TalkingPlatform(bool voiceOnServer) {
         WriteRemoteConfig(voiceOnServer);
         ntp.SetTransmitTime(SecondsSince1900AtLocal(23, 58));
         auto platform = Platform();
@@ -83,7 +93,9 @@ class AppRelayWorld : public RelayPeers, public AppWorld {
         platform.settings.Set(Services::TextSpeech::RelaySettingKeys::TimeoutSeconds, "1");
         platform.settings.Set(Engine::SettingKeys::GeoIpUrl, RelayOrigin() + "/geoip");
         platform.settings.Set(Engine::SettingKeys::RemoteConfigUrl, RelayOrigin());
-        Start(std::move(platform));
+        return platform;
+    }
+    void AwaitTheRelay() {
         Settle([&] { return app->IsMainStateApplied(); });
         assistant = app->Container().Resolve<Services::TextSpeech::AssistantService>();
         tokens = app->Container().Resolve<Services::Tokens::ITokensService>();

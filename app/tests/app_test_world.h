@@ -87,9 +87,12 @@ class AppWorld : public Peers, public ::testing::Test {
     }
     // A returning family in the desktop window of `output`, on the pet, stepped to the main state.
     void StartWithThePetInTheWindow(App::FrameOutput& output) {
-        SeedReturningFamily(*preferences);
         auto platform = Platform();
         platform.petCatalog = App::DefaultPetCatalog();
+        StartWithThePetInTheWindow(output, std::move(platform));
+    }
+    void StartWithThePetInTheWindow(App::FrameOutput& output, App::PlatformServices platform) {
+        SeedReturningFamily(*preferences);
         app = std::make_unique<App::AppHost>(loop.Loop(), std::move(platform), output.Input());
         output.Attach(loop.Loop());
         app->Start();

@@ -1,12 +1,15 @@
 #pragma once
-// Looks into the composed app's "Main" scene: its root objects by name, its screens' navigator and
-// the chat and main screens on it, how far the pet's soft body stands from its rest shape, and how
-// wide its jaw is open.
+// Looks into the composed app's "Main" scene: its root objects by name, its screens' navigator,
+// the chat and main screens on it, the chat's answer and chips, how far the pet's soft body stands
+// from its rest shape, and how wide its jaw is open.
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "assistant_screen/chat/main_assistant_screen.h"
+#include "assistant_screen/chat/suggestion.h"
 #include "di/scene_loader.h"
 #include "engine/objects/game_object.h"
 #include "engine/rendering/skinned_mesh_renderer.h"
@@ -44,7 +47,8 @@ inline Engine::Ref<UI::Navigation::Scenes::Main::Screens::MainScreen> MainSceneM
 }
 
 // The chat screen when it is the scene's current screen (the scene's first screen).
-inline Engine::Ref<UI::Navigation::Scenes::Main::Screens::AssistantScreen::MainAssistantScreen> MainSceneChatScreen() {
+inline Engine::Ref<UI::Navigation::Scenes::Main::Screens::AssistantScreen::MainAssistantScreen>
+MainSceneChatScreen() {
     using UI::Navigation::Scenes::Main::Screens::AssistantScreen::MainAssistantScreen;
     auto navigator = MainSceneContainer() ? MainSceneNavigator() : nullptr;
     auto current = navigator ? navigator->Current() : nullptr;
@@ -54,6 +58,21 @@ inline Engine::Ref<UI::Navigation::Scenes::Main::Screens::AssistantScreen::MainA
 inline Engine::Ref<Engine::UI::Button> ChatWardrobeButton() {
     auto chat = MainSceneChatScreen();
     return chat ? chat->HeaderComponent().ClothButton() : Engine::Ref<Engine::UI::Button>();
+}
+
+// The chips shown under the chat's answer.
+inline std::vector<Engine::Ref<UI::Navigation::Scenes::Main::Screens::AssistantScreen::Suggestion>>
+ShownChips(const UI::Navigation::Scenes::Main::Screens::AssistantScreen::MainAssistantScreen& chat) {
+    std::vector<Engine::Ref<UI::Navigation::Scenes::Main::Screens::AssistantScreen::Suggestion>> shown;
+    if (!chat.SuggestionsComponent().Container()->GameObject().ActiveInHierarchy()) return shown;
+    for (const auto& chip : chat.SuggestionsComponent().Instances())
+        if (chip->GameObject().ActiveInHierarchy()) shown.push_back(chip);
+    return shown;
+}
+// The text the chat's answer bubble shows.
+inline std::string ShownAnswer(
+    const UI::Navigation::Scenes::Main::Screens::AssistantScreen::MainAssistantScreen& chat) {
+    return chat.MoobleResponseComponent().ResponseText()->ShownText();
 }
 
 // Whether the main screen's open tab is a T.
