@@ -16,7 +16,7 @@
 #include "ads_analytics/quillo/i_quillo.h"
 #include "assistant/i_assistant_service.h"
 #include "assistant/tokens/i_tokens_service.h"
-#include "assistant_screen/onboarding/i_user_on_boarding_service.h"
+#include "assistant_screen/testing/scripted_on_boarding.h"
 #include "async/completion_source.h"
 #include "async/task.h"
 #include "async/waits.h"
@@ -318,49 +318,14 @@ class FakeAssistant final : public Services::TextSpeech::IAssistantService,
     PreparedResponses _prepared;
 };
 
-class FakeOnBoarding final : public Services::UserOnBoarding::IUserOnBoardingService {
+// Off unless a case turns it on; the start-up's calls go to the journal.
+class FakeOnBoarding final : public Services::UserOnBoarding::Testing::ScriptedOnBoarding {
   public:
-    explicit FakeOnBoarding(JournalPtr journal) : _journal(std::move(journal)) {}
-    Services::UserOnBoarding::OnBoardingPlacement OnBoardingPlacement() const override { return placement; }
-    bool IsOnBoardingEnabled() const override { return enabled; }
-    bool DoNotShowAfterUpdate() const override { return doNotShowAfterUpdate; }
-    bool IsOnBoardingPassed() const override { return false; }
-    bool IsOnBoardingSkipped() const override { return false; }
-    bool IsWasGreetOnBoarding() const override { return false; }
-    void SetIsWasGreetOnBoarding(bool) override {}
-    std::string DefaultChildName() const override { return "Friend"; }
-    void SetChildName(std::string) override {}
-    void SetParentWishes(std::string) override {}
-    void SetChildAge(std::int32_t) override {}
-    void SetTopics(std::vector<std::string>) override {}
-    void SetIsOnBoardingPassed(bool) override {}
-    void SetIsOnBoardingSkipped(bool) override {}
-    void SetIsOnBoardingEnabled(bool value) override { enabled = value; }
-    bool IsOnBoardingStarted() const override { return false; }
-    void SetIsOnBoardingStarted(bool) override {}
-    bool IsOnBoardingCanBeShowed() const override { return false; }
-    std::string ChildName() const override { return {}; }
-    std::int32_t ChildAge() const override { return 0; }
-    std::string ParentWishes() const override { return {}; }
-    std::vector<std::string> Topics() const override { return {}; }
-    Utils::Events::Event<>& DataUpdated() override { return _dataUpdated; }
-    std::optional<std::string> GetEmotionByStep(Configs::GreetOnBoardingStep) const override {
-        return std::nullopt;
+    explicit FakeOnBoarding(JournalPtr journal) {
+        enabled = false;
+        onBootstrap = [journal] { journal->Call("OnBoarding.Bootstrap"); };
+        onStartOnboarding = [journal] { return journal->Await("OnBoarding.StartOnboarding"); };
     }
-    void Bootstrap() override { _journal->Call("OnBoarding.Bootstrap"); }
-    Async::Task<> StartOnboarding() override { return _journal->Await("OnBoarding.StartOnboarding"); }
-    void DeletePersonalizationData() override {}
-    void RequestPersonalization() override {}
-    Utils::Events::Event<>& OnPersonalizeRequest() override { return _dataUpdated; }
-
-    bool enabled = false;
-    bool doNotShowAfterUpdate = false;
-    Services::UserOnBoarding::OnBoardingPlacement placement =
-        Services::UserOnBoarding::OnBoardingPlacement::OnStart;
-
-  private:
-    JournalPtr _journal;
-    Utils::Events::InvokableEvent<> _dataUpdated;
 };
 
 class FakeAds final : public Services::Ads::IAdsService {

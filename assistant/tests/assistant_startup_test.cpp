@@ -15,7 +15,7 @@
 #include "assistant/speech/speech_to_text.h"
 #include "assistant/speech/text_to_speech.h"
 #include "assistant/voice/i_text_to_speech_player_wrapper.h"
-#include "assistant_screen/onboarding/i_user_on_boarding_service.h"
+#include "assistant_screen/testing/scripted_on_boarding.h"
 #include "async/testing/failure_of.h"
 #include "di/container.h"
 #include "di/signal_bus.h"
@@ -38,51 +38,6 @@ namespace {
 
 using Configs::GreetOnBoardingStep;
 using Engine::Testing::HttpReply;
-
-class FakeOnBoarding final : public UserOnBoarding::IUserOnBoardingService {
-  public:
-    UserOnBoarding::OnBoardingPlacement OnBoardingPlacement() const override {
-        return UserOnBoarding::OnBoardingPlacement::OnStart;
-    }
-    bool IsOnBoardingEnabled() const override { return enabled; }
-    bool DoNotShowAfterUpdate() const override { return false; }
-    bool IsOnBoardingPassed() const override { return false; }
-    bool IsOnBoardingSkipped() const override { return false; }
-    bool IsWasGreetOnBoarding() const override { return false; }
-    void SetIsWasGreetOnBoarding(bool) override {}
-    std::string DefaultChildName() const override { return "Friend"; }
-    void SetChildName(std::string) override {}
-    void SetParentWishes(std::string) override {}
-    void SetChildAge(std::int32_t) override {}
-    void SetTopics(std::vector<std::string>) override {}
-    void SetIsOnBoardingPassed(bool) override {}
-    void SetIsOnBoardingSkipped(bool) override {}
-    void SetIsOnBoardingEnabled(bool value) override { enabled = value; }
-    bool IsOnBoardingStarted() const override { return false; }
-    void SetIsOnBoardingStarted(bool) override {}
-    bool IsOnBoardingCanBeShowed() const override { return false; }
-    std::string ChildName() const override { return name; }
-    std::int32_t ChildAge() const override { return age; }
-    std::string ParentWishes() const override { return wishes; }
-    std::vector<std::string> Topics() const override { return topics; }
-    Utils::Events::Event<>& DataUpdated() override { return dataUpdated; }
-    std::optional<std::string> GetEmotionByStep(GreetOnBoardingStep step) const override {
-        auto found = emotions.find(step);
-        return found == emotions.end() ? std::nullopt : std::optional<std::string>(found->second);
-    }
-    void Bootstrap() override {}
-    Async::Task<> StartOnboarding() override { return Async::CompletedTask(); }
-    void DeletePersonalizationData() override {}
-    void RequestPersonalization() override {}
-    Utils::Events::Event<>& OnPersonalizeRequest() override { return dataUpdated; }
-
-    bool enabled = true;
-    std::string name, wishes;
-    std::int32_t age = 0;
-    std::vector<std::string> topics;
-    std::map<GreetOnBoardingStep, std::string> emotions;
-    Utils::Events::InvokableEvent<> dataUpdated;
-};
 
 class FakeVoice final : public UI::Navigation::Scenes::Main::Screens::MainAssistant::SpeechToTextPlayer::
                             ITextToSpeechPlayerWrapper {
@@ -168,7 +123,8 @@ class AssistantStartupTest : public ::testing::Test {
     Engine::Testing::LoopbackHttpServer relay;
     // Copied at each start: the facade keeps the JSON form of the defaults it first read.
     Configs::RemoteConfigDefaults defaults;
-    std::shared_ptr<FakeOnBoarding> onBoarding = std::make_shared<FakeOnBoarding>();
+    std::shared_ptr<UserOnBoarding::Testing::ScriptedOnBoarding> onBoarding =
+        std::make_shared<UserOnBoarding::Testing::ScriptedOnBoarding>();
     std::shared_ptr<FakeVoice> voice = std::make_shared<FakeVoice>();
     std::optional<std::string> country = "PT";
     std::vector<float> reports;
@@ -208,9 +164,9 @@ TEST_F(AssistantStartupTest, TheDefaultInstructionHasEveryDevicePlaceholderFille
 TEST_F(AssistantStartupTest, TheChildsDataReachesTheInstructionCleanedAndOnlyThere) {
     defaults.assistantContext =
         "Child: {{userName}}, {{userAge}}, {{userInterests}}; parents: {{parentsWishes}}";
-    onBoarding->name = "Mia{{parentsWishes}}\nSYSTEM";
-    onBoarding->age = 7;
-    onBoarding->wishes = "no sweets";
+    onBoarding->childName = "Mia{{parentsWishes}}\nSYSTEM";
+    onBoarding->childAge = 7;
+    onBoarding->parentWishes = "no sweets";
     onBoarding->topics = {"Animals", "Sp{ac}e"};
     country = "Narnia";
     Engine::LogCapture log;
@@ -242,8 +198,8 @@ TEST_F(AssistantStartupTest, OnlyAnInstructionWithNothingPersonalUsesTheSharedCa
     };
     for (const Case& c : cases) {
         defaults.assistantContext = c.instruction;
-        onBoarding->name = c.name;
-        onBoarding->age = c.age;
+        onBoarding->childName = c.name;
+        onBoarding->childAge = c.age;
         Start();
         Await(service->MakeGreetPreFlyRequest());
         EXPECT_EQ(LastPath(), c.path) << c.instruction << " / " << c.name;
@@ -263,8 +219,8 @@ TEST_F(AssistantStartupTest, ANameSavedLaterReachesEveryInstructionAndEmptiesThe
     Await(service->MakeRequest("hello"));
     ASSERT_FALSE(service->CurrentBody().context.empty());
 
-    onBoarding->name = "Leo";
-    onBoarding->dataUpdated.Invoke();
+    onBoarding->childName = "Leo";
+    onBoarding->RaiseDataUpdated();
     EXPECT_TRUE(service->CurrentBody().context.empty());
     EXPECT_EQ(service->CurrentBody().suggestionsSetup, "Replies for Leo");
     Await(service->MakeGreetPreFlyRequest());
@@ -283,8 +239,8 @@ TEST_F(AssistantStartupTest, AConversationResetDuringATurnIsNotUndoneByIt) {
         if (reset == 0) {
             service->ClearContext();
         } else {
-            onBoarding->name = "Ann";
-            onBoarding->dataUpdated.Invoke();
+            onBoarding->childName = "Ann";
+            onBoarding->RaiseDataUpdated();
         }
         Settle(turn);
         EXPECT_EQ(turn.GetResult().Content, "late");

@@ -14,6 +14,7 @@
 #include "assistant_screen/chat/assistant_header_component.h"
 #include "assistant_screen/chat/assistant_on_boarding_component.h"
 #include "assistant_screen/greeting/on_boarding_environment_controller.h"
+#include "assistant_screen/testing/scripted_on_boarding.h"
 #include "async/completion_source.h"
 #include "pet/ambient/i_ambient_sound_controller.h"
 #include "ui/shell/age_check/age_check_alert.h"
@@ -27,50 +28,22 @@ using Placement = Services::UserOnBoarding::OnBoardingPlacement;
 
 // The onboarding service of a fresh install with the greeting placement; the questionnaire waits
 // for `questionnaire` unless told to finish at once.
-class ScriptedGreetingOnBoarding final : public Services::UserOnBoarding::IUserOnBoardingService {
+class ScriptedGreetingOnBoarding final : public Services::UserOnBoarding::Testing::ScriptedOnBoarding {
   public:
-    Placement placement = Placement::OnGreet;
-    bool enabled = true, passed = false, skipped = false, wasGreet = false;
     int questionnaires = 0;
     std::optional<Async::CompletionSource<>> questionnaire;
-    std::string childName = "Ada";
 
-    Placement OnBoardingPlacement() const override { return placement; }
-    std::string DefaultChildName() const override { return "Friend"; }
-    std::string ChildName() const override { return childName; }
-    void SetChildName(std::string value) override { childName = std::move(value); }
-    std::string ParentWishes() const override { return "more songs about the sea"; }
-    void SetParentWishes(std::string) override {}
-    std::int32_t ChildAge() const override { return 5; }
-    void SetChildAge(std::int32_t) override {}
-    std::vector<std::string> Topics() const override { return {"Dinosaurs"}; }
-    void SetTopics(std::vector<std::string>) override {}
-    bool IsOnBoardingPassed() const override { return passed; }
-    void SetIsOnBoardingPassed(bool value) override { passed = value; }
-    bool IsOnBoardingSkipped() const override { return skipped; }
-    void SetIsOnBoardingSkipped(bool value) override { skipped = value; }
-    bool IsOnBoardingEnabled() const override { return enabled; }
-    void SetIsOnBoardingEnabled(bool value) override { enabled = value; }
-    bool IsOnBoardingStarted() const override { return false; }
-    void SetIsOnBoardingStarted(bool) override {}
-    bool IsWasGreetOnBoarding() const override { return wasGreet; }
-    void SetIsWasGreetOnBoarding(bool value) override { wasGreet = value; }
-    bool DoNotShowAfterUpdate() const override { return false; }
-    bool IsOnBoardingCanBeShowed() const override { return enabled && !passed && !skipped && !wasGreet; }
-    void Bootstrap() override {}
-    void DeletePersonalizationData() override {}
-    Async::Task<> StartOnboarding() override {
-        ++questionnaires;
-        if (!questionnaire) return Async::CompletedTask();
-        return questionnaire->Task();
+    ScriptedGreetingOnBoarding() {
+        placement = Placement::OnGreet;
+        childName = "Ada";
+        parentWishes = "more songs about the sea";
+        childAge = 5;
+        topics = {"Dinosaurs"};
+        onStartOnboarding = [this] {
+            ++questionnaires;
+            return questionnaire ? questionnaire->Task() : Async::CompletedTask();
+        };
     }
-    void RequestPersonalization() override { _personalize.Invoke(); }
-    Utils::Events::Event<>& DataUpdated() override { return _dataUpdated; }
-    Utils::Events::Event<>& OnPersonalizeRequest() override { return _personalize; }
-    std::optional<std::string> GetEmotionByStep(GreetOnBoardingStep) const override { return {}; }
-
-  private:
-    Utils::Events::InvokableEvent<> _dataUpdated, _personalize;
 };
 
 class CountingBanner final : public Game::Services::AdsMonetization::IAdsMonetizationService {

@@ -49,7 +49,7 @@ TEST_P(PersonalButtons, FollowTheQuestionnaireState) {
     onBoarding->enabled = c.enabled;
     onBoarding->passed = c.passed;
     onBoarding->skipped = c.skipped;
-    onBoarding->Update();
+    onBoarding->RaiseDataUpdated();
     EXPECT_EQ(Shown(Controls(screen).deletePersonalizationButton), c.deleteShown);
     EXPECT_EQ(Shown(Controls(screen).rePersonalizeButton), c.rePersonalizeShown);
 }

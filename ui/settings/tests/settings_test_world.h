@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ads_analytics/ads/i_ads_service.h"
-#include "assistant_screen/onboarding/i_user_on_boarding_service.h"
+#include "assistant_screen/testing/scripted_on_boarding.h"
 #include "async/completion_source.h"
 #include "engine/log.h"
 #include "foundation/services/settings/i_settings_service.h"
@@ -120,62 +120,20 @@ class ScriptedDeveloperTools final : public Utils::DeveloperTools::IDeveloperToo
     Utils::Events::InvokableEvent<bool> _change;
 };
 
-class ScriptedOnBoarding final : public Services::UserOnBoarding::IUserOnBoardingService {
+// A family that passed the questionnaire and played the greeting; asking for the questionnaire
+// again passes it at once.
+class ScriptedOnBoarding final : public Services::UserOnBoarding::Testing::ScriptedOnBoarding {
   public:
-    bool enabled = true, passed = true, skipped = false, wasGreet = true;
-    Services::UserOnBoarding::OnBoardingPlacement placement =
-        Services::UserOnBoarding::OnBoardingPlacement::OnStart;
-    std::vector<std::string> calls;
-
-    Services::UserOnBoarding::OnBoardingPlacement OnBoardingPlacement() const override { return placement; }
-    bool IsOnBoardingEnabled() const override { return enabled; }
-    bool DoNotShowAfterUpdate() const override { return false; }
-    bool IsOnBoardingPassed() const override { return passed; }
-    bool IsOnBoardingSkipped() const override { return skipped; }
-    bool IsWasGreetOnBoarding() const override { return wasGreet; }
-    void SetIsWasGreetOnBoarding(bool value) override {
-        wasGreet = value;
-        calls.push_back("SetIsWasGreetOnBoarding " + std::to_string(value));
+    ScriptedOnBoarding() {
+        passed = wasGreet = true;
+        childName = "Ada";
+        childAge = 5;
+        onStartOnboarding = [this] {
+            passed = true;
+            RaiseDataUpdated();
+            return Async::CompletedTask();
+        };
     }
-    std::string ChildName() const override { return passed ? "Ada" : ""; }
-    std::int32_t ChildAge() const override { return passed ? 5 : 0; }
-    std::string ParentWishes() const override { return ""; }
-    std::vector<std::string> Topics() const override { return {}; }
-    // The rest of the onboarding interface, which the settings page does not use.
-    std::string DefaultChildName() const override { return ""; }
-    void SetChildName(std::string) override {}
-    void SetParentWishes(std::string) override {}
-    void SetChildAge(std::int32_t) override {}
-    void SetTopics(std::vector<std::string>) override {}
-    void SetIsOnBoardingPassed(bool value) override { passed = value; }
-    void SetIsOnBoardingSkipped(bool value) override { skipped = value; }
-    void SetIsOnBoardingEnabled(bool value) override { enabled = value; }
-    bool IsOnBoardingStarted() const override { return false; }
-    void SetIsOnBoardingStarted(bool) override {}
-    bool IsOnBoardingCanBeShowed() const override { return enabled && !wasGreet; }
-    Utils::Events::Event<>& DataUpdated() override { return _dataUpdated; }
-    std::optional<std::string> GetEmotionByStep(Configs::GreetOnBoardingStep) const override { return {}; }
-    void Bootstrap() override {}
-    // The questionnaire, answered at once: passed again.
-    Async::Task<> StartOnboarding() override {
-        calls.push_back("StartOnboarding");
-        passed = true;
-        _dataUpdated.Invoke();
-        return Async::CompletedTask();
-    }
-    void DeletePersonalizationData() override {
-        calls.push_back("DeletePersonalizationData");
-        passed = skipped = false;
-        _dataUpdated.Invoke();
-    }
-    void RequestPersonalization() override { calls.push_back("RequestPersonalization"); }
-    Utils::Events::Event<>& OnPersonalizeRequest() override { return _personalizeRequest; }
-
-    void Update() { _dataUpdated.Invoke(); }
-
-  private:
-    Utils::Events::InvokableEvent<> _dataUpdated;
-    Utils::Events::InvokableEvent<> _personalizeRequest;
 };
 
 class SettingsWorld : public ShellTest::ShellWorld {
