@@ -14,7 +14,7 @@
 #include "ads_analytics/ads/i_ads_service.h"
 #include "ads_analytics/ads_monetization/i_ads_monetization_service.h"
 #include "ads_analytics/quillo/i_quillo.h"
-#include "assistant/i_assistant_service.h"
+#include "assistant/testing/scripted_assistant_service.h"
 #include "assistant/tokens/i_tokens_service.h"
 #include "assistant_screen/testing/scripted_on_boarding.h"
 #include "async/completion_source.h"
@@ -226,72 +226,17 @@ class FakeTimers final : public Services::Timers::ITimersService {
 };
 
 // Prepares `greetingAnswers` answers, one per frame, calling the progress callback after each.
-class FakeAssistant final : public Services::TextSpeech::IAssistantService,
+class FakeAssistant final : public Services::TextSpeech::Testing::ScriptedAssistantService,
                             public std::enable_shared_from_this<FakeAssistant> {
   public:
-    explicit FakeAssistant(JournalPtr journal) : _journal(std::move(journal)) {}
+    explicit FakeAssistant(JournalPtr journal) : _journal(std::move(journal)) {
+        assistantDelay = 0;
+        bootstrapped = false;
+    }
     Async::Task<> Bootstrap() override {
         _journal->Call("Assistant.Bootstrap");
         return PrepareGreetingAnswers();
     }
-    const ResponsePreparedCallback& OnOnBoardingResponsePrepared() const override { return _callback; }
-    void SetOnOnBoardingResponsePrepared(ResponsePreparedCallback callback) override {
-        _callback = std::move(callback);
-    }
-
-    // The rest of the chat service is not used by the start-ups.
-    const std::function<void()>& OnTokensLimitPassed() const override { return _onTokensLimitPassed; }
-    void SetOnTokensLimitPassed(std::function<void()> callback) override {
-        _onTokensLimitPassed = std::move(callback);
-    }
-    const Services::TextSpeech::ApiRequestBody& CurrentBody() const override { return _body; }
-    const std::optional<Services::TextSpeech::Response>& LastResponse() const override {
-        return _lastResponse;
-    }
-    void SetLastResponse(std::optional<Services::TextSpeech::Response> response) override {
-        _lastResponse = std::move(response);
-    }
-    std::int32_t AssistantDelay() const override { return 0; }
-    bool IsProcessing() const override { return false; }
-    Async::Task<Services::TextSpeech::Response> MakeRequest(std::string, Async::CancellationToken,
-                                                            std::string, bool, bool) override {
-        return Unused<Services::TextSpeech::Response>();
-    }
-    void ClearContext() override {}
-    Async::Task<Services::TextSpeech::Response> MakeGreetPreFlyRequest() override {
-        return Unused<Services::TextSpeech::Response>();
-    }
-    Async::Task<Services::TextSpeech::Response> MakeTutorialPreFlyRequest() override {
-        return Unused<Services::TextSpeech::Response>();
-    }
-    Async::Task<std::optional<Services::TextSpeech::Response>> MakeTiredRequest() override {
-        return Unused<std::optional<Services::TextSpeech::Response>>();
-    }
-    Async::Task<Services::TextSpeech::OnBoardingResponsePtr> MakeGreetOnBoardingRequest(
-        GreetOnBoardingStep, bool, std::optional<Services::TextSpeech::GenerateTTSParameters>,
-        bool) override {
-        return Unused<Services::TextSpeech::OnBoardingResponsePtr>();
-    }
-    Services::TextSpeech::OnBoardingResponsePtr GetPreparedGreetOnBoardingRequest(
-        GreetOnBoardingStep) const override {
-        return nullptr;
-    }
-    const PreparedResponses& PreparedOnBoardingResponses() const override { return _prepared; }
-    Async::Task<Services::TextSpeech::OnBoardingResponsePtr> SetOnBoardingResponse(GreetOnBoardingStep,
-                                                                                   bool) override {
-        return Unused<Services::TextSpeech::OnBoardingResponsePtr>();
-    }
-    ResponseTasks SetOnBoardingResponsesBulk(const std::map<GreetOnBoardingStep, bool>&) override {
-        return {};
-    }
-    bool IsAvailable() override { return true; }
-    bool IsBootstrapped() const override { return false; }
-    void SetIsBootstrapped(bool) override {}
-    bool IsTiredAnimationWasPlayed() const override { return false; }
-    void SetIsTiredAnimationWasPlayed(bool) override {}
-    std::int32_t ResponseCount() const override { return 0; }
-    Services::TextSpeech::SpeechToText* SpeechToText() const override { return nullptr; }
-    Services::TextSpeech::TextToSpeech* TextToSpeech() const override { return nullptr; }
 
     int greetingAnswers = 0;
 
@@ -300,22 +245,12 @@ class FakeAssistant final : public Services::TextSpeech::IAssistantService,
         auto self = shared_from_this();
         for (int i = 0; i < greetingAnswers; ++i) {
             co_await Async::NextFrame();
-            if (_callback) _callback(static_cast<float>(i) / static_cast<float>(greetingAnswers));
+            if (const auto& prepared = OnOnBoardingResponsePrepared())
+                prepared(static_cast<float>(i) / static_cast<float>(greetingAnswers));
         }
     }
 
-    template <class T>
-    static Async::Task<T> Unused() {
-        return Async::FromException<T>(
-            std::make_exception_ptr(std::logic_error("not used by the start-ups")));
-    }
-
     JournalPtr _journal;
-    ResponsePreparedCallback _callback;
-    std::function<void()> _onTokensLimitPassed;
-    Services::TextSpeech::ApiRequestBody _body;
-    std::optional<Services::TextSpeech::Response> _lastResponse;
-    PreparedResponses _prepared;
 };
 
 // Off unless a case turns it on; the start-up's calls go to the journal.
