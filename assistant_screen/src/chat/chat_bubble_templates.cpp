@@ -15,7 +15,7 @@ namespace {
 namespace Kit = UI::Shell::Kit;
 namespace Layout = UI::Shell::Layout;
 
-constexpr float kChipHeight = 150;
+constexpr float kChipHeight = 100;
 const Engine::Color kCoral{0.973f, 0.475f, 0.420f, 1};
 
 Layout::Area Inset(float left, float bottom, float right, float top) {
@@ -126,8 +126,8 @@ SuggestionsArea MakeSuggestionsArea(Engine::RectTransform& area) {
     chips.container = Engine::Ref<Engine::RectTransform>(&area);
     chips.scroll = MakeScroll(area, chips.instancesContainer, Layout::Stretched());
     auto layout = chips.instancesContainer->GameObject().AddComponent<Engine::UI::VerticalLayoutGroup>();
-    layout->SetSpacing(24);
-    layout->SetPadding({24, 24, 12, 24});
+    layout->SetSpacing(8);
+    layout->SetPadding({24, 24, 4, 4});
     layout->SetChildControlHeight(true);
     layout->SetChildControlWidth(true);
     layout->SetChildForceExpandHeight(false);

@@ -114,7 +114,9 @@ void BuildChat(MainAssistantScreen& screen) {
     Place(*o.reportButton->GetComponent<Engine::RectTransform>(),
           Area{{1, 0}, {1, 0}, {1, 1}, {-40, kTopAreaBottom - 90}, {128, 128}});
 
-    auto chipArea = Layout::Rect("SuggestionContainer", body, BottomBand(330, 550));
+    // Between the pet's mouth and the microphone, so the chips never hide its face: two chips show,
+    // more scroll.
+    auto chipArea = Layout::Rect("SuggestionContainer", body, BottomBand(390, 220));
     auto chips = MakeSuggestionsArea(*chipArea);
     o.suggestionContainer = chips.container;
     o.suggestionInstancesContainer = chips.instancesContainer;
