@@ -44,14 +44,7 @@ class AppChat : public AppRelayWorld {
         return canvas->GetComponentInChildren<MainAssistantScreen>();
     }
     std::string Answer() const { return chat->MoobleResponseComponent().ResponseText()->ShownText(); }
-    // The chips shown under the answer.
-    std::vector<Engine::Ref<Suggestion>> Chips() const {
-        std::vector<Engine::Ref<Suggestion>> shown;
-        if (!chat->SuggestionsComponent().Container()->GameObject().ActiveInHierarchy()) return shown;
-        for (const auto& chip : chat->SuggestionsComponent().Instances())
-            if (chip->GameObject().ActiveInHierarchy()) shown.push_back(chip);
-        return shown;
-    }
+    std::vector<Engine::Ref<Suggestion>> Chips() const { return ShownChips(*chat); }
     void Press(Engine::Input::KeyCode key) {
         script->KeyDown(key);
         script->NextFrame();

@@ -1,10 +1,11 @@
 #pragma once
 // Looks into the composed app's "Main" scene: its root objects by name, its screens' navigator and
-// the chat and main screens on it, how far the pet's soft body stands from its rest shape, and how
-// wide its jaw is open.
+// the chat and main screens on it, the chat's chips, how far the pet's soft body stands from its
+// rest shape, and how wide its jaw is open.
 #include <algorithm>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "assistant_screen/chat/main_assistant_screen.h"
 #include "di/scene_loader.h"
@@ -44,11 +45,21 @@ inline Engine::Ref<UI::Navigation::Scenes::Main::Screens::MainScreen> MainSceneM
 }
 
 // The chat screen when it is the scene's current screen (the scene's first screen).
-inline Engine::Ref<UI::Navigation::Scenes::Main::Screens::AssistantScreen::MainAssistantScreen> MainSceneChatScreen() {
+inline Engine::Ref<UI::Navigation::Scenes::Main::Screens::AssistantScreen::MainAssistantScreen>
+MainSceneChatScreen() {
     using UI::Navigation::Scenes::Main::Screens::AssistantScreen::MainAssistantScreen;
     auto navigator = MainSceneContainer() ? MainSceneNavigator() : nullptr;
     auto current = navigator ? navigator->Current() : nullptr;
     return current ? current->GetComponent<MainAssistantScreen>() : Engine::Ref<MainAssistantScreen>();
+}
+// The chips shown under the chat's answer.
+inline std::vector<Engine::Ref<UI::Navigation::Scenes::Main::Screens::AssistantScreen::Suggestion>>
+ShownChips(UI::Navigation::Scenes::Main::Screens::AssistantScreen::MainAssistantScreen& chat) {
+    std::vector<Engine::Ref<UI::Navigation::Scenes::Main::Screens::AssistantScreen::Suggestion>> shown;
+    if (!chat.SuggestionsComponent().Container()->GameObject().ActiveInHierarchy()) return shown;
+    for (const auto& chip : chat.SuggestionsComponent().Instances())
+        if (chip->GameObject().ActiveInHierarchy()) shown.push_back(chip);
+    return shown;
 }
 // The chat's wardrobe button, which brings the main screen; unassigned off the chat.
 inline Engine::Ref<Engine::UI::Button> ChatWardrobeButton() {
