@@ -104,36 +104,45 @@ struct FrameTimes {
     }
 };
 
-void BM_ChatTurnUpdate(benchmark::State& state) {
-    ChatWorld world;
+// Past the warm-up, one turn an iteration, each frame run by `frame(phase)` at the program's pace;
+// an iteration's time is the mean of the frame times `timed` gained in it. False, with the
+// benchmark skipped, when a turn did not end.
+template <class Frame>
+bool MeasureTurns(benchmark::State& state, ChatWorld& world, const FrameTimes& timed, Frame frame) {
     if (!world.WarmUp()) {
         state.SkipWithError("the chat did not answer");
-        return;
+        return false;
     }
-    FrameTimes presenting, waiting;
     for (auto _ : state) {
-        const std::size_t first = presenting.ms.size();
-        const bool ended = world.Turn([&](ChatWorld::Phase phase) {
-            world.Paced([&] {
-                const double start = Bench::ThreadCpuSeconds();
-                world.loop.Step(1.0 / 60);
-                const double spent = (Bench::ThreadCpuSeconds() - start) * 1e3;
-                (phase == ChatWorld::Phase::Presenting ? presenting : waiting).ms.push_back(spent);
-            });
-        });
-        if (!ended) {
+        const auto first = static_cast<std::ptrdiff_t>(timed.ms.size());
+        if (!world.Turn([&](ChatWorld::Phase phase) { world.Paced([&] { frame(phase); }); })) {
             state.SkipWithError("the turn did not end");
-            return;
+            return false;
         }
-        FrameTimes turn{{presenting.ms.begin() + static_cast<std::ptrdiff_t>(first), presenting.ms.end()}};
+        const FrameTimes turn{{timed.ms.begin() + first, timed.ms.end()}};
         state.SetIterationTime(turn.Mean() * 1e-3);
     }
+    return true;
+}
+
+benchmark::Counter PerTurn(double total) {
+    return benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+}
+
+void BM_ChatTurnUpdate(benchmark::State& state) {
+    ChatWorld world;
+    FrameTimes presenting, waiting;
+    const bool measured = MeasureTurns(state, world, presenting, [&](ChatWorld::Phase phase) {
+        const double start = Bench::ThreadCpuSeconds();
+        world.loop.Step(1.0 / 60);
+        const double spent = (Bench::ThreadCpuSeconds() - start) * 1e3;
+        (phase == ChatWorld::Phase::Presenting ? presenting : waiting).ms.push_back(spent);
+    });
+    if (!measured) return;
     state.counters["p95_ms"] = presenting.Percentile(0.95);
     state.counters["max_ms"] = presenting.Max();
-    state.counters["frames_over_1ms"] =
-        benchmark::Counter(presenting.CountOver(1.0), benchmark::Counter::kAvgIterations);
-    state.counters["presenting_frames"] =
-        benchmark::Counter(static_cast<double>(presenting.ms.size()), benchmark::Counter::kAvgIterations);
+    state.counters["frames_over_1ms"] = PerTurn(presenting.CountOver(1.0));
+    state.counters["presenting_frames"] = PerTurn(static_cast<double>(presenting.ms.size()));
     state.counters["waiting_frame_ms"] = waiting.Mean();
     state.counters["answer_chars"] = static_cast<double>(world.Answer().size());
 }
@@ -141,43 +150,27 @@ BENCHMARK(BM_ChatTurnUpdate)->UseManualTime()->Unit(benchmark::kMicrosecond)->It
 
 void BM_ChatTurnDrawn(benchmark::State& state) {
     ChatWorld world;
-    if (!world.WarmUp()) {
-        state.SkipWithError("the chat did not answer");
-        return;
-    }
     FrameTimes drawn, update, drawing;
-    for (auto _ : state) {
-        const std::size_t first = drawn.ms.size();
-        const bool ended = world.Turn([&](ChatWorld::Phase) {
-            world.Paced([&] {
-                const auto start = std::chrono::steady_clock::now();
-                const double cpuStart = Bench::ThreadCpuSeconds();
-                world.loop.Step(1.0 / 60);
-                const double drawStart = Bench::ThreadCpuSeconds();
-                update.ms.push_back((drawStart - cpuStart) * 1e3);
-                world.Frame();
-                drawing.ms.push_back((Bench::ThreadCpuSeconds() - drawStart) * 1e3);
-                drawn.ms.push_back(
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                        .count());
-            });
-        });
-        if (!ended) {
-            state.SkipWithError("the turn did not end");
-            return;
-        }
-        FrameTimes turn{{drawn.ms.begin() + static_cast<std::ptrdiff_t>(first), drawn.ms.end()}};
-        state.SetIterationTime(turn.Mean() * 1e-3);
-    }
+    const bool measured = MeasureTurns(state, world, drawn, [&](ChatWorld::Phase) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = Bench::ThreadCpuSeconds();
+        world.loop.Step(1.0 / 60);
+        const double drawStart = Bench::ThreadCpuSeconds();
+        world.Frame();
+        const double cpuEnd = Bench::ThreadCpuSeconds();
+        update.ms.push_back((drawStart - cpuStart) * 1e3);
+        drawing.ms.push_back((cpuEnd - drawStart) * 1e3);
+        drawn.ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    });
+    if (!measured) return;
     state.counters["p50_ms"] = drawn.Percentile(0.5);
     state.counters["p95_ms"] = drawn.Percentile(0.95);
     state.counters["max_ms"] = drawn.Max();
     state.counters["update_ms"] = update.Mean();
     state.counters["draw_main_thread_ms"] = drawing.Mean();
-    state.counters["turn_frames"] =
-        benchmark::Counter(static_cast<double>(drawn.ms.size()), benchmark::Counter::kAvgIterations);
-    state.counters["frames_over_16_7ms"] =
-        benchmark::Counter(drawn.CountOver(kDrawnFrameBudgetMs), benchmark::Counter::kAvgIterations);
+    state.counters["turn_frames"] = PerTurn(static_cast<double>(drawn.ms.size()));
+    state.counters["frames_over_16_7ms"] = PerTurn(drawn.CountOver(kDrawnFrameBudgetMs));
 }
 BENCHMARK(BM_ChatTurnDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
