@@ -3,26 +3,21 @@
 // the conversation. The relay's own time and the idle frames while it answers are left out: each
 // frame a turn spans is charged at the cost of an idle frame, measured beside it.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <chrono>
 #include <string>
 
 #include "assistant/assistant_service.h"
+#include "bench_thread_time.h"
 #include "engine/testing/virtual_loop.h"
 #include "json/value.h"
 #include "testing_peers/loopback_http_server.h"
 
 namespace {
 
+using Bench::ThreadCpuSeconds;
 using Engine::Testing::HttpReply;
 using Services::TextSpeech::AssistantService;
-
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // A typical answer: a few sentences, three suggestions, an emotion and a clip.
 std::string TypicalAnswer() {

@@ -1,7 +1,9 @@
 #pragma once
 // The whole app composed as the desktop program composes it (against the local stand-ins), drawn
-// headless, and stepped to the pet's main state with the header bar shown over it.
+// headless, and stepped to the pet's main state with the header bar shown over it; a world of a
+// benchmark may change the desktop forms before the app starts on them.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -21,22 +23,28 @@ namespace Bench {
 inline constexpr int kMainWidth = 540, kMainHeight = 960;
 
 struct MainWorld : RenderWorld {
-    MainWorld() : RenderWorld(kMainWidth, kMainHeight) {
-        Engine::Net::Reachability::SetForTests(
-            Engine::Net::NetworkReachability::ReachableViaLocalAreaNetwork);
-        Engine::AppSettings settings;
-        settings.Set(Engine::SettingKeys::BackendUrl, "http://127.0.0.1:" + std::to_string(backend.Port()) +
-                                                          std::string(StandIns::UserBackendBasePath));
-        settings.Set(Engine::SettingKeys::NtpPort, std::to_string(ntp.Port()));
-        const auto data = folder.Path() / "data";
-        app = std::make_unique<App::AppHost>(
-            loop, App::DesktopPlatform(Engine::AppPaths(data, data), settings, App::DefaultConfigsFolder()));
-        app->Start();
-    }
+    MainWorld() : MainWorld(Unstarted{}) { Start({}); }
     ~MainWorld() {
         app.reset();
         Engine::Preferences::SetInstance(nullptr);
         Engine::Net::Reachability::Reset();
+    }
+
+    // Runs `frame`, then sleeps out the rest of a 60th of a second: frames at the program's pace,
+    // as the loopback peers and the worker threads answer in real time.
+    template <class Frame>
+    void Paced(Frame&& frame) {
+        const auto due = std::chrono::steady_clock::now() + std::chrono::microseconds(16'667);
+        frame();
+        std::this_thread::sleep_until(due);
+    }
+    void PacedStep() {
+        Paced([&] { loop.Step(1.0 / 60); });
+    }
+    // Paced frames until `condition` holds; false when it did not within `frames`.
+    bool PacedStepUntil(const std::function<bool()>& condition, int frames) {
+        for (int frame = 0; frame < frames && !condition(); ++frame) PacedStep();
+        return condition();
     }
 
     // Frames (paced a little in real time, for the loopback peers) until the main state shows,
@@ -57,6 +65,26 @@ struct MainWorld : RenderWorld {
     StandIns::StandInServer backend{folder.Path() / "stand-ins", 0};
     Engine::Testing::SntpResponder ntp;
     std::unique_ptr<App::AppHost> app;
+
+  protected:
+    struct Unstarted {};
+    explicit MainWorld(Unstarted) : RenderWorld(kMainWidth, kMainHeight) {
+        Engine::Net::Reachability::SetForTests(
+            Engine::Net::NetworkReachability::ReachableViaLocalAreaNetwork);
+    }
+    // The desktop forms, changed by `prepare` (may be empty) before the app starts on them.
+    void Start(const std::function<void(App::PlatformServices&)>& prepare) {
+        Engine::AppSettings settings;
+        settings.Set(Engine::SettingKeys::BackendUrl, "http://127.0.0.1:" + std::to_string(backend.Port()) +
+                                                          std::string(StandIns::UserBackendBasePath));
+        settings.Set(Engine::SettingKeys::NtpPort, std::to_string(ntp.Port()));
+        const auto data = folder.Path() / "data";
+        auto platform =
+            App::DesktopPlatform(Engine::AppPaths(data, data), settings, App::DefaultConfigsFolder());
+        if (prepare) prepare(platform);
+        app = std::make_unique<App::AppHost>(loop, std::move(platform));
+        app->Start();
+    }
 };
 
 }  // namespace Bench

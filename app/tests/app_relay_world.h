@@ -1,12 +1,8 @@
 #pragma once
-// The composed app on the pet against the stand-in relay on loopback: the relay and the IP
-// geolocation on a stand-in of their own, the device's speech plugin scripted, and the remote
-// configuration naming the relay.
-#include <chrono>
+// The composed app on the pet against the stand-in relay on loopback (relay_peers.h), started as
+// a returning family.
+#include <cstdint>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -14,57 +10,9 @@
 #include "assistant/assistant_service.h"
 #include "assistant/relay/relay_endpoint.h"
 #include "assistant/tokens/i_tokens_service.h"
-#include "json/value.h"
-#include "speech/speech_plugin.h"
-#include "speech/testing/scripted_speech_plugin.h"
-#include "stand_ins/relay_documents.h"
-#include "stand_ins/remote_config_settings.h"
+#include "relay_peers.h"
 
 namespace AppTest {
-
-inline const std::string kRelayKey(64, 'k');
-
-// The relay and the IP geolocation on a stand-in of their own (the shared one has no relay key),
-// and the device's speech plugin; they outlive the app.
-struct RelayPeers {
-    StorageTesting::TempDir relayFolder;
-    std::unique_ptr<StandIns::StandInServer> relay = StartRelay(0);
-    std::shared_ptr<Speech::Testing::ScriptedSpeechPlugin> plugin =
-        std::make_shared<Speech::Testing::ScriptedSpeechPlugin>();
-    Speech::SpeechPluginBridge::Scope speechInstalled{plugin, relayFolder.Path() / "speech-cache"};
-
-    std::unique_ptr<StandIns::StandInServer> StartRelay(int port) {
-        StandIns::ServerOptions options;
-        options.relay.apiKey = kRelayKey;
-        // Stopping it waits for the app's kept-alive connection.
-        options.keepAliveTimeout = std::chrono::milliseconds(200);
-        options.geolocation.countryCode = "NZ";
-        return std::make_unique<StandIns::StandInServer>(relayFolder.Path() / "relay", port,
-                                                         std::move(options));
-    }
-    std::string RelayOrigin() const { return "http://127.0.0.1:" + std::to_string(relay->Port()); }
-    // The remote configuration the same stand-in serves: the relay's address, as a deployment
-    // names it, and whether the relay speaks the answers.
-    void WriteRemoteConfig(bool voiceOnServer) {
-        auto parameter = [](std::int64_t id, const char* key, Json::Value value) {
-            return Json::Value{{"id", id},
-                               {"key", key},
-                               {"value", std::move(value)},
-                               {"description", ""},
-                               {"conditions", Json::Value::array()}};
-        };
-        Json::Value document = {
-            {"remote_config",
-             {{"parameters",
-               Json::Value::array({parameter(1, "apiServerUrl", RelayOrigin() + "/relay/"),
-                                   parameter(2, "isSpeechSynthesizedOnServer", voiceOnServer)})},
-              {"conditions", Json::Value::array()}}},
-            {"experiments", Json::Value::array()}};
-        std::ofstream(relayFolder.Path() / "relay" / std::string(StandIns::RemoteConfigFileName),
-                      std::ios::trunc)
-            << Json::Dump(document);
-    }
-};
 
 class AppRelayWorld : public RelayPeers, public AppWorld {
   protected:
@@ -83,16 +31,10 @@ class AppRelayWorld : public RelayPeers, public AppWorld {
     }
 
     App::PlatformServices TalkingPlatform(bool voiceOnServer) {
-        WriteRemoteConfig(voiceOnServer);
         ntp.SetTransmitTime(SecondsSince1900AtLocal(23, 58));
         auto platform = Platform();
-        platform.petCatalog = App::DefaultPetCatalog();
-        platform.configsFolder = ConfigsWithSdkToken(platform.configsFolder);
-        platform.settings.Set(Engine::SettingKeys::RelayUrl, RelayOrigin() + "/relay/");
-        platform.settings.Set(Engine::SettingKeys::RelayApiKey, kRelayKey);
+        PointAtTheRelay(platform, voiceOnServer);
         platform.settings.Set(Services::TextSpeech::RelaySettingKeys::TimeoutSeconds, "1");
-        platform.settings.Set(Engine::SettingKeys::GeoIpUrl, RelayOrigin() + "/geoip");
-        platform.settings.Set(Engine::SettingKeys::RemoteConfigUrl, RelayOrigin());
         return platform;
     }
     void AwaitTheRelay() {
@@ -102,19 +44,6 @@ class AppRelayWorld : public RelayPeers, public AppWorld {
         Settle([&] { return assistant->IsBootstrapped(); });
         ASSERT_EQ(assistant->ApiServerUrl(), RelayOrigin() + "/relay/")
             << "the remote configuration names the relay";
-    }
-
-    // The app's configuration documents with a service SDK token, without which the remote
-    // configuration is not asked for.
-    std::filesystem::path ConfigsWithSdkToken(const std::filesystem::path& configs) {
-        const auto copy = relayFolder.Path() / "configs";
-        std::filesystem::remove_all(copy);
-        std::filesystem::copy(configs, copy, std::filesystem::copy_options::recursive);
-        std::ifstream in(copy / "analytics_config.json");
-        Json::Value keys = Json::Parse(std::string(std::istreambuf_iterator<char>(in), {}));
-        for (auto& [platform, values] : keys.items()) values["quilloApiKey"] = "sdk-token";
-        std::ofstream(copy / "analytics_config.json", std::ios::trunc) << Json::Dump(keys);
-        return copy;
     }
 
     static std::uint32_t SecondsSince1900AtLocal(int hour, int minute) {

@@ -9,6 +9,30 @@ void AudioClipGenerationData::Dispose() {
     MpegFile.reset();
 }
 
+std::size_t AudioClipGenerationData::Capacity() const noexcept {
+    return static_cast<std::size_t>(std::max(SamplesRate, 0)) *
+           static_cast<std::size_t>(std::max(Channels, 0)) * Duration;
+}
+
+// The reserve is touched only as the voice decodes: the reader never looks past what was written,
+// and a minute of samples zeroed up front costs the frame an answer arrives in about a millisecond
+// and keeps megabytes per reply.
+std::span<float> AudioClipGenerationData::NextRoom(std::size_t most) {
+    const std::size_t capacity = Capacity();
+    if (TMPBuffer.capacity() < capacity) TMPBuffer.reserve(capacity);
+    const auto written = static_cast<std::size_t>(WritePosition);
+    const std::size_t room = capacity > written ? std::min(most, capacity - written) : 0;
+    TMPBuffer.resize(written + room);
+    return std::span(TMPBuffer).subspan(written, room);
+}
+
+void AudioClipGenerationData::Written(std::size_t count) {
+    const auto written = static_cast<std::size_t>(WritePosition);
+    const std::size_t kept = std::min(count, TMPBuffer.size() - std::min(written, TMPBuffer.size()));
+    WritePosition = static_cast<int>(written + kept);
+    TMPBuffer.resize(static_cast<std::size_t>(WritePosition));
+}
+
 void AudioClipGenerationData::ReadSamples(std::span<float> block) {
     const int written = std::min(WritePosition, static_cast<int>(TMPBuffer.size()));
     if (ReadPosition < written) {

@@ -102,10 +102,9 @@ Async::Task<std::shared_ptr<Engine::AudioClip>> ServerTextToSpeechPlayer::Prepar
     }
     data->Channels = data->MpegFile->Channels();
     data->SamplesRate = data->MpegFile->SampleRate();
-    data->TMPBuffer.assign(static_cast<std::size_t>(data->SamplesRate) * data->Channels * Duration, 0.0f);
-    const auto kept = std::min(head.size(), data->TMPBuffer.size());
-    std::copy_n(head.begin(), kept, data->TMPBuffer.begin());
-    data->WritePosition = static_cast<int>(kept);
+    const auto room = data->NextRoom(head.size());
+    std::copy_n(head.begin(), room.size(), room.begin());
+    data->Written(room.size());
 
     auto clip = CreateAudioClip(data);
     clip->SetName("clip_" + response->ClipPath);
@@ -118,9 +117,6 @@ std::shared_ptr<Engine::AudioClip> ServerTextToSpeechPlayer::CreateAudioClip(con
             throw System::InvalidOperationException("The voice stream holds no sound");
         generationData->End = -1;
         generationData->EndTime = -1;
-        const auto length =
-            static_cast<std::size_t>(generationData->SamplesRate) * generationData->Channels * Duration;
-        if (generationData->TMPBuffer.empty()) generationData->TMPBuffer.assign(length, 0.0f);
         // Sized in frames, so the clip is as long as the buffer whatever the channel count.
         auto clip = Engine::AudioClip::Create(
             "Response", generationData->SamplesRate * Duration, generationData->Channels,
@@ -137,14 +133,14 @@ std::shared_ptr<Engine::AudioClip> ServerTextToSpeechPlayer::CreateAudioClip(con
 Async::Task<> ServerTextToSpeechPlayer::ProcessClipAsync(DataPtr data) {
     while (true) {
         auto* decoder = data->MpegFile.get();
-        const auto room = data->TMPBuffer.size() - static_cast<std::size_t>(data->WritePosition);
         if (!decoder) break;
-        if (room == 0) {
+        const auto room = data->NextRoom(BlockSamples);
+        if (room.empty()) {
             Engine::Debug::LogError("[Assistant] the voice is longer than its buffer and ends there");
             break;
         }
-        const std::size_t got = decoder->Read(std::span(data->TMPBuffer.data() + data->WritePosition,
-                                                        std::min<std::size_t>(room, BlockSamples)));
+        const std::size_t got = decoder->Read(room);
+        data->Written(got);
         if (got == 0) {
             if (decoder->State() == Media::DecoderState::Ended) break;
             if (decoder->State() == Media::DecoderState::Failed) {
@@ -152,7 +148,6 @@ Async::Task<> ServerTextToSpeechPlayer::ProcessClipAsync(DataPtr data) {
                 break;
             }
         }
-        data->WritePosition += static_cast<int>(got);
         co_await Async::NextFrame();
     }
     data->End = data->WritePosition;

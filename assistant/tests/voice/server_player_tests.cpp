@@ -98,6 +98,33 @@ TEST(ServerSampleReaderTest, CopiesOnlyWhatIsWrittenAndPadsWithSilenceWithoutSki
     EXPECT_FLOAT_EQ(data.EndTime, 3.5f) << "a second after the speech ran out";
 }
 
+// The buffer holds what was decoded, never more, and is full at its duration: a short reply keeps
+// a few seconds of samples, not a minute of silence.
+TEST(ServerSampleBufferTest, HoldsOnlyWhatWasDecodedUpToItsDuration) {
+    AudioClipGenerationData data;
+    data.Channels = 2;
+    data.SamplesRate = 5;  // room for 600 samples
+    ASSERT_EQ(data.Capacity(), 600u);
+    float next = 1;
+    struct Step {
+        std::size_t asked, decoded, room;
+    };
+    const Step steps[] = {{256, 100, 256}, {256, 256, 256}, {256, 0, 244}, {256, 300, 244}, {256, 5, 0}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(data.WritePosition);
+        const auto room = data.NextRoom(step.asked);
+        EXPECT_EQ(room.size(), step.room);
+        const std::size_t decoded = std::min(step.decoded, room.size());
+        for (std::size_t i = 0; i < decoded; ++i) room[i] = next++;
+        data.Written(step.decoded);
+        EXPECT_EQ(data.TMPBuffer.size(), static_cast<std::size_t>(data.WritePosition))
+            << "only what was decoded";
+    }
+    EXPECT_EQ(data.WritePosition, 600);
+    for (std::size_t i = 0; i < data.TMPBuffer.size(); ++i)
+        ASSERT_EQ(data.TMPBuffer[i], static_cast<float>(i + 1));
+}
+
 TEST_F(ServerPlayerTest, APreparedReplySpeaksAndStopsASecondAfterItsSpeechRanOut) {
     Serve("/relay/voice/1.mp3", 1.0);
     const auto reply = Reply("Hello!", "/voice/1.mp3");
