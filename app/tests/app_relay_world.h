@@ -73,6 +73,20 @@ class AppRelayWorld : public RelayPeers, public AppWorld {
     // no questionnaire covers the chat.
     void StartTalking(bool voiceOnServer = true) {
         SeedReturningFamily(*preferences);
+        StartTalking(TalkingPlatform(voiceOnServer));
+    }
+    // Started on `platform` (a TalkingPlatform) up to the chat service's start.
+    void StartTalking(App::PlatformServices platform) {
+        Start(std::move(platform));
+        Settle([&] { return app->IsMainStateApplied(); });
+        assistant = app->Container().Resolve<Services::TextSpeech::AssistantService>();
+        tokens = app->Container().Resolve<Services::Tokens::ITokensService>();
+        Settle([&] { return assistant->IsBootstrapped(); });
+        ASSERT_EQ(assistant->ApiServerUrl(), RelayOrigin() + "/relay/")
+            << "the remote configuration names the relay";
+    }
+    // The platform of a talking start, whoever the family is.
+    App::PlatformServices TalkingPlatform(bool voiceOnServer = true) {
         WriteRemoteConfig(voiceOnServer);
         ntp.SetTransmitTime(SecondsSince1900AtLocal(23, 58));
         auto platform = Platform();
@@ -83,13 +97,7 @@ class AppRelayWorld : public RelayPeers, public AppWorld {
         platform.settings.Set(Services::TextSpeech::RelaySettingKeys::TimeoutSeconds, "1");
         platform.settings.Set(Engine::SettingKeys::GeoIpUrl, RelayOrigin() + "/geoip");
         platform.settings.Set(Engine::SettingKeys::RemoteConfigUrl, RelayOrigin());
-        Start(std::move(platform));
-        Settle([&] { return app->IsMainStateApplied(); });
-        assistant = app->Container().Resolve<Services::TextSpeech::AssistantService>();
-        tokens = app->Container().Resolve<Services::Tokens::ITokensService>();
-        Settle([&] { return assistant->IsBootstrapped(); });
-        ASSERT_EQ(assistant->ApiServerUrl(), RelayOrigin() + "/relay/")
-            << "the remote configuration names the relay";
+        return platform;
     }
 
     // The app's configuration documents with a service SDK token, without which the remote
