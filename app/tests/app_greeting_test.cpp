@@ -11,12 +11,10 @@
 #include <iterator>
 #include <string>
 
-#include "app/speech/typed_speech_line.h"
 #include "app_relay_world.h"
 #include "assistant_screen/chat/main_assistant_screen.h"
 #include "assistant_screen/greeting/on_boarding_environment_controller.h"
 #include "assistant_screen/onboarding/i_user_on_boarding_service.h"
-#include "engine/input/input_event.h"
 #include "engine/rendering/graphics_device.h"
 #include "engine/rendering/scene_renderer.h"
 #include "engine/ui/canvas.h"
@@ -35,8 +33,10 @@ using UI::Navigation::Scenes::Main::Screens::AssistantScreen::OnBoardingEnvironm
 class AppGreeting : public AppRelayWorld {
   protected:
     // A fresh install, or the same install again, of the deployment that greets with the show.
-    void StartTheDeployment() {
-        auto platform = TalkingPlatform();
+    // `voiceOnServer` false: the device speaks the lines on the loop's clock, so that the show's
+    // timing does not wait on the relay's voice.
+    void StartTheDeployment(bool voiceOnServer = true) {
+        auto platform = TalkingPlatform(voiceOnServer);
         platform.configsFolder = PlacingTheQuestionnaireInTheGreeting(platform.configsFolder);
         StartTalking(std::move(platform));
     }
@@ -98,20 +98,15 @@ class AppGreeting : public AppRelayWorld {
         loop.RunFor(0.5);
     }
 
-    void Press(Engine::Input::KeyCode key) {
-        script->KeyDown(key);
-        script->NextFrame();
-        loop.RunFrame();
-        script->KeyUp(key);
-        script->NextFrame();
-        loop.RunFrame();
-    }
-    void Say(const std::string& text) {
-        Press(Engine::Input::KeyCode::Return);
-        script->Type(text);
-        script->NextFrame();
-        loop.RunFrame();
-        Press(Engine::Input::KeyCode::Return);
+    // A parent answers who is there, passes the gate and answers the questionnaire.
+    void AParentAnswers(const std::string& childName) {
+        ui.Tap(ChatButton("ParentButton"));
+        loop.RunFor(1);
+        parent.PassGate();
+        Settle([&] { return parent.Step<UI::OnBoarding::InfoOnBoardingStepScreen>().IsAssigned(); });
+        loop.RunFor(0.5);
+        parent.Answer(childName, true);
+        Settle([&] { return parent.Overlay()->StackSize() == 0; });
     }
 
     QuestionnaireDriver parent{app, ui, loop, *script};
@@ -147,13 +142,7 @@ TEST_F(AppGreeting, AFreshRunStagesTheShowGreetsAndLeadsAParentIntoTheQuestionna
     EXPECT_EQ(Pet()->Transform().Position(), petPlace) << "back in its place";
     EXPECT_TRUE(Shows(ChatButton("ChildButton")));
 
-    ui.Tap(ChatButton("ParentButton"));
-    loop.RunFor(1);
-    parent.PassGate();
-    Settle([&] { return parent.Step<UI::OnBoarding::InfoOnBoardingStepScreen>().IsAssigned(); });
-    loop.RunFor(0.5);
-    parent.Answer("Mirabel", true);
-    Settle([&] { return parent.Overlay()->StackSize() == 0; });
+    AParentAnswers("Mirabel");
     EXPECT_EQ(onBoarding->ChildName(), "Mirabel");
     EXPECT_TRUE(onBoarding->IsWasGreetOnBoarding());
 
@@ -167,10 +156,8 @@ TEST_F(AppGreeting, AFreshRunStagesTheShowGreetsAndLeadsAParentIntoTheQuestionna
     Settle([&] { return MainSceneChatScreen() && !MainSceneChatScreen()->IsRequestInFlight(); });
     loop.RunFor(2);
     ASSERT_TRUE(assistant->SetApiServerUrl(relayWatch.Url("/relay/")));
-    auto line = App::TypedSpeechLine::Create([](std::string said) {
-        Speech::Testing::ScriptedSpeechPlugin::Send({Speech::Testing::Recognition("onResults", said)});
-    });
-    Say("What is my name?");
+    auto line = OpenTypedLine();
+    Type("What is my name?");
     Settle([&] { return !relayWatch.Requests().empty(); });
     EXPECT_NE(relayWatch.Requests().back().body.find("Mirabel"), std::string::npos)
         << "the pet knows the child's name";
@@ -184,7 +171,7 @@ TEST_F(AppGreeting, TheFrameShowsThePetStuckInItsGumWithTheHandOnTheBubble) {
     auto device = Engine::GraphicsDevice::Headless();
     Engine::SceneRenderer renderer(*device, Engine::SceneRenderer::DefaultShaderFolder());
     Engine::Screen::SetSize(360, 640);
-    StartTheDeployment();
+    StartTheDeployment(false);
     RunTheShowToTheTaps();
     loop.RunFor(1);
     Engine::UI::Canvas::ForceUpdateCanvases();
@@ -199,13 +186,8 @@ TEST_F(AppGreeting, TheSameInstallsSecondRunGoesStraightToTheChat) {
     RunTheShowToTheTaps();
     for (int tap = 0; tap < Stage()->TargetBubbleTapsCount(); ++tap) TapTheBubble();
     Settle([&] { return Shows(ChatButton("ParentButton")); });
-    ui.Tap(ChatButton("ParentButton"));
-    loop.RunFor(1);
-    parent.PassGate();
-    Settle([&] { return parent.Step<UI::OnBoarding::InfoOnBoardingStepScreen>().IsAssigned(); });
-    loop.RunFor(0.5);
-    parent.Answer("Mirabel", true);
-    Settle([&] { return parent.Overlay()->StackSize() == 0 && onBoarding->IsWasGreetOnBoarding(); });
+    AParentAnswers("Mirabel");
+    Settle([&] { return onBoarding->IsWasGreetOnBoarding(); });
     // Saved as a phone does when the app leaves the foreground.
     Engine::Application::SetFocus(false);
     loop.RunFrames(2);

@@ -10,10 +10,12 @@
 #include <memory>
 #include <string>
 
+#include "app/speech/typed_speech_line.h"
 #include "app_test_world.h"
 #include "assistant/assistant_service.h"
 #include "assistant/relay/relay_endpoint.h"
 #include "assistant/tokens/i_tokens_service.h"
+#include "engine/input/input_event.h"
 #include "json/value.h"
 #include "speech/speech_plugin.h"
 #include "speech/testing/scripted_speech_plugin.h"
@@ -122,6 +124,29 @@ class AppRelayWorld : public RelayPeers, public AppWorld {
         local.tm_min = minute;
         local.tm_isdst = -1;
         return static_cast<std::uint32_t>(std::mktime(&local) + 2'208'988'800LL);
+    }
+
+    // The line that stands in for the microphone: what is typed on it is heard as the child's words.
+    static Engine::Ref<App::TypedSpeechLine> OpenTypedLine() {
+        return App::TypedSpeechLine::Create([](std::string said) {
+            Speech::Testing::ScriptedSpeechPlugin::Send({Speech::Testing::Recognition("onResults", said)});
+        });
+    }
+    void Press(Engine::Input::KeyCode key) {
+        script->KeyDown(key);
+        script->NextFrame();
+        loop.RunFrame();
+        script->KeyUp(key);
+        script->NextFrame();
+        loop.RunFrame();
+    }
+    // Said on the typed line: opened with Return, the words, sent with Return.
+    void Type(const std::string& text) {
+        Press(Engine::Input::KeyCode::Return);
+        script->Type(text);
+        script->NextFrame();
+        loop.RunFrame();
+        Press(Engine::Input::KeyCode::Return);
     }
 
     Async::Task<Services::TextSpeech::Response> Ask(const std::string& text) {

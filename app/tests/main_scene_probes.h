@@ -44,7 +44,8 @@ inline Engine::Ref<UI::Navigation::Scenes::Main::Screens::MainScreen> MainSceneM
 }
 
 // The chat screen when it is the scene's current screen (the scene's first screen).
-inline Engine::Ref<UI::Navigation::Scenes::Main::Screens::AssistantScreen::MainAssistantScreen> MainSceneChatScreen() {
+inline Engine::Ref<UI::Navigation::Scenes::Main::Screens::AssistantScreen::MainAssistantScreen>
+MainSceneChatScreen() {
     using UI::Navigation::Scenes::Main::Screens::AssistantScreen::MainAssistantScreen;
     auto navigator = MainSceneContainer() ? MainSceneNavigator() : nullptr;
     auto current = navigator ? navigator->Current() : nullptr;
