@@ -15,6 +15,7 @@
 #include "assistant_screen/chat/main_assistant_screen.h"
 #include "assistant_screen/greeting/on_boarding_environment_controller.h"
 #include "assistant_screen/onboarding/i_user_on_boarding_service.h"
+#include "engine/animation/animator.h"
 #include "engine/rendering/graphics_device.h"
 #include "engine/rendering/scene_renderer.h"
 #include "engine/ui/canvas.h"
@@ -109,6 +110,23 @@ class AppGreeting : public AppRelayWorld {
         Settle([&] { return parent.Overlay()->StackSize() == 0; });
     }
 
+    // The pet's and the gum's animators at the start of their trapped wobble, eyes open, not
+    // talking: how far the wobble has gone depends on how long the lines took to say.
+    void PinTheTrappedPose() {
+        std::vector<Engine::Ref<Engine::Animator>> animators = Pet()->GetComponents<Engine::Animator>();
+        animators.push_back(Stage()->BubbleGum()->animator);
+        for (const auto& animator : animators) {
+            animator->Play("Greet_Trapped", 0, 0);
+            if (const int talking = animator->GetLayerIndex("Talking"); talking > 0)
+                animator->SetLayerWeight(talking, 0);
+            if (const int mouth = animator->GetLayerIndex("Mouth"); mouth > 0)
+                animator->Play("MouthClosed", mouth, 0);
+            if (const int blink = animator->GetLayerIndex("Blink"); blink > 0)
+                animator->Play("EyesOpen", blink, 0);
+            animator->Update(0);
+        }
+    }
+
     QuestionnaireDriver parent{app, ui, loop, *script};
 };
 
@@ -174,6 +192,7 @@ TEST_F(AppGreeting, TheFrameShowsThePetStuckInItsGumWithTheHandOnTheBubble) {
     StartTheDeployment(false);
     RunTheShowToTheTaps();
     loop.RunFor(1);
+    PinTheTrappedPose();
     Engine::UI::Canvas::ForceUpdateCanvases();
     renderer.RenderFrame();
     EXPECT_TRUE(RenderTest::MatchesReference(renderer.ReadDisplay(), "app_first_appearance_stuck_in_gum"));
