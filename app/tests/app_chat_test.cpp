@@ -34,9 +34,7 @@ class AppChat : public AppRelayWorld {
                    chat->MoobleResponseComponent().ReplayButton()->GameObject().ActiveInHierarchy();
         });
         ASSERT_TRUE(chat) << "the chat screen is the scene's first screen";
-        line = App::TypedSpeechLine::Create([](std::string said) {
-            Speech::Testing::ScriptedSpeechPlugin::Send({Speech::Testing::Recognition("onResults", said)});
-        });
+        line = OpenTypedLine();
     }
     static Engine::Ref<MainAssistantScreen> Chat() {
         auto canvas = MainSceneRoot("MainSceneCanvas");
@@ -45,21 +43,6 @@ class AppChat : public AppRelayWorld {
     }
     std::string Answer() const { return ShownAnswer(*chat); }
     std::vector<Engine::Ref<Suggestion>> Chips() const { return ShownChips(*chat); }
-    void Press(Engine::Input::KeyCode key) {
-        script->KeyDown(key);
-        script->NextFrame();
-        loop.RunFrame();
-        script->KeyUp(key);
-        script->NextFrame();
-        loop.RunFrame();
-    }
-    void Type(const std::string& text) {
-        Press(Engine::Input::KeyCode::Return);
-        script->Type(text);
-        script->NextFrame();
-        loop.RunFrame();
-        Press(Engine::Input::KeyCode::Return);
-    }
     // Until the answer to the last question has been spoken and its chips are up.
     void AwaitAnswer(std::size_t requestsBefore) {
         widestJaw = 0;

@@ -12,6 +12,7 @@
 #include "engine/net/web_request.h"
 #include "foundation/services/bootstrap/i_game_bootstrap_service.h"
 #include "main_scene_probes.h"
+#include "questionnaire_driver.h"
 #include "stand_ins/user_backend_store.h"
 #include "ui/main_scene/tab_screens/part_buttons_tab.h"
 #include "ui/navigation/navigator_ids.h"
@@ -39,24 +40,15 @@ class AppOnBoarding : public AppWorld {
         loop.RunFor(0.5);
     }
 
-    std::shared_ptr<StackNavigator> Overlay() {
-        return app->Container().ResolveId<StackNavigator>(UI::NavigatorsIds::OverlayScreens);
-    }
+    std::shared_ptr<StackNavigator> Overlay() { return parent.Overlay(); }
     template <class T>
     Engine::Ref<T> Step() {
-        auto questionnaire = Overlay()->Current().As<OnBoardingScreen>();
-        return questionnaire ? questionnaire->StepsNavigator()->Current().As<T>() : Engine::Ref<T>();
+        return parent.template Step<T>();
     }
-    Engine::Ref<UI::Shell::AgeCheck::AgeCheckAlert> Gate() {
-        return app->Container()
-            .ResolveId<Zorbin::Navigation::QueueNavigator>(UI::NavigatorsIds::AlertsNavigator)
-            ->Current()
-            .As<UI::Shell::AgeCheck::AgeCheckAlert>();
-    }
+    Engine::Ref<UI::Shell::AgeCheck::AgeCheckAlert> Gate() { return parent.Gate(); }
     template <class T>
     void Tap(const Engine::Ref<T>& widget) {
-        ui.Tap(widget->GameObject());
-        loop.RunFor(0.5);
+        parent.Tap(widget);
     }
     std::shared_ptr<Services::UserOnBoarding::IUserOnBoardingService> OnBoardingService() {
         return app->Container().Resolve<Services::UserOnBoarding::IUserOnBoardingService>();
@@ -69,25 +61,9 @@ class AppOnBoarding : public AppWorld {
         return account ? store.Profile(*account).value_or("") : "";
     }
 
-    // A parent goes through the steps: the gate, a name, an age, no topics or wishes, no microphone.
-    void AnswerTheQuestionnaire() {
-        Tap(Step<InfoOnBoardingStepScreen>()->ContinueButton());
-        ASSERT_TRUE(Gate()) << "the questionnaire is behind the age gate";
-        for (char digit : std::to_string(Gate()->Challenge().Answer()))
-            ui.Tap(Gate()->GetParts().digits[static_cast<std::size_t>(digit - '0')]);
-        loop.RunFor(1);
-        auto name = Step<NameOnBoardingStepScreen>();
-        ASSERT_TRUE(name);
-        ui.Tap(name->GetFieldParts().inputField->GameObject());
-        script->Type("Mirabel");
-        ui.Flush();
-        loop.RunFrames(2);
-        Tap(name->GetFieldParts().continueButton);
-        Tap(Step<ChildAgeOnBoardingStepScreen>()->Pad()->Buttons()[6]);
-        Tap(Step<TopicsOnBoardingStepScreen>()->GetParts().skip);
-        Tap(Step<ParentsWishesOnBoardingScreen>()->GetParts().skip);
-        Tap(Step<MicrophoneAccessOnBoardingStepScreen>()->DontAllowButton());
-    }
+    void AnswerTheQuestionnaire() { parent.Answer("Mirabel"); }
+
+    QuestionnaireDriver parent{app, ui, loop, *script};
 };
 
 TEST_F(AppOnBoarding, AFreshRunMeetsTheQuestionnaireAndThePetsMainStateStaysBehindIt) {

@@ -6,11 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "app/speech/typed_speech_line.h"
 #include "app_test_world.h"
 #include "assistant/assistant_service.h"
 #include "assistant/relay/relay_endpoint.h"
 #include "assistant/tokens/i_tokens_service.h"
+#include "engine/input/input_event.h"
 #include "relay_peers.h"
+#include "speech/testing/scripted_speech_plugin.h"
 
 namespace AppTest {
 
@@ -21,16 +24,20 @@ class AppRelayWorld : public RelayPeers, public AppWorld {
     // no questionnaire covers the chat.
     void StartTalking(bool voiceOnServer = true) {
         SeedReturningFamily(*preferences);
-        Start(TalkingPlatform(voiceOnServer));
+        StartTalking(TalkingPlatform(voiceOnServer));
+    }
+    // Started on `platform` (a TalkingPlatform) up to the chat service's start.
+    void StartTalking(App::PlatformServices platform) {
+        Start(std::move(platform));
         AwaitTheRelay();
     }
-    // The same in the desktop window of `output`.
+    // A returning family in the desktop window of `output`.
     void StartTalkingInTheWindow(App::FrameOutput& output) {
         StartWithThePetInTheWindow(output, TalkingPlatform(true));
         AwaitTheRelay();
     }
-
-    App::PlatformServices TalkingPlatform(bool voiceOnServer) {
+    // The platform of a talking start, whoever the family is.
+    App::PlatformServices TalkingPlatform(bool voiceOnServer = true) {
         ntp.SetTransmitTime(SecondsSince1900AtLocal(23, 58));
         auto platform = Platform();
         PointAtTheRelay(platform, voiceOnServer);
@@ -55,6 +62,29 @@ class AppRelayWorld : public RelayPeers, public AppWorld {
         local.tm_min = minute;
         local.tm_isdst = -1;
         return static_cast<std::uint32_t>(std::mktime(&local) + 2'208'988'800LL);
+    }
+
+    // The line that stands in for the microphone: what is typed on it is heard as the child's words.
+    static Engine::Ref<App::TypedSpeechLine> OpenTypedLine() {
+        return App::TypedSpeechLine::Create([](std::string said) {
+            Speech::Testing::ScriptedSpeechPlugin::Send({Speech::Testing::Recognition("onResults", said)});
+        });
+    }
+    void Press(Engine::Input::KeyCode key) {
+        script->KeyDown(key);
+        script->NextFrame();
+        loop.RunFrame();
+        script->KeyUp(key);
+        script->NextFrame();
+        loop.RunFrame();
+    }
+    // Said on the typed line: opened with Return, the words, sent with Return.
+    void Type(const std::string& text) {
+        Press(Engine::Input::KeyCode::Return);
+        script->Type(text);
+        script->NextFrame();
+        loop.RunFrame();
+        Press(Engine::Input::KeyCode::Return);
     }
 
     Async::Task<Services::TextSpeech::Response> Ask(const std::string& text) {

@@ -48,9 +48,7 @@ TEST_F(WindowChat, ATypedQuestionIsAnsweredAndAClickedChipAsksTheNext) {
     Engine::Audio::AudioEngine audio(loop.Loop(), std::make_unique<Engine::Audio::NullAudioDevice>());
     StartTalkingInTheWindow(output);
     // The desktop program's stand-in for the microphone, handing the line to the recogniser.
-    auto line = App::TypedSpeechLine::Create([](std::string said) {
-        Speech::Testing::ScriptedSpeechPlugin::Send({Speech::Testing::Recognition("onResults", said)});
-    });
+    auto line = OpenTypedLine();
     Settle([&] {
         chat = MainSceneChatScreen();
         return chat && !ShownAnswer(*chat).empty() && !chat->IsRequestInFlight();

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include "assistant_screen/onboarding/on_boarding_response_configs_installer.h"
 
 #include "app/bootstrap/app_entry_point.h"
 #include "app/bootstrap/start_up_failure.h"
@@ -9,6 +10,7 @@
 #include "app/composition/game_services_installer.h"
 #include "app/composition/main_scene_commands.h"
 #include "app/composition/services_installer.h"
+#include "assistant_screen/onboarding/on_boarding_response_configs_installer.h"
 #include "di/container.h"
 #include "di/signal_bus.h"
 #include "engine/log.h"
@@ -76,6 +78,7 @@ void AppHost::Compose(Di::Context& project) {
     });
     project.AddInstaller<Configs::ConfigsInstaller>(_platform.configsFolder)
         .AddInstaller<Game::Mooble::View::Reactions::ReactionsSettingsInstaller>(_platform.configsFolder)
+        .AddInstaller<Services::UserOnBoarding::OnBoardingResponseConfigsInstaller>(_platform.configsFolder)
         .AddInstaller<ServicesInstaller>()
         .AddInstaller<GameServicesInstaller>()
         .AddInstaller<Services::Bootstrap::AppEntryPointInstaller>();

@@ -1,9 +1,9 @@
 #include "app/composition/main_scene_commands.h"
 
 #include "app/composition/main_scene_screens.h"
+#include "app/composition/on_boarding_stage.h"
 #include "assistant/command/assistant_command_installer.h"
 #include "assistant/command/disco_ball.h"
-#include "assistant_screen/greeting/on_boarding_environment_controller.h"
 #include "di/scene_loader.h"
 #include "engine/audio/audio_source.h"
 #include "pet/scene/main_scene_wiring.h"
@@ -57,12 +57,10 @@ void WireAssistantCommands(Engine::Scene& scene, const Game::Mooble::Scene::Main
 void WireMainSceneWithCommands(Engine::Scene& scene, const Game::Mooble::Scene::MainSceneObjects& main) {
     Game::Mooble::Scene::WireMainScene(scene, main);
     WireAssistantCommands(scene, main);
-    // The greeting onboarding's stage and its answers asked for ahead; the chat screens find it.
-    if (main.pet.IsAssigned())
-        Di::SceneContext::Of(scene)
-            .AddInstaller<UI::Navigation::Scenes::Main::Screens::AssistantScreen::
-                              OnBoardingAppearanceComponentInstaller>();
     WireMainSceneScreens(scene);
+    // The greeting onboarding's stage and its answers asked for ahead; the chat screens find it.
+    // Its overlay comes after the screens', so that the hand points over them.
+    WireOnBoardingStage(scene, main);
 }
 
 }  // namespace App

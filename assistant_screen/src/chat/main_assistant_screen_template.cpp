@@ -100,8 +100,10 @@ void BuildChat(MainAssistantScreen& screen) {
     request.requestText->GameObject().SetActive(false);
     Place(*request.userResponseContainer, BottomBand(kTopAreaBottom, 300));
 
-    // The pet's answer under the pet, its chips below it.
-    auto answerArea = Layout::Rect("MoobleResponseContainer", body, BottomBand(kTopAreaBottom - 80, 440));
+    // The pet's answer under the pet, its chips below it. The card rests at anchored height 0 in
+    // its place, which the greeting moves it from and back to.
+    auto answerPlace = Layout::Rect("MoobleResponsePlace", body, BottomBand(kTopAreaBottom - 80, 440));
+    auto answerArea = Layout::Rect("MoobleResponseContainer", *answerPlace, Layout::Stretched());
     auto answer = MakeAnswerBubble(*answerArea);
     o.moobleResponseContainer = answer.container;
     o.moobleResponseScroll = answer.scroll;

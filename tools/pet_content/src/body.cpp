@@ -129,7 +129,27 @@ void AddFaceShapes(Geometry& g, const std::map<std::string, ShapeFunction>& repl
     }
 }
 
-SoftBodyData Connect(const Geometry& g) {
+int NearestFrontVertex(const Geometry& g, float x, float y) {
+    int best = -1;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (int i = 0; i < g.VertexCount(); ++i) {
+        if (g.positions[i].z <= 0) continue;
+        const float d = FrontDistanceSquared(g.positions[i], x, y);
+        if (d < bestDistance) best = i, bestDistance = d;
+    }
+    return best;
+}
+
+int ExtremeVertex(const Geometry& g, bool top) {
+    int best = 0;
+    for (int i = 1; i < g.VertexCount(); ++i)
+        if (top ? g.positions[i].y > g.positions[best].y : g.positions[i].y < g.positions[best].y) best = i;
+    return best;
+}
+
+}  // namespace
+
+SoftBodyData ConnectAlongEdges(const Geometry& g, const std::function<float(Vector3)>& staticity) {
     const int count = g.VertexCount();
     const auto welded = Weld(g.positions);
     // Neighbours between welded positions, each named by its lowest vertex index, so that every
@@ -162,30 +182,9 @@ SoftBodyData Connect(const Geometry& g) {
             slot.distance = slot.offset.Magnitude();
         }
     }
-    // The bottom rests on the floor: fixed where it touches, easing to free up the sides.
-    for (const auto& p : g.positions) soft.staticity.push_back(1 - Smooth(0.04f, 0.45f, p.y));
+    for (const auto& p : g.positions) soft.staticity.push_back(staticity(p));
     return soft;
 }
-
-int NearestFrontVertex(const Geometry& g, float x, float y) {
-    int best = -1;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (int i = 0; i < g.VertexCount(); ++i) {
-        if (g.positions[i].z <= 0) continue;
-        const float d = FrontDistanceSquared(g.positions[i], x, y);
-        if (d < bestDistance) best = i, bestDistance = d;
-    }
-    return best;
-}
-
-int ExtremeVertex(const Geometry& g, bool top) {
-    int best = 0;
-    for (int i = 1; i < g.VertexCount(); ++i)
-        if (top ? g.positions[i].y > g.positions[best].y : g.positions[i].y < g.positions[best].y) best = i;
-    return best;
-}
-
-}  // namespace
 
 Vector3 BodySurface(float u, float v) {
     const float theta = std::clamp(v, 0.0f, 1.0f) * kPi, phi = 2 * kPi * (u - 0.5f);
@@ -209,7 +208,8 @@ Body MakeBody() {
     body.bones = Skeleton();
     Skin(body.geometry);
     AddFaceShapes(body.geometry);
-    body.soft = Connect(body.geometry);
+    // The bottom rests on the floor: fixed where it touches, easing to free up the sides.
+    body.soft = ConnectAlongEdges(body.geometry, [](Vector3 p) { return 1 - Smooth(0.04f, 0.45f, p.y); });
     const auto& g = body.geometry;
     body.keyPoints = {
         {"TopHead", ExtremeVertex(g, true)},

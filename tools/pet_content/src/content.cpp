@@ -1,6 +1,7 @@
 #include "pet_content/content.h"
 
 #include "pet_content/controllers.h"
+#include "pet_content/gum.h"
 #include "pet_content/items.h"
 #include "pet_content/pet.h"
 #include "pet_content/rooms.h"
@@ -16,6 +17,7 @@ void Generate(const std::filesystem::path& folder) {
     WriteRooms(output);
     WriteSounds(output);
     WriteControllers(output);
+    WriteGum(output);
     output.Finish();
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "pet_content/gum.h"
 #include "pet_content/pet.h"
 
 namespace PetContent {
@@ -342,6 +343,50 @@ Json::Value Controller(const char* name, bool face) {
     return {{"name", name}, {"parameters", parameters}, {"clips", clips}, {"layers", layers}};
 }
 
+// The gum bubble's own controller: it rests tucked in the pet's mouth, swells on
+// "Greet_BlowingGum", stays blown and wobbles on "Greet_Trapped" while "Loop" is set. Its curves
+// scale the bubble's mesh node, so that tweens of the gum's root add to them.
+Json::Value MakeGumController() {
+    const std::string mesh = kGumMeshNode;
+    auto scaled = [&mesh](Clip& clip, const std::vector<std::pair<float, float>>& keys) {
+        for (const char* axis : {"scale.x", "scale.y", "scale.z"}) clip.Keys(mesh, axis, keys);
+        return clip.Document();
+    };
+    constexpr float kTucked = 0.02f;
+    Clip tucked(1), blowing(2.6f), blown(1.6f), trapped(1.2f);
+    Json::Value clips = Json::Value::object();
+    clips["Tucked"] = scaled(tucked, {{0, kTucked}, {1, kTucked}});
+    // Chewing first, then two breaths, the second filling it out.
+    clips["Greet_BlowingGum"] = scaled(
+        blowing, {{0, kTucked}, {0.3f, kTucked}, {0.5f, 0.45f}, {0.62f, 0.38f}, {0.88f, 1.04f}, {1, 1}});
+    clips["Blown"] = scaled(blown, {{0, 1}, {0.5f, 1.03f}, {1, 1}});
+    trapped.Keys(mesh, "scale.x", {{0, 1}, {0.25f, 1.06f}, {0.5f, 1}, {0.75f, 0.95f}, {1, 1}})
+        .Keys(mesh, "scale.y", {{0, 1}, {0.25f, 0.95f}, {0.5f, 1}, {0.75f, 1.06f}, {1, 1}})
+        .Keys(mesh, "scale.z", {{0, 1}, {1, 1}});
+    clips["Greet_Trapped"] = trapped.Document();
+
+    Json::Value parameters = Json::Value::array();
+    Json::Value anyState = Json::Value::array();
+    for (const auto& trigger : TriggerNames()) {
+        if (trigger.rfind("Greet_", 0) != 0) continue;
+        parameters.push_back({{"name", trigger}, {"type", "Trigger"}});
+        const bool own = trigger == "Greet_BlowingGum" || trigger == "Greet_Trapped";
+        anyState.push_back(Transition(own ? trigger : "Tucked", 0.15f, If(trigger)));
+    }
+    parameters.push_back({{"name", "Loop"}, {"type", "Bool"}});
+    Json::Value blownOut = Transition("Blown", 0, Json::Value::array());
+    blownOut["exitTime"] = 1;
+    Json::Value calmDown = Transition("Blown", 0.2f, If("Loop", "IfNot"));
+    calmDown["exitTime"] = 0.9f;
+    Json::Value states = Json::Value::array(
+        {State("Tucked", true), State("Greet_BlowingGum", false, Json::Value::array({blownOut})),
+         State("Blown", true), State("Greet_Trapped", true, Json::Value::array({calmDown}))});
+    return {{"name", "Gum"},
+            {"parameters", parameters},
+            {"clips", clips},
+            {"layers", Json::Value::array({Layer("Base", 1, "Override", "Tucked", states, anyState)})}};
+}
+
 }  // namespace
 
 const std::vector<std::string>& TriggerNames() {
@@ -394,6 +439,9 @@ Json::Value FaceController() {
 }
 Json::Value BodyController() {
     return Controller("Body", false);
+}
+Json::Value GumController() {
+    return MakeGumController();
 }
 
 void WriteControllers(Output& output) {

@@ -158,6 +158,113 @@ std::shared_ptr<Engine::AudioClip> SlapSound() {
     return Clip("Slap", std::move(out));
 }
 
+namespace {
+
+// `seconds` of samples from `sample(t, noise)`, `noise` a fresh white-noise value each frame.
+template <class Sample>
+std::shared_ptr<Engine::AudioClip> Synth(const std::string& name, double seconds, std::uint64_t seed,
+                                         Sample sample) {
+    const int frames = static_cast<int>(seconds * kSoundRate);
+    std::vector<float> out(frames);
+    Random random(seed);
+    for (int i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / kSoundRate;
+        out[i] = static_cast<float>(sample(t, random.Next() * 2 - 1));
+    }
+    return Clip(name, std::move(out));
+}
+
+// A sine whose frequency follows `hz(t)`, integrated frame by frame.
+template <class Frequency>
+class Glide {
+  public:
+    explicit Glide(Frequency hz) : _hz(hz) {}
+    double operator()(double t) {
+        _phase += kTau * _hz(t) / kSoundRate;
+        return std::sin(_phase);
+    }
+
+  private:
+    Frequency _hz;
+    double _phase = 0;
+};
+
+}  // namespace
+
+std::shared_ptr<Engine::AudioClip> AppearanceSound(const std::string& kind) {
+    if (kind == "Landing") {
+        // A soft, round thump on the floor.
+        Glide thump([](double t) { return 55 + 70 * std::exp(-t * 18); });
+        double dust = 0;
+        return Synth("Landing", 0.45, 0x1a4d, [=](double t, double noise) mutable {
+            dust += 0.2 * (noise - dust);
+            return std::min(1.0, t * 400) * (thump(t) * std::exp(-t * 9) + 0.5 * dust * std::exp(-t * 25));
+        });
+    }
+    if (kind == "Chewing") {
+        // Three wet chews.
+        Glide chew([](double t) { return 180 + 60 * std::sin(kTau * 3.3 * t); });
+        double wet = 0;
+        return Synth("Chewing", 0.9, 0xc4e3, [=](double t, double noise) mutable {
+            const double local = std::fmod(t, 0.3);
+            wet += 0.15 * (noise - wet);
+            const double envelope = std::sin(std::numbers::pi * std::min(1.0, local / 0.22));
+            return envelope * envelope * (0.6 * chew(t) + 1.4 * wet);
+        });
+    }
+    if (kind == "InflateGum") {
+        // Air filling the bubble: a breathy tone rising.
+        Glide air([](double t) { return 160 + 260 * t; });
+        double breath = 0;
+        return Synth("InflateGum", 1.2, 0x1f1a, [=](double t, double noise) mutable {
+            breath += 0.05 * (noise - breath);
+            const double envelope = std::min(1.0, t * 4) * std::min(1.0, (1.2 - t) * 8);
+            return envelope * (0.35 * air(t) + 2.5 * breath);
+        });
+    }
+    if (kind == "BlowUpGum") {
+        // The last big puff: a stretchy, wobbling "bwoop" going up.
+        Glide stretch([](double t) { return 220 + 330 * t + 25 * std::sin(kTau * 11 * t); });
+        return Synth("BlowUpGum", 0.6, 0xb10e, [=](double t, double) mutable {
+            const double envelope = std::min(1.0, t * 30) * std::exp(-t * 3.5);
+            const double s = stretch(t);
+            return envelope * (s + 0.3 * s * s * s);
+        });
+    }
+    if (kind == "BubblePop") {
+        // A bright pop and a short snap of gum.
+        Glide snap([](double t) { return 300 + 900 * std::exp(-t * 40); });
+        return Synth("BubblePop", 0.25, 0x909, [=](double t, double noise) mutable {
+            return std::min(1.0, t * 3000) * (noise * std::exp(-t * 60) + 0.7 * snap(t) * std::exp(-t * 22));
+        });
+    }
+    if (kind == "Fall") {
+        // A slide whistle going down, ending in a little bump.
+        Glide whistle([](double t) { return 900 - 1100 * t; });
+        Glide bump([](double t) { return 90 + 40 * std::exp(-t * 20); });
+        return Synth("Fall", 0.7, 0xfa11, [=](double t, double) mutable {
+            const double slide = t < 0.55 ? std::sin(std::numbers::pi * t / 0.55) * whistle(t) : 0.0;
+            const double landing = t > 0.5 ? bump(t - 0.5) * std::exp(-(t - 0.5) * 14) : 0.0;
+            return 0.5 * slide + landing;
+        });
+    }
+    // "Stunned": little bells going round the pet's head.
+    return Synth("Stunned", 2.0, 0x57a2, [](double t, double) {
+        constexpr double kNotes[] = {1568, 1976, 2349, 1976};
+        const int index = static_cast<int>(t / 0.25) % 4;
+        const double local = std::fmod(t, 0.25);
+        const double f = kNotes[index];
+        return std::min(1.0, local * 500) * std::exp(-local * 9) *
+               (std::sin(kTau * f * local) + 0.25 * std::sin(kTau * 2.7 * f * local));
+    });
+}
+
+const std::vector<std::string>& AppearanceSoundNames() {
+    static const std::vector<std::string> names = {"Landing",   "Chewing", "InflateGum", "BlowUpGum",
+                                                   "BubblePop", "Fall",    "Stunned"};
+    return names;
+}
+
 void WriteSounds(Output& output) {
     for (const char* environment : {"Room", "MakeupRoom", "DressRoom", "FinalRoom"})
         output.Sound(std::string("Sounds/Ambient/") + environment,
@@ -165,6 +272,9 @@ void WriteSounds(Output& output) {
     output.Sound("Sounds/Squish", "sounds/squish.wav", *SquishSound(0));
     output.Sound("Sounds/SquishHigh", "sounds/squish_high.wav", *SquishSound(1));
     output.Sound("Sounds/Slap", "sounds/slap.wav", *SlapSound());
+    for (const auto& kind : AppearanceSoundNames())
+        output.Sound("Sounds/Appearance/" + kind, "sounds/appearance_" + kind + ".wav",
+                     *AppearanceSound(kind));
 }
 
 }  // namespace PetContent

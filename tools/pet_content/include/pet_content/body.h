@@ -46,6 +46,10 @@ struct Body {
     std::vector<BodyKeyPoint> keyPoints;
 };
 
+// Springs between welded positions along the mesh's edges, the same for every copy of a seam or
+// pole vertex, so that the copies move as one; `staticity` of each rest position (0 free .. 1 fixed).
+SoftBodyData ConnectAlongEdges(const Geometry& geometry, const std::function<float(Vector3)>& staticity);
+
 // Body surface point for (u, v): u round the body (0.5 the middle of the front), v from the bottom
 // (0) to the top (1).
 Vector3 BodySurface(float u, float v);

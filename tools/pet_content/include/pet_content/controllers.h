@@ -23,6 +23,9 @@ inline constexpr float kBlinkPeriod = 4.5f;
 
 Json::Value FaceController();
 Json::Value BodyController();
+// The gum bubble of the pet's first appearance: "Tucked" (in the mouth), "Greet_BlowingGum",
+// "Blown" and "Greet_Trapped" (repeating while "Loop" is set); the other "Greet_" triggers tuck it.
+Json::Value GumController();
 
 // "Pet/Animator/Face" and "Pet/Animator/Body".
 void WriteControllers(Output& output);
