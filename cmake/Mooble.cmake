@@ -5,6 +5,11 @@ add_library(mooble_flags INTERFACE)
 target_compile_options(mooble_flags INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 if(MOOBLE_WERROR)
   target_compile_options(mooble_flags INTERFACE -Werror)
+  # GCC 12's optimiser reports these two on standard-library internals it has inlined (strings in
+  # moved records, a string built from a literal); they stay errors in the unoptimised builds.
+  target_compile_options(
+    mooble_flags INTERFACE
+    "$<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-error=maybe-uninitialized;-Wno-error=restrict>")
 endif()
 if(MOOBLE_SANITIZE)
   target_compile_options(mooble_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer

@@ -16,8 +16,9 @@ namespace {
 using Services::Tokens::TokensUpdateReason;
 
 std::string TwoDigits(int value) {
-    value = std::abs(value);
-    return (value < 10 ? "0" : "") + std::to_string(value);
+    std::string digits = std::to_string(std::abs(value));
+    if (digits.size() < 2) digits.insert(digits.begin(), '0');
+    return digits;
 }
 
 void Transparent(const Engine::Ref<Engine::UI::Image>& image) {
