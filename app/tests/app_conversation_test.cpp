@@ -116,23 +116,8 @@ TEST_F(AppConversation, ATypedLineReachesTheRecognitionResult) {
     } heard;
     const Engine::Delegate<void(std::string)> listener(&heard, &Heard::On);
     assistant->SpeechToText()->onResultCallback.Add(listener);
-    auto line = App::TypedSpeechLine::Create([](std::string said) {
-        Speech::Testing::ScriptedSpeechPlugin::Send({Speech::Testing::Recognition("onResults", said)});
-    });
-
-    auto tap = [&](Engine::Input::KeyCode key) {
-        script->KeyDown(key);
-        script->NextFrame();
-        loop.RunFrame();
-        script->KeyUp(key);
-        script->NextFrame();
-        loop.RunFrame();
-    };
-    tap(Engine::Input::KeyCode::Return);
-    script->Type("let's dance");
-    script->NextFrame();
-    loop.RunFrame();
-    tap(Engine::Input::KeyCode::Return);
+    auto line = OpenTypedLine();
+    Type("let's dance");
     loop.RunFrames(3);
     assistant->SpeechToText()->onResultCallback.Remove(listener);
     EXPECT_EQ(heard.lines, std::vector<std::string>{"let's dance"});

@@ -24,6 +24,7 @@
 #include "ui/settings/settings_screen.h"
 #include "ui/shell/age_check/age_check_alert.h"
 #include "ui/shell/header/header.h"
+#include "ui/testing/answer_age_gate.h"
 
 namespace AppTest {
 namespace {
@@ -95,8 +96,7 @@ class AppWalk : public AppWorld {
     // A grown-up works out the sum and taps its digits on the drawn keypad.
     void AnswerTheGate() {
         ASSERT_TRUE(Gate()) << "the age gate shows";
-        for (char digit : std::to_string(Gate()->Challenge().Answer()))
-            ui.Tap(Gate()->GetParts().digits[static_cast<std::size_t>(digit - '0')]);
+        UI::Testing::TapTheAnswer(ui, *Gate());
         loop.RunFor(1);
         EXPECT_FALSE(Gate());
     }

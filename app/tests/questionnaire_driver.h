@@ -17,6 +17,7 @@
 #include "ui/navigation/queue_navigator.h"
 #include "ui/navigation/stack_navigator.h"
 #include "ui/shell/age_check/age_check_alert.h"
+#include "ui/testing/answer_age_gate.h"
 
 namespace AppTest {
 
@@ -50,8 +51,7 @@ class QuestionnaireDriver {
     // Answers the gate's sum on its keypad.
     void PassGate() {
         ASSERT_TRUE(Gate()) << "the age gate shows";
-        for (char digit : std::to_string(Gate()->Challenge().Answer()))
-            _ui.Tap(Gate()->GetParts().digits[static_cast<std::size_t>(digit - '0')]);
+        UI::Testing::TapTheAnswer(_ui, *Gate());
         _loop.RunFor(1);
     }
     // From the first step: the gate (unless a parent passed it just before), the name, the age

@@ -18,6 +18,7 @@
 #include "ui/settings/settings_screen.h"
 #include "ui/shell/age_check/age_check_alert.h"
 #include "ui/shell/header/header.h"
+#include "ui/testing/answer_age_gate.h"
 
 namespace AppTest {
 namespace {
@@ -42,8 +43,7 @@ class SettingsReach : public AppWorld {
                         ->Current()
                         .As<UI::Shell::AgeCheck::AgeCheckAlert>();
         ASSERT_TRUE(gate) << "the age gate shows";
-        for (char digit : std::to_string(gate->Challenge().Answer()))
-            ui.Tap(gate->GetParts().digits[digit - '0']);
+        UI::Testing::TapTheAnswer(ui, *gate);
         loop.RunFor(1);
     }
 };

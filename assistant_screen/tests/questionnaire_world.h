@@ -17,6 +17,7 @@
 #include "ui/shell/age_check/age_check_alert.h"
 #include "ui/shell/age_check/age_check_alert_presenter.h"
 #include "ui/shell/age_check/age_check_templates.h"
+#include "ui/testing/answer_age_gate.h"
 
 namespace QuestionnaireTest {
 
@@ -78,8 +79,7 @@ class QuestionnaireWorld : public ShellTest::ShellWorld {
         loop.RunFor(0.5);
     }
     void PassGate() {
-        for (char digit : std::to_string(Gate()->Challenge().Answer()))
-            ui.Tap(Gate()->GetParts().digits[static_cast<std::size_t>(digit - '0')]);
+        UI::Testing::TapTheAnswer(ui, *Gate());
         loop.RunFor(1);
     }
     // Selects the field by a tap and types into it.

@@ -18,6 +18,7 @@
 #include "async/completion_source.h"
 #include "pet/ambient/i_ambient_sound_controller.h"
 #include "ui/shell/age_check/age_check_alert.h"
+#include "ui/testing/answer_age_gate.h"
 
 namespace ChatTest {
 
@@ -186,8 +187,7 @@ class GreetingWorld : protected GreetingServices, public AnswerBubbleWorld {
     }
     void PassGate() {
         ASSERT_TRUE(Gate()) << "the age gate shows";
-        for (char digit : std::to_string(Gate()->Challenge().Answer()))
-            ui.Tap(Gate()->GetParts().digits[digit - '0']);
+        UI::Testing::TapTheAnswer(ui, *Gate());
         loop.RunFor(1);
     }
     void FailGate() {

@@ -27,6 +27,7 @@
 #include "ui/shell/age_check/age_check_alert.h"
 #include "ui/shell/age_check/age_check_alert_presenter.h"
 #include "ui/shell/age_check/age_check_templates.h"
+#include "ui/testing/answer_age_gate.h"
 
 namespace SettingsTest {
 
@@ -191,8 +192,7 @@ class SettingsWorld : public ShellTest::ShellWorld {
     }
     void PassGate() {
         ASSERT_TRUE(Gate()) << "the age gate shows";
-        for (char digit : std::to_string(Gate()->Challenge().Answer()))
-            ui.Tap(Gate()->GetParts().digits[digit - '0']);
+        UI::Testing::TapTheAnswer(ui, *Gate());
         loop.RunFor(1);
     }
     void FailGate() {
