@@ -177,8 +177,12 @@ TEST_F(AppConversation, TheAnswerIsSpokenWithThePetsMouthMoving) {
                 "OnSynthesizeSpeech",
                 {Speech::Testing::Synthesis("onSynthesizeSpeech", (speech / "reply.wav").string()),
                  Speech::Testing::Synthesis("onDone", "")});
-        // The chat's greeting is prepared first, so that this reply's preparation has the voice alone.
+        // The chat's greeting is prepared first, so that this reply's preparation has the voice alone;
+        // then the wardrobe takes the chat away, so that the greeting does not move the jaw.
         Settle([&] { return log.Contains("[Assistant] make start process response"); });
+        Settle([&] { return ChatWardrobeButton().IsAssigned(); });
+        ui.Tap(ChatWardrobeButton());
+        Settle([&] { return MainSceneMainScreen().IsAssigned(); });
         const auto synthesisedBefore = plugin->CallsOf("OnSynthesizeSpeech").size();
 
         auto* scene = Engine::SceneManager::GetSceneByName("Main");
