@@ -125,11 +125,7 @@ TEST_F(AppConversation, ATypedLineReachesTheRecognitionResult) {
 
 TEST_F(AppConversation, TheDevicesCountryReachesThePetsInstruction) {
     Engine::Testing::LoopbackHttpServer recorder;
-    recorder.Route(
-        "/relay/gpt-assistant",
-        Engine::Testing::HttpReply::Text(
-            200, R"({"entry":{"role":"model","content":"Hi!","emotion":"Happy"},"totalTokensUsage":1})",
-            "application/json"));
+    AnswerEveryTurn(recorder);
     StartTalking();
     ASSERT_TRUE(assistant->SetApiServerUrl(recorder.Url("/relay/")));
     Ask("Hi").GetResult();

@@ -166,11 +166,7 @@ TEST_F(AppGreeting, AFreshRunStagesTheShowGreetsAndLeadsAParentIntoTheQuestionna
 
     // The next turn, said on the line that stands in for the microphone.
     Engine::Testing::LoopbackHttpServer relayWatch;
-    relayWatch.Route(
-        "/relay/gpt-assistant",
-        Engine::Testing::HttpReply::Text(
-            200, R"({"entry":{"role":"model","content":"Hi!","emotion":"Happy"},"totalTokensUsage":1})",
-            "application/json"));
+    AnswerEveryTurn(relayWatch);
     Settle([&] { return MainSceneChatScreen() && !MainSceneChatScreen()->IsRequestInFlight(); });
     loop.RunFor(2);
     ASSERT_TRUE(assistant->SetApiServerUrl(relayWatch.Url("/relay/")));

@@ -14,6 +14,7 @@
 #include "engine/input/input_event.h"
 #include "relay_peers.h"
 #include "speech/testing/scripted_speech_plugin.h"
+#include "testing_peers/loopback_http_server.h"
 
 namespace AppTest {
 
@@ -85,6 +86,16 @@ class AppRelayWorld : public RelayPeers, public AppWorld {
         script->NextFrame();
         loop.RunFrame();
         Press(Engine::Input::KeyCode::Return);
+    }
+
+    // A relay of the test's own that answers every chat turn with "Hi!", so that the test can read
+    // what the turn sent.
+    static void AnswerEveryTurn(Engine::Testing::LoopbackHttpServer& relay) {
+        relay.Route(
+            "/relay/gpt-assistant",
+            Engine::Testing::HttpReply::Text(
+                200, R"({"entry":{"role":"model","content":"Hi!","emotion":"Happy"},"totalTokensUsage":1})",
+                "application/json"));
     }
 
     Async::Task<Services::TextSpeech::Response> Ask(const std::string& text) {
